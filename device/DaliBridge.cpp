@@ -1,0 +1,118 @@
+#include "device/DaliBridge.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "device/I2cResult.h"
+
+int KeyKindOf(std::uint8_t valueByte, std::uint8_t addressByte) {
+    return ((addressByte & 0x01) != 0 && valueByte <= 1) ? 1 : 0;
+}
+
+int DaliBridge::SelectBridgeBlock(IowHandle handle) {
+    const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC2, Address, BlockRegister};
+    Report report = link_.newReport(handle, head);
+    if (!link_.sendReport(handle, report)) {
+        return I2cResult::RequestShort;
+    }
+    if (!link_.receiveReport(handle, report)) {
+        return I2cResult::AnswerShort;
+    }
+    if (report[1] & I2cLink::Flag7) {
+        return I2cResult::ErrorFlag7;
+    }
+    if (report[1] & I2cLink::Flag6) {
+        return I2cResult::ErrorFlag6;
+    }
+    return I2cResult::Success;
+}
+
+int DaliBridge::ReadBridgeBlock(IowHandle handle, BridgeBlock& block) {
+    switch (link_.TransferClassOf(handle)) {
+        case TransferClass::SixtyFourByte:
+            return readBlockWide(handle, block);
+        case TransferClass::EightByte:
+            return readBlockEightByte(handle, block);
+        case TransferClass::None:
+            break;
+    }
+    return I2cResult::NotTransferred;
+}
+
+int DaliBridge::sendReadRequest(IowHandle handle) {
+    if (SelectBridgeBlock(handle) != I2cResult::Success) {
+        return I2cResult::RequestShort;
+    }
+    const std::uint8_t head[] = {I2cLink::ReadReportId, 0x20, Address | 1};
+    if (!link_.sendReport(handle, link_.newReport(handle, head))) {
+        return I2cResult::RequestShort;
+    }
+    return I2cResult::Success;
+}
+
+int DaliBridge::readBlockWide(IowHandle handle, BridgeBlock& block) {
+    const int request = sendReadRequest(handle);
+    if (request != I2cResult::Success) {
+        return request;
+    }
+    Report report(64, 0);
+    if (!link_.receiveReport(handle, report)) {
+        return I2cResult::AnswerShort;
+    }
+    if (report[1] & (I2cLink::Flag6 | I2cLink::Flag7)) {
+        return I2cResult::ErrorFlag7;
+    }
+    std::copy_n(report.begin() + 2, block.size(), block.begin());
+    return I2cResult::Success;
+}
+
+// Six answer reports carry 6, 6, 6, 6, 6 and 2 bytes. A short report or one with an error flag
+// fails the whole read, so that a half-read block is never taken for the gateway's codes.
+int DaliBridge::readBlockEightByte(IowHandle handle, BridgeBlock& block) {
+    const int request = sendReadRequest(handle);
+    if (request != I2cResult::Success) {
+        return request;
+    }
+    BridgeBlock collected = block;
+    Report report(8, 0);
+    for (std::size_t r = 0; r < 6; ++r) {
+        if (!link_.receiveReport(handle, report)) {
+            return I2cResult::AnswerShort;
+        }
+        if (report[1] & (I2cLink::Flag6 | I2cLink::Flag7)) {
+            return I2cResult::ErrorFlag7;
+        }
+        const std::size_t n = std::min<std::size_t>(6, collected.size() - 6 * r);
+        std::copy_n(report.begin() + 2, n, collected.begin() + static_cast<std::ptrdiff_t>(6 * r));
+    }
+    block = collected;
+    return I2cResult::Success;
+}
+
+// The 64-byte form carries the 34 bus bytes in one report (0xE2). Through an 8-byte interface
+// the same transaction is split into a start report, middle reports and a stop report; each
+// answer must be complete and free of the no-acknowledge flag.
+int DaliBridge::WriteBridgeBlock(IowHandle handle, const BridgeBlock& block) {
+    std::vector<std::uint8_t> busBytes{Address, BlockRegister};
+    busBytes.insert(busBytes.end(), block.begin(), block.end());
+    const int reportSize = link_.GetReportSize(handle);
+    if (reportSize == 0) {
+        return I2cResult::NotTransferred;
+    }
+    const bool wide = reportSize == 64;
+    for (const WriteBody& body : SplitWriteTransaction(busBytes, I2cLink::busBytesPerReport(reportSize))) {
+        std::vector<std::uint8_t> head{I2cLink::WriteReportId, body.flagsAndCount};
+        head.insert(head.end(), body.busBytes.begin(), body.busBytes.end());
+        Report report = link_.newReport(handle, head);
+        if (!link_.sendReport(handle, report)) {
+            return I2cResult::RequestShort;
+        }
+        if (!link_.receiveReport(handle, report)) {
+            return I2cResult::AnswerShort;
+        }
+        if (!wide && (report[1] & I2cLink::Flag7)) {
+            return I2cResult::ErrorFlag7;
+        }
+    }
+    return I2cResult::Success;
+}

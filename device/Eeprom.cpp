@@ -1,0 +1,150 @@
+#include "device/Eeprom.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "device/I2cResult.h"
+
+namespace {
+
+std::vector<std::uint8_t> writeBusBytes(std::uint8_t high, std::uint8_t low, const ByteText& data) {
+    std::vector<std::uint8_t> bytes{Eeprom::Address, high, low};
+    for (char16_t character : data) {
+        bytes.push_back(CharacterToByte(character));
+    }
+    return bytes;
+}
+
+void notify(TransferProgress* progress, int code, int value) {
+    if (progress) {
+        progress->progressMessage(code, value);
+    }
+}
+
+}  // namespace
+
+int Eeprom::SetEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t low) {
+    const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC3, Address, high, low};
+    Report report = link_.newReport(handle, head);
+    if (!link_.sendReport(handle, report)) {
+        return I2cResult::RequestShort;
+    }
+    if (!link_.receiveReport(handle, report)) {
+        return I2cResult::AnswerShort;
+    }
+    return I2cResult::Success;
+}
+
+int Eeprom::ReadEepromBlock(IowHandle handle, int count, ByteText& text) {
+    const int reportSize = link_.GetReportSize(handle);
+    const int capacity = I2cLink::busBytesPerReport(reportSize);
+    const std::uint8_t mask = I2cLink::countMask(reportSize);
+    const std::uint8_t head[] = {I2cLink::ReadReportId, static_cast<std::uint8_t>(count), Address | 1};
+    Report report = link_.newReport(handle, head);
+    if (!link_.sendReport(handle, report)) {
+        return I2cResult::RequestShort;
+    }
+    ByteText collected;
+    int result = I2cResult::Success;
+    const int answers = (count + capacity - 1) / capacity;
+    for (int i = 0; i < answers; ++i) {
+        if (!link_.receiveReport(handle, report)) {
+            result = I2cResult::AnswerShort;
+            continue;
+        }
+        if (report[1] & (I2cLink::Flag6 | I2cLink::Flag7)) {
+            result = (report[1] & I2cLink::Flag6) ? I2cResult::ErrorFlag6 : I2cResult::ErrorFlag7;
+            break;
+        }
+        const int n = std::min<int>(report[1] & mask, static_cast<int>(report.size()) - 2);
+        for (int b = 0; b < n; ++b) {
+            collected.push_back(report[static_cast<std::size_t>(2 + b)]);
+        }
+    }
+    text = collected;
+    return result;
+}
+
+int Eeprom::ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferProgress* progress, int length,
+                            ByteText& text) {
+    int address = startPage * 256;
+    int remaining = length;
+    int result = 0;
+    ByteText collected;
+    for (int block = 0; remaining > 0; ++block) {
+        link_.clock().sleepMs(10);
+        SetEepromAddress(handle, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address));
+        notify(progress, TransferProgress::SetPosition, block);
+        const int size = std::min(MaxBlock, remaining);
+        ByteText part;
+        result = ReadEepromBlock(handle, size, part);
+        if (result != I2cResult::Success) {
+            break;
+        }
+        collected += part;
+        address += size;
+        remaining -= size;
+    }
+    text = collected;
+    return result;
+}
+
+int Eeprom::WriteEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t low,
+                             TransferProgress* progress, const ByteText& data) {
+    const std::vector<std::uint8_t> busBytes = writeBusBytes(high, low, data);
+    std::vector<WriteBody> bodies;
+    for (const WriteBody& body : SplitWriteTransaction(busBytes, 6)) {
+        link_.clock().sleepMs(10);
+        bodies.push_back(body);
+    }
+    for (std::size_t r = 0; r < bodies.size(); ++r) {
+        notify(progress, TransferProgress::Step, static_cast<int>(r));
+        link_.clock().sleepMs(10);
+        Report report(8, 0);
+        report[0] = I2cLink::WriteReportId;
+        report[1] = bodies[r].flagsAndCount;
+        std::copy(bodies[r].busBytes.begin(), bodies[r].busBytes.end(), report.begin() + 2);
+        if (link_.kit().writeReport(handle, IowKit::SpecialModePipe, report.data(), 8) < 8) {
+            return I2cResult::RequestShort;
+        }
+        if (!link_.receiveReport(handle, report) || report[1] == 0x80) {
+            return I2cResult::AnswerShort;
+        }
+        link_.clock().sleepMs(5);
+    }
+    return I2cResult::Success;
+}
+
+int Eeprom::WriteEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8_t low,
+                                 TransferProgress* progress, const ByteText& data) {
+    const std::vector<std::uint8_t> busBytes = writeBusBytes(high, low, data);
+    const std::vector<WriteBody> bodies = SplitWriteTransaction(busBytes, 62);
+    for (std::size_t r = 0; r < bodies.size(); ++r) {
+        notify(progress, TransferProgress::Step, static_cast<int>(r));
+        link_.clock().sleepMs(10);
+    }
+    for (const WriteBody& body : bodies) {
+        Report report(64, 0);
+        report[0] = I2cLink::WriteReportId;
+        report[1] = body.flagsAndCount;
+        std::copy(body.busBytes.begin(), body.busBytes.end(), report.begin() + 2);
+        link_.kit().writeReport(handle, IowKit::SpecialModePipe, report.data(), 64);  // count not judged
+        bool full = link_.receiveReport(handle, report);
+        // The interface may answer "not settled yet" in byte 2; ask again, but not for ever.
+        for (int retry = 0; full && report[2] != 0; ++retry) {
+            if (retry == WideAnswerRetries) {
+                return I2cResult::UnexpectedCount;
+            }
+            link_.clock().sleepMs(10);
+            full = link_.receiveReport(handle, report);
+        }
+        if (!full) {
+            return I2cResult::UnexpectedCount;
+        }
+        if (report[1] == 0x80) {
+            return I2cResult::WideWriteFailed;
+        }
+        link_.clock().sleepMs(5);
+    }
+    return I2cResult::Success;
+}

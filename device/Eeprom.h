@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "device/ByteText.h"
+#include "device/I2cLink.h"
+#include "device/TransferProgress.h"
+
+// The 8 KiB EEPROM at 0xA0 with 16-bit addresses, high byte first. Reads run in blocks of up to
+// 255 bytes from a 256-byte boundary; a write carries one run of bytes in one I2C transaction.
+class Eeprom {
+public:
+    static constexpr std::uint8_t Address = 0xA0;
+    static constexpr int Size = 8192;
+    static constexpr int MaxBlock = 255;
+    // Bound of the 64-byte write's wait for a settled answer: 100 tries 10 ms apart, the report
+    // time-out of 1000 ms.
+    static constexpr int WideAnswerRetries = 100;
+
+    explicit Eeprom(I2cLink& link) : link_(link) {}
+
+    int SetEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t low);
+    // Reads `count` bytes (1..255) from the address pointer; the text read so far is kept also
+    // after a failure.
+    int ReadEepromBlock(IowHandle handle, int count, ByteText& text);
+    // Reads `length` bytes from startPage * 256 in blocks of 255; 0 when the length is 0.
+    int ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferProgress* progress, int length,
+                        ByteText& text);
+    // The 8-byte form of a write: one transaction split into reports of at most 6 bus bytes.
+    int WriteEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t low, TransferProgress* progress,
+                         const ByteText& data);
+    // The 64-byte form: reports of at most 62 bus bytes.
+    int WriteEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8_t low,
+                             TransferProgress* progress, const ByteText& data);
+
+private:
+    I2cLink& link_;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/Clock.h"
+#include "device/IowKit.h"
+
+// How EEPROM and bridge transfers are carried for an interface.
+enum class TransferClass { None, EightByte, SixtyFourByte };
+
+using Report = std::vector<std::uint8_t>;
+
+// The IO-Warrior special-mode reports and the single-report I2C transaction every register
+// access is built from. One transaction at a time, synchronous, on the caller's thread.
+class I2cLink {
+public:
+    static constexpr std::uint8_t EnableReportId = 0x01;
+    static constexpr std::uint8_t WriteReportId = 0x02;
+    static constexpr std::uint8_t ReadReportId = 0x03;
+    static constexpr std::uint8_t StartFlag = 0x80;
+    static constexpr std::uint8_t StopFlag = 0x40;
+    static constexpr std::uint8_t Flag7 = 0x80;
+    static constexpr std::uint8_t Flag6 = 0x40;
+
+    I2cLink(IowKit& kit, Clock& clock) : kit_(kit), clock_(clock) {}
+
+    IowKit& kit() { return kit_; }
+    Clock& clock() { return clock_; }
+
+    // 8, 64 or 0 (unknown product or no handle).
+    int GetReportSize(IowHandle handle);
+    TransferClass TransferClassOf(IowHandle handle);
+    // Sends the I2C enable report (enable 1) or the disable report (0); reads no answer.
+    void SetI2cMode(IowHandle handle, int enable);
+    // 1 when a device answers at the address; 255, 254, 252 or 251 otherwise.
+    std::uint8_t ProbeI2cAddress(IowHandle handle, std::uint8_t address);
+    // "IO-Warrior24 SN: ..." and the like; empty for unknown products.
+    std::string SerialNumberText(IowHandle handle);
+
+    // Building blocks of the transactions.
+    // A zero-filled report of the interface's report size, starting with the given bytes.
+    Report newReport(IowHandle handle, std::span<const std::uint8_t> head);
+    // Writes the report; true when it was written in full.
+    bool sendReport(IowHandle handle, const Report& report);
+    // Zeroes the report and reads one answer into it; true when it came back in full.
+    bool receiveReport(IowHandle handle, Report& report);
+    // Bus bytes one report carries: 6 in 8-byte reports, 62 in 64-byte reports.
+    static int busBytesPerReport(int reportSize) { return reportSize == 64 ? 62 : 6; }
+    static std::uint8_t countMask(int reportSize) { return reportSize == 64 ? 0x3F : 0x07; }
+
+private:
+    IowKit& kit_;
+    Clock& clock_;
+};
+
+// One report body of a multi-report write: flags plus count, and the bus bytes it carries.
+struct WriteBody {
+    std::uint8_t flagsAndCount = 0;
+    std::vector<std::uint8_t> busBytes;
+};
+
+// Splits one I2C write transaction into report bodies: the first carries the start flag, the
+// last the stop flag, a single body both; each at most `capacity` bus bytes.
+std::vector<WriteBody> SplitWriteTransaction(std::span<const std::uint8_t> busBytes, int capacity);

@@ -1,0 +1,151 @@
+#include "device/Transceiver.h"
+
+#include "device/I2cResult.h"
+
+PackedKeys PackKeyCodes(const KeyCodes& codes) {
+    return {static_cast<std::uint8_t>((codes[1] << 4) | (codes[0] & 0x0F)),
+            static_cast<std::uint8_t>((codes[3] << 4) | (codes[2] & 0x0F))};
+}
+
+KeyCodes UnpackKeyBytes(PackedKeys packed) {
+    return {static_cast<std::uint8_t>(packed.ab & 0x0F), static_cast<std::uint8_t>(packed.ab >> 4),
+            static_cast<std::uint8_t>(packed.cd & 0x0F), static_cast<std::uint8_t>(packed.cd >> 4)};
+}
+
+TransceiverOutcome OutcomeOfStatus(std::uint8_t status) {
+    switch (status & 0xC0) {
+        case 0xC0:
+            return TransceiverOutcome::Success;
+        case 0x80:
+            return TransceiverOutcome::Rejected;
+        default:
+            return TransceiverOutcome::Waiting;
+    }
+}
+
+int Transceiver::SelectTransceiverRegister(IowHandle handle, std::uint8_t reg) {
+    const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC2, Address, reg};
+    Report report = link_.newReport(handle, head);
+    link_.sendReport(handle, report);  // the count written is not judged here
+    if (!link_.receiveReport(handle, report)) {
+        return I2cResult::AnswerShort;
+    }
+    return report[1] == 2 ? I2cResult::Success : I2cResult::UnexpectedCount;
+}
+
+int Transceiver::WriteTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t value) {
+    const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC3, Address, reg, value};
+    Report report = link_.newReport(handle, head);
+    link_.sendReport(handle, report);  // the count written is not judged here
+    if (!link_.receiveReport(handle, report)) {
+        return I2cResult::AnswerShort;
+    }
+    return report[1] == 3 ? I2cResult::Success : I2cResult::UnexpectedCount;
+}
+
+int Transceiver::ReadTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t& value) {
+    SelectTransceiverRegister(handle, reg);  // a failed select shows in the read that follows
+    const std::uint8_t head[] = {I2cLink::ReadReportId, 0x01, Address | 1};
+    Report report = link_.newReport(handle, head);
+    if (!link_.sendReport(handle, report)) {
+        return I2cResult::RequestShort;
+    }
+    if (!link_.receiveReport(handle, report)) {
+        return I2cResult::AnswerShort;
+    }
+    if (report[1] != 1) {
+        return I2cResult::UnexpectedCount;
+    }
+    value = report[2];
+    return I2cResult::Success;
+}
+
+int Transceiver::ReadChannelBitmap(IowHandle handle, std::array<int, ChannelCount>& channels, int& count) {
+    for (int i = 0; i < 4; ++i) {
+        link_.clock().sleepMs(10);
+        std::uint8_t bits = 0;
+        const int result =
+            ReadTransceiverRegister(handle, static_cast<std::uint8_t>(OccupancyRegister + i), bits);
+        if (result != I2cResult::Success) {
+            return result;
+        }
+        for (int k = 0; k < 8; ++k) {
+            if (bits & (1u << k)) {
+                channels[static_cast<std::size_t>(8 * i + k)] = 8 * i + k + 1;
+                ++count;
+            }
+        }
+    }
+    return I2cResult::Success;
+}
+
+int Transceiver::WriteModeAndWait(IowHandle handle, std::uint8_t mode) {
+    const int result = WriteTransceiverRegister(handle, ModeRegister, mode);
+    if (result == I2cResult::Success) {
+        link_.clock().sleepMs(mode == 0 ? 1000 : 100);
+    }
+    return result;
+}
+
+int Transceiver::WriteKeyBytes(IowHandle handle, int channelIndex, PackedKeys packed) {
+    if (WriteTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
+        I2cResult::Success) {
+        return 0;
+    }
+    const int first = WriteTransceiverRegister(handle, CustomByte1Register, packed.ab);
+    const int second = WriteTransceiverRegister(handle, CustomByte2Register, packed.cd);
+    return first | second;
+}
+
+Transceiver::KeyBytesRead Transceiver::ReadKeyBytes(IowHandle handle, int channelIndex) {
+    KeyBytesRead read;
+    if (WriteTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
+        I2cResult::Success) {
+        read.failedStep = KeyReadStep::SelectChannel;
+        return read;
+    }
+    link_.clock().sleepMs(10);
+    if (ReadTransceiverRegister(handle, CustomByte1Register, read.packed.ab) != I2cResult::Success) {
+        read.failedStep = KeyReadStep::CustomByte1;
+        return read;
+    }
+    link_.clock().sleepMs(10);
+    if (ReadTransceiverRegister(handle, CustomByte2Register, read.packed.cd) != I2cResult::Success) {
+        read.failedStep = KeyReadStep::CustomByte2;
+    }
+    return read;
+}
+
+int Transceiver::StartLearning(IowHandle handle, int channelIndex) {
+    return writeChannelSequence(handle, channelIndex, Learn);
+}
+
+int Transceiver::EraseChannel(IowHandle handle, int channelIndex) {
+    return writeChannelSequence(handle, channelIndex, Erase);
+}
+
+int Transceiver::writeChannelSequence(IowHandle handle, int channelIndex, std::uint8_t mode) {
+    int result = WriteTransceiverRegister(handle, ModeRegister, Prepare);
+    if (result == I2cResult::Success) {
+        result = WriteTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex));
+    }
+    if (result == I2cResult::Success) {
+        result = WriteTransceiverRegister(handle, ModeRegister, mode);
+    }
+    return result;
+}
+
+int Transceiver::EraseAllChannels(IowHandle handle) {
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        link_.clock().sleepMs(10);
+        int result = WriteTransceiverRegister(handle, ModeRegister, Prepare);
+        if (result == I2cResult::Success) {
+            result = WriteTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channel));
+        }
+        if (result != I2cResult::Success) {
+            return result;
+        }
+        WriteTransceiverRegister(handle, ModeRegister, Erase);  // judged by the next channel's writes
+    }
+    return I2cResult::Success;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "device/I2cLink.h"
+
+// The four 4-bit key codes of one transmitter, keys A..D.
+using KeyCodes = std::array<std::uint8_t, 4>;
+
+// Packed keys: byte #1 holds A (low nibble) and B, byte #2 holds C (low nibble) and D.
+struct PackedKeys {
+    std::uint8_t ab = 0;
+    std::uint8_t cd = 0;
+    friend bool operator==(const PackedKeys&, const PackedKeys&) = default;
+};
+
+PackedKeys PackKeyCodes(const KeyCodes& codes);
+KeyCodes UnpackKeyBytes(PackedKeys packed);
+
+// What the status register tells, masked with 0xC0.
+enum class TransceiverOutcome {
+    Waiting,   // 0x00 or 0x40
+    Success,   // 0xC0: learned, or a key of a learned transmitter received
+    Rejected,  // 0x80: already learned elsewhere, or a key of an unknown transmitter
+};
+TransceiverOutcome OutcomeOfStatus(std::uint8_t status);
+
+// The PXM31 radio transceiver module at 0xC4: register accesses and the short register sequences
+// built from them. Failures come back as I2C result codes.
+class Transceiver {
+public:
+    static constexpr std::uint8_t Address = 0xC4;
+    static constexpr int ChannelCount = 32;
+
+    enum Register : std::uint8_t {
+        ModeRegister = 0,
+        StatusRegister = 1,
+        ChannelRegister = 2,
+        KeyNumberRegister = 3,
+        CustomByte1Register = 4,
+        CustomByte2Register = 5,
+        OccupancyRegister = 0x20,
+    };
+    enum Mode : std::uint8_t { Prepare = 1, Resting = 2, Receive = 3, Learn = 5, Erase = 6 };
+
+    // Which step of a key-byte read failed.
+    enum class KeyReadStep { None, SelectChannel, CustomByte1, CustomByte2 };
+    struct KeyBytesRead {
+        KeyReadStep failedStep = KeyReadStep::None;
+        PackedKeys packed;
+    };
+
+    explicit Transceiver(I2cLink& link) : link_(link) {}
+
+    int SelectTransceiverRegister(IowHandle handle, std::uint8_t reg);
+    int WriteTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t value);
+    int ReadTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t& value);
+
+    // Stores channel number n (1..32) in element n - 1 for every occupied channel and counts it.
+    int ReadChannelBitmap(IowHandle handle, std::array<int, ChannelCount>& channels, int& count);
+    // Writes the mode register and, on success, waits 100 ms (1000 ms for mode 0).
+    int WriteModeAndWait(IowHandle handle, std::uint8_t mode);
+    // Selects the channel and writes both key bytes: 0 when the channel cannot be selected,
+    // else the OR of the two register writes (1 only when both succeeded).
+    int WriteKeyBytes(IowHandle handle, int channelIndex, PackedKeys packed);
+    // Selects the channel and reads both key bytes with 10 ms before each read.
+    KeyBytesRead ReadKeyBytes(IowHandle handle, int channelIndex);
+    // Mode 1, channel index, mode 5: the module then waits for a new transmitter.
+    int StartLearning(IowHandle handle, int channelIndex);
+    // Mode 1, channel index, mode 6, stopping at the first failed write.
+    int EraseChannel(IowHandle handle, int channelIndex);
+    // Erases all 32 channels, 10 ms apart; stops when mode 1 or the channel cannot be written.
+    int EraseAllChannels(IowHandle handle);
+
+private:
+    // Mode 1, channel index, then the given mode, stopping at the first failed write.
+    int writeChannelSequence(IowHandle handle, int channelIndex, std::uint8_t mode);
+
+    I2cLink& link_;
+};

@@ -1,0 +1,35 @@
+#include "sim/SimDaliBridge.h"
+
+namespace {
+// The registers in front of the block are status registers of the bridge; they read as zero.
+constexpr int RegisterCount = SimDaliBridge::BlockRegister + 32;
+}  // namespace
+
+bool SimDaliBridge::start(bool read) {
+    if (!read) {
+        pointerSet_ = false;
+    }
+    return true;
+}
+
+bool SimDaliBridge::writeByte(std::uint8_t byte) {
+    if (!pointerSet_) {
+        pointer_ = byte;
+        pointerSet_ = true;
+        return true;
+    }
+    const int offset = pointer_ - BlockRegister;
+    if (offset >= 0 && offset < 32) {
+        block_[static_cast<std::size_t>(offset)] = byte;
+    }
+    pointer_ = (pointer_ + 1) % 256;
+    return true;
+}
+
+std::uint8_t SimDaliBridge::readByte() {
+    const int offset = pointer_ - BlockRegister;
+    const std::uint8_t byte =
+        (pointer_ < RegisterCount && offset >= 0) ? block_[static_cast<std::size_t>(offset)] : 0;
+    pointer_ = (pointer_ + 1) % 256;
+    return byte;
+}

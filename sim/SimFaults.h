@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+// Fault switches of a simulated interface. A count n > 0 makes the n-th event from now fail
+// once (1 = the next one); 0 switches the fault off.
+struct SimFaults {
+    std::set<std::uint8_t> missingDevices;  // bus addresses (write form) where nothing answers
+    int nackTransaction = 0;                // the n-th I2C transaction is not acknowledged
+    int shortAnswer = 0;                    // the n-th answer report comes back one byte short
+    int shortWrite = 0;                     // the n-th request report is taken short and not carried out
+    int readTimeout = 0;                    // the n-th answer report is lost: the read runs into the time-out
+    int unsettledAnswers = 0;  // the next 64-byte write is answered n times "not settled" (byte 2) first
+
+    // Counts an event down; true when this event is the one that fails.
+    static bool fires(int& countdown) { return countdown > 0 && --countdown == 0; }
+};

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ScriptedIowKit.h"
+#include "SimulatedGatewayFixture.h"
+#include "device/I2cResult.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Entry {
+    std::string name = "kept";
+    std::uint8_t valueByte = 0;
+    std::uint8_t addressByte = 0;
+    int keyKind = -1;
+};
+
+BridgeBlock Pattern() {
+    BridgeBlock block{};
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<std::uint8_t>(0xA0 + i);
+    }
+    return block;
+}
+
+TEST(BridgeBlockParse, SplitsValueAndAddressBytesAndDerivesTheKeyKind) {
+    BridgeBlock block{0x03, 0x01, 0x02, 0x00, 0x06, 0x3E, 0xBE, 0xF5,
+                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFE, 0xFF};
+    std::array<Entry, 8> table;
+    ParseBridgeBlock(block, table);
+    const Bytes values{3, 1, 2, 0, 6, 0x3E, 0xBE, 0xF5};
+    const Bytes addresses{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFE, 0xFF};
+    const std::vector<int> kinds{0, 1, 0, 1, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(table[i].valueByte, values[i]) << i;
+        EXPECT_EQ(table[i].addressByte, addresses[i]) << i;
+        EXPECT_EQ(table[i].keyKind, kinds[i]) << i;
+        EXPECT_EQ(table[i].name, "kept");
+    }
+    EXPECT_EQ(BuildBridgeBlock(table), block);
+}
+
+TEST(KeyKind, TwoKeyOnlyForDaliFunctionsInModeZeroOrOne) {
+    struct Case {
+        std::uint8_t value, address;
+        int kind;
+    };
+    const Case cases[] = {{0x01, 0xFF, 1}, {0x01, 0xFE, 0}, {0x11, 0xFF, 0}, {0x00, 0xFE, 0},
+                          {0x00, 0xFF, 1}, {0x00, 0x19, 1}, {0x02, 0xFF, 0}, {0xF5, 0xFF, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyKindOf(c.value, c.address), c.kind) << int(c.value) << "/" << int(c.address);
+    }
+}
+
+class BridgeTransfer : public ::testing::TestWithParam<std::uint16_t> {};
+
+TEST_P(BridgeTransfer, ReadsAndWritesTheWholeBlock) {
+    SimulatedGatewayFixture f(GetParam());
+    f.state().bridgeBlock = Pattern();
+    BridgeBlock block{};
+    ASSERT_EQ(f.bridge.ReadBridgeBlock(f.handle, block), I2cResult::Success);
+    EXPECT_EQ(block, Pattern());
+
+    BridgeBlock written{0x03, 0x01, 0x02, 0x00, 0x06, 0x3E, 0xBE, 0xF5,
+                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFE, 0xFF};
+    ASSERT_EQ(f.bridge.WriteBridgeBlock(f.handle, written), I2cResult::Success);
+    EXPECT_EQ(f.state().bridgeBlock, written);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothReportSizes, BridgeTransfer, ::testing::Values(0x1501, 0x1500, 0x1503),
+                         [](const auto& info) { return "Product" + std::to_string(info.param); });
+
+TEST(BridgeWrite, WideFormIsOneReport) {
+    SimulatedGatewayFixture f(0x1503);
+    const BridgeBlock block = Pattern();
+    f.bridge.WriteBridgeBlock(f.handle, block);
+    const auto sent = f.sentReports();
+    ASSERT_EQ(sent.size(), 1u);
+    Bytes expected{0x02, 0xE2, 0x40, 0x08};
+    expected.insert(expected.end(), block.begin(), block.end());
+    EXPECT_EQ(sent[0], ReportOf(expected, 64));
+}
+
+TEST(BridgeWrite, EightByteFormSplitsTheBlockIntoOneTransaction) {
+    SimulatedGatewayFixture f;
+    ASSERT_EQ(f.bridge.WriteBridgeBlock(f.handle, Pattern()), I2cResult::Success);
+    const auto sent = f.sentReports();
+    Bytes counts;
+    for (const Bytes& report : sent) {
+        counts.push_back(report[1]);
+    }
+    EXPECT_EQ(counts, (Bytes{0x86, 0x06, 0x06, 0x06, 0x06, 0x44}));
+    EXPECT_EQ(sent[0], (Bytes{0x02, 0x86, 0x40, 0x08, 0xA0, 0xA1, 0xA2, 0xA3}));
+    EXPECT_EQ(sent[5], (Bytes{0x02, 0x44, 0xBC, 0xBD, 0xBE, 0xBF, 0x00, 0x00}));
+}
+
+TEST(BridgeWrite, EightByteFormFailsOnANotAcknowledgedReport) {
+    SimulatedGatewayFixture f;
+    f.sim().faults().missingDevices.insert(0x40);
+    EXPECT_EQ(f.bridge.WriteBridgeBlock(f.handle, Pattern()), I2cResult::ErrorFlag7);
+}
+
+TEST(BridgeRead, RequestsAreSelectThenRead32Bytes) {
+    SimulatedGatewayFixture f;
+    BridgeBlock block{};
+    f.bridge.ReadBridgeBlock(f.handle, block);
+    EXPECT_EQ(f.sentReports(),
+              (std::vector<Bytes>{ReportOf({0x02, 0xC2, 0x40, 0x08}), ReportOf({0x03, 0x20, 0x41})}));
+    EXPECT_EQ(f.sim().reportsReceived(), 1u + 6u);
+}
+
+// A block half read must never be taken for the gateway's codes.
+TEST(BridgeRead, EightByteReadFailsWholeAndLeavesTheBlockAlone) {
+    struct Case {
+        const char* what;
+        int shortAnswer;  // fault countdown, 0 = off
+        bool bridgeMissing;
+        int result;
+    };
+    const Case cases[] = {
+        {"third data report short", 4, false, I2cResult::AnswerShort},
+        {"last data report short", 7, false, I2cResult::AnswerShort},
+        {"select answer short", 1, false, I2cResult::RequestShort},
+        {"bridge missing", 0, true, I2cResult::RequestShort},
+    };
+    for (const Case& c : cases) {
+        SimulatedGatewayFixture f;
+        f.state().bridgeBlock = Pattern();
+        f.sim().faults().shortAnswer = c.shortAnswer;
+        if (c.bridgeMissing) {
+            f.sim().faults().missingDevices.insert(0x40);
+        }
+        BridgeBlock before;
+        before.fill(0x77);
+        BridgeBlock block = before;
+        EXPECT_EQ(f.bridge.ReadBridgeBlock(f.handle, block), c.result) << c.what;
+        EXPECT_EQ(block, before) << c.what;
+    }
+}
+
+TEST(BridgeRead, AnErrorFlagInAnyAnswerFailsTheRead) {
+    const std::pair<bool, int> cases[] = {{false, I2cResult::Success}, {true, I2cResult::ErrorFlag7}};
+    for (const auto& [flagged, result] : cases) {
+        ScriptedIowKit kit;
+        VirtualClock clock;
+        I2cLink link(kit, clock);
+        DaliBridge bridge(link);
+        kit.answer({0x02, 0x02});
+        for (int r = 0; r < 6; ++r) {
+            const std::uint8_t count = r == 5 ? 2 : 6;
+            kit.answer({0x03, static_cast<std::uint8_t>(flagged && r == 2 ? 0x80 : count), 1, 2, 3, 4, 5, 6});
+        }
+        BridgeBlock block{};
+        EXPECT_EQ(bridge.ReadBridgeBlock(IowHandle(1), block), result);
+        EXPECT_EQ(block[0], flagged ? 0 : 1);
+    }
+}
+
+TEST(BridgeRead, NoTransferForAnInterfaceOfNoTransferClass) {
+    ScriptedIowKit kit(0x158A);
+    VirtualClock clock;
+    I2cLink link(kit, clock);
+    DaliBridge bridge(link);
+    BridgeBlock block{};
+    EXPECT_EQ(bridge.ReadBridgeBlock(IowHandle(1), block), I2cResult::NotTransferred);
+    EXPECT_TRUE(kit.written().empty());
+}
+
+struct SelectCase {
+    std::uint8_t status;
+    int result;
+};
+
+TEST(BridgeSelect, JudgesBitSevenBeforeBitSix) {
+    const SelectCase cases[] = {{0x02, 1}, {0x80, -4}, {0x40, -5}, {0xC0, -4}};
+    for (const SelectCase& c : cases) {
+        ScriptedIowKit kit;
+        VirtualClock clock;
+        I2cLink link(kit, clock);
+        DaliBridge bridge(link);
+        kit.answer({0x02, c.status});
+        EXPECT_EQ(bridge.SelectBridgeBlock(IowHandle(1)), c.result) << int(c.status);
+    }
+}
+
+}  // namespace

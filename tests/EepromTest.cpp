@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "ScriptedIowKit.h"
+#include "SimulatedGatewayFixture.h"
+#include "device/I2cResult.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+ByteText TextOfBytes(std::size_t n, std::uint8_t first = 0x10) {
+    ByteText text;
+    for (std::size_t i = 0; i < n; ++i) {
+        text.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(first + i)));
+    }
+    return text;
+}
+
+Bytes CountBytesOf(const std::vector<Bytes>& reports) {
+    Bytes counts;
+    for (const Bytes& report : reports) {
+        counts.push_back(report[1]);
+    }
+    return counts;
+}
+
+struct WriteCase {
+    const char* name;
+    int address;
+    std::size_t dataBytes;
+    Bytes flagsAndCounts;
+};
+
+class EightByteWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(EightByteWrite, SplitsOneTransactionIntoReportsAndStoresTheBytes) {
+    const WriteCase& c = GetParam();
+    SimulatedGatewayFixture f;
+    const ByteText data = TextOfBytes(c.dataBytes);
+    ASSERT_EQ(f.eeprom.WriteEepromBytes(f.handle, static_cast<std::uint8_t>(c.address >> 8),
+                                        static_cast<std::uint8_t>(c.address), nullptr, data),
+              I2cResult::Success);
+    const auto sent = f.sentReports();
+    EXPECT_EQ(CountBytesOf(sent), c.flagsAndCounts);
+    for (std::size_t i = 0; i < c.dataBytes; ++i) {
+        EXPECT_EQ(f.state().eeprom[static_cast<std::size_t>(c.address) + i], data[i]) << "byte " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, EightByteWrite,
+    ::testing::Values(WriteCase{"ThirtyTwoBytesAt0120", 0x0120, 32, {0x86, 0x06, 0x06, 0x06, 0x06, 0x45}},
+                      WriteCase{"ThreeBytesFillOneReport", 0x0000, 3, {0xC6}},
+                      WriteCase{"FourBytesNeedTwoReports", 0x0000, 4, {0x86, 0x41}}),
+    CaseName());
+
+TEST(EepromWrite, FirstReportCarriesAddressAndFirstDataBytes) {
+    SimulatedGatewayFixture f;
+    f.eeprom.WriteEepromBytes(f.handle, 0x01, 0x20, nullptr, TextOfBytes(32, 0x41));
+    EXPECT_EQ(f.sentReports().front(), (Bytes{0x02, 0x86, 0xA0, 0x01, 0x20, 0x41, 0x42, 0x43}));
+}
+
+TEST(EepromWrite, WaitsTenMsPerBodyWhileBuildingThenTenBeforeAndFiveAfterEachReport) {
+    SimulatedGatewayFixture f;
+    f.eeprom.WriteEepromBytes(f.handle, 0, 0, nullptr, TextOfBytes(4));
+    EXPECT_EQ(f.clock.waits(), (std::vector<int>{10, 10, 10, 5, 10, 5}));
+}
+
+TEST(EepromWrite, WideFormCarriesThirtyTwoBytesInOneReport) {
+    SimulatedGatewayFixture f(0x1503);
+    const ByteText data = TextOfBytes(32);
+    ASSERT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0x1C, 0x20, nullptr, data), I2cResult::Success);
+    const auto sent = f.sentReports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 64u);
+    EXPECT_EQ(sent[0][1], 0xE3);
+    EXPECT_EQ((Bytes(sent[0].begin() + 2, sent[0].begin() + 5)), (Bytes{0xA0, 0x1C, 0x20}));
+    EXPECT_EQ(f.state().eeprom[0x1C20], 0x10);
+    EXPECT_EQ(f.state().eeprom[0x1C3F], 0x2F);
+}
+
+TEST(EepromWrite, CharactersBecomeOneByteEach) {
+    SimulatedGatewayFixture f;
+    const ByteText data{u'\x00', u'\xFF', u'\u00E4', u'\u20AC', u'\u0100'};
+    f.eeprom.WriteEepromBytes(f.handle, 0, 0, nullptr, data);
+    EXPECT_EQ((Bytes(f.state().eeprom.begin(), f.state().eeprom.begin() + 5)),
+              (Bytes{0x00, 0xFF, 0xE4, 0x20, 0x10}));
+}
+
+TEST(EepromWrite, PageWriteWrapsInsideItsPage) {
+    SimulatedGatewayFixture f;
+    f.eeprom.WriteEepromBytes(f.handle, 0x01, 0x3C, nullptr, TextOfBytes(8, 0x50));
+    EXPECT_EQ((Bytes(f.state().eeprom.begin() + 0x13C, f.state().eeprom.begin() + 0x140)),
+              (Bytes{0x50, 0x51, 0x52, 0x53}));
+    EXPECT_EQ((Bytes(f.state().eeprom.begin() + 0x120, f.state().eeprom.begin() + 0x124)),
+              (Bytes{0x54, 0x55, 0x56, 0x57}));
+    EXPECT_EQ(f.state().eeprom[0x140], 0xFF);
+}
+
+// The EEPROM acknowledges nothing during its write cycle: a write that does not wait after the
+// page before runs into it, as on real hardware.
+TEST(EepromWrite, SkippingTheWaitAfterAPageWriteMeetsTheWriteCycle) {
+    SimulatedGatewayFixture f(0x1503);
+    f.clock.setWaitsAdvanceTime(false);
+    ASSERT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0x00, nullptr, TextOfBytes(32)), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0x20, nullptr, TextOfBytes(32)),
+              I2cResult::WideWriteFailed);
+    EXPECT_EQ(f.state().eeprom[0x20], 0xFF);
+
+    f.clock.setWaitsAdvanceTime(true);
+    EXPECT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0x20, nullptr, TextOfBytes(32)), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0x40, nullptr, TextOfBytes(32)), I2cResult::Success);
+}
+
+TEST(EepromWrite, WideFormGivesUpWaitingForASettledAnswer) {
+    SimulatedGatewayFixture f(0x1503);
+    f.sim().faults().unsettledAnswers = 3;
+    EXPECT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0, nullptr, TextOfBytes(8)), I2cResult::Success);
+
+    f.sim().faults().unsettledAnswers = 200;
+    f.clock.clearWaits();
+    EXPECT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0x20, nullptr, TextOfBytes(8)),
+              I2cResult::UnexpectedCount);
+    EXPECT_EQ(f.clock.totalWaitMs(), 10 + 1000);
+}
+
+TEST(EepromWrite, EightByteFormStopsAtAShortRequestOrAFailedAnswer) {
+    SimulatedGatewayFixture f;
+    f.sim().faults().shortWrite = 2;
+    EXPECT_EQ(f.eeprom.WriteEepromBytes(f.handle, 0, 0, nullptr, TextOfBytes(32)), I2cResult::RequestShort);
+    EXPECT_EQ(f.sentReports().size(), 2u);
+
+    f.sim().faults().missingDevices.insert(0xA0);
+    EXPECT_EQ(f.eeprom.WriteEepromBytes(f.handle, 0, 0, nullptr, TextOfBytes(32)), I2cResult::AnswerShort);
+}
+
+struct RangeCase {
+    const char* name;
+    std::uint8_t startPage;
+    int length;
+    std::vector<std::pair<int, int>> blocks;  // address, count
+};
+
+class RangeRead : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(RangeRead, ReadsBlocksOfAtMost255BytesFromTheStartPage) {
+    const RangeCase& c = GetParam();
+    SimulatedGatewayFixture f;
+    for (std::size_t i = 0; i < f.state().eeprom.size(); ++i) {
+        f.state().eeprom[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
+    }
+    ByteText text;
+    const int result = f.eeprom.ReadEepromRange(f.handle, c.startPage, nullptr, c.length, text);
+    EXPECT_EQ(result, c.blocks.empty() ? 0 : I2cResult::Success);
+
+    std::vector<std::pair<int, int>> blocks;
+    const auto sent = f.sentReports();
+    for (std::size_t i = 0; i + 1 < sent.size(); i += 2) {
+        ASSERT_EQ((Bytes(sent[i].begin(), sent[i].begin() + 3)), (Bytes{0x02, 0xC3, 0xA0}));
+        ASSERT_EQ(sent[i + 1][0], 0x03);
+        ASSERT_EQ(sent[i + 1][2], 0xA1);
+        blocks.emplace_back(sent[i][3] << 8 | sent[i][4], sent[i + 1][1]);
+    }
+    EXPECT_EQ(blocks, c.blocks);
+    EXPECT_EQ(f.clock.waits(), std::vector<int>(c.blocks.size(), 10));
+    ASSERT_EQ(text.size(), static_cast<std::size_t>(c.length));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        ASSERT_EQ(text[i], f.state().eeprom[c.startPage * 256u + i]) << "byte " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, RangeRead,
+    ::testing::Values(RangeCase{"FunctionNamesBlock",
+                                0x1C,
+                                1024,
+                                {{0x1C00, 255}, {0x1CFF, 255}, {0x1DFE, 255}, {0x1EFD, 255}, {0x1FFC, 4}}},
+                      RangeCase{"OneFullBlock", 0x00, 255, {{0x0000, 255}}},
+                      RangeCase{"OneByteMore", 0x00, 256, {{0x0000, 255}, {0x00FF, 1}}},
+                      RangeCase{"Nothing", 0x00, 0, {}}),
+    CaseName());
+
+TEST(EepromRead, SequentialReadWrapsFromTheLastByteToTheFirst) {
+    SimulatedGatewayFixture f;
+    f.state().eeprom[0x1FFE] = 0x11;
+    f.state().eeprom[0x1FFF] = 0x22;
+    f.state().eeprom[0x0000] = 0x33;
+    f.state().eeprom[0x0001] = 0x44;
+    ASSERT_EQ(f.eeprom.SetEepromAddress(f.handle, 0x1F, 0xFE), I2cResult::Success);
+    ByteText text;
+    ASSERT_EQ(f.eeprom.ReadEepromBlock(f.handle, 4, text), I2cResult::Success);
+    EXPECT_EQ(text, (ByteText{0x11, 0x22, 0x33, 0x44}));
+}
+
+TEST(EepromRead, WideBlocksCarry62BytesPerAnswer) {
+    SimulatedGatewayFixture f(0x1503);
+    ByteText text;
+    ASSERT_EQ(f.eeprom.ReadEepromRange(f.handle, 0, nullptr, 255, text), I2cResult::Success);
+    EXPECT_EQ(text, ByteText(255, u'\xFF'));
+    EXPECT_EQ(f.sim().reportsReceived(), 1u + 5u);  // the address answer, then 62 * 4 + 7 data bytes
+}
+
+struct FlagCase {
+    const char* name;
+    std::uint8_t status;
+    int result;
+};
+
+class EepromReadFlags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(EepromReadFlags, AnErrorFlagEndsTheBlock) {
+    ScriptedIowKit kit;
+    VirtualClock clock;
+    I2cLink link(kit, clock);
+    Eeprom eeprom(link);
+    kit.answer({0x03, 0x06, 'a', 'b', 'c', 'd', 'e', 'f'});
+    kit.answer({0x03, GetParam().status});
+    ByteText text;
+    EXPECT_EQ(eeprom.ReadEepromBlock(IowHandle(1), 12, text), GetParam().result);
+    EXPECT_EQ(text, u"abcdef");
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, EepromReadFlags,
+                         ::testing::Values(FlagCase{"BothFlags", 0xC0, -5}, FlagCase{"Bit6", 0x40, -5},
+                                           FlagCase{"Bit7", 0x80, -4}),
+                         CaseName());
+
+TEST(EepromRead, AShortAnswerFailsTheBlockButTheRestIsStillRead) {
+    ScriptedIowKit kit;
+    VirtualClock clock;
+    I2cLink link(kit, clock);
+    Eeprom eeprom(link);
+    kit.answer({0x03, 0x06, 'a', 'b'}, false);
+    kit.answer({0x03, 0x06, 'g', 'h', 'i', 'j', 'k', 'l'});
+    ByteText text;
+    EXPECT_EQ(eeprom.ReadEepromBlock(IowHandle(1), 12, text), I2cResult::AnswerShort);
+    EXPECT_EQ(text, u"ghijkl");
+}
+
+TEST(EepromRead, ProgressGetsOneSetPositionPerBlock) {
+    struct Recorder : TransferProgress {
+        std::vector<std::pair<int, int>> messages;
+        void progressMessage(int code, int value) override { messages.emplace_back(code, value); }
+    } recorder;
+    SimulatedGatewayFixture f;
+    ByteText text;
+    f.eeprom.ReadEepromRange(f.handle, 0, &recorder, 600, text);
+    EXPECT_EQ(recorder.messages, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}}));
+    recorder.messages.clear();
+    f.eeprom.WriteEepromBytes(f.handle, 0, 0, &recorder, TextOfBytes(4));
+    EXPECT_EQ(recorder.messages, (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
+}
+
+struct HexCase {
+    std::u16string text;
+    std::uint8_t byte;
+};
+
+TEST(HexPairToByte, ReadsTwoDigitsOfEitherCaseAndCountsOthersAsZero) {
+    const HexCase cases[] = {{u"3E", 0x3E}, {u"f5", 0xF5}, {u"FF", 0xFF},  {u"00", 0x00},
+                             {u"G1", 0x01}, {u"1G", 0x10}, {u"0A7", 0x0A}, {u" 5", 0x05}};
+    for (const HexCase& c : cases) {
+        EXPECT_EQ(HexPairToByte(c.text), c.byte) << std::string(c.text.begin(), c.text.end());
+    }
+}
+
+}  // namespace

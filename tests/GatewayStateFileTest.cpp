@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "sim/GatewayStateFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string FileName = "simulated-gateway.txt";
+
+SimulatorState sampleState() {
+    SimulatorState state;
+    state.productId = 0x15A1;  // hex letters show the case written
+    state.serialNumber = "Ab-9_x";
+    state.transmitters = {{0x00C0FFEE, "Flur links"}, {0xDEADBEEF, ""}, {0x00000001, "Küche  Tür\tOst"}};
+    auto& channels = state.gateway.channels;
+    channels[0] = {true, 0x00C0FFEE, 0x53, 0xF0};
+    channels[1] = {false, 0, 0x12, 0x34};  // free, but the custom bytes still count
+    channels[6] = {true, 0xDEADBEEF, 0xA5, 0x0F};
+    channels[31] = {true, 0x00000000, 0x01, 0x02};  // id 0 is a real id, not "free"
+    state.gateway.bridgeBlock = {0x03, 0x01, 0x02, 0x00, 0x06, 0x3E, 0xBE, 0xF5, 0xFF, 0xFF, 0xFF,
+                                 0xFF, 0xFF, 0xFE, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    // Row 0000 and 0020 stay erased; the rest varies so a shifted or swapped row shows.
+    for (std::size_t i = 64; i < state.gateway.eeprom.size(); ++i) {
+        state.gateway.eeprom[i] = static_cast<std::uint8_t>(i * 31 + i / 256);
+    }
+    return state;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+std::size_t findLineStart(const std::string& text, const std::string& prefix) {
+    if (text.compare(0, prefix.size(), prefix) == 0) {
+        return 0;
+    }
+    const std::size_t pos = text.find("\n" + prefix);
+    return pos == std::string::npos ? pos : pos + 1;
+}
+
+// 1-based number of the last line starting with prefix: for a repeat, the second occurrence.
+std::size_t lastLineNumber(const std::string& text, const std::string& prefix) {
+    const std::vector<std::string> lines = splitLines(text);
+    for (std::size_t i = lines.size(); i > 0; --i) {
+        if (lines[i - 1].compare(0, prefix.size(), prefix) == 0) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+std::string replaceLine(std::string text, const std::string& prefix, const std::string& line) {
+    const std::size_t start = findLineStart(text, prefix);
+    const std::size_t end = text.find('\n', start);
+    return text.replace(start, end - start, line);
+}
+
+std::string removeLine(std::string text, const std::string& prefix) {
+    const std::size_t start = findLineStart(text, prefix);
+    return text.erase(start, text.find('\n', start) + 1 - start);
+}
+
+std::string insertAfter(std::string text, const std::string& prefix, const std::string& line) {
+    return text.insert(text.find('\n', findLineStart(text, prefix)) + 1, line + "\n");
+}
+
+std::string lineWithBytes(const std::string& head, int count) {
+    std::string line = head;
+    for (int i = 0; i < count; ++i) {
+        line += " 00";
+    }
+    return line;
+}
+
+TEST(GatewayStateFile, RoundTripGivesTheSameStateAndText) {
+    for (const SimulatorState& original : {SimulatorState{}, sampleState()}) {
+        const std::string text = GatewayStateFile::format(original);
+        // A target with content of its own: parse must replace it, not add to it.
+        SimulatorState parsed;
+        parsed.transmitters = {{0x11111111, "old"}};
+        parsed.gateway.channels[3] = {true, 0x22222222, 1, 2};
+
+        const auto result = GatewayStateFile::parse(text, FileName, parsed);
+
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(parsed, original);
+        EXPECT_EQ(GatewayStateFile::format(parsed), text);
+    }
+}
+
+TEST(GatewayStateFile, FormatWritesUpperCaseHexAndOneLinePerItem) {
+    const std::string text = GatewayStateFile::format(sampleState());
+
+    EXPECT_EQ(splitLines(text).front().front(), '#');
+    EXPECT_NE(text.find("\ntk570-simulator 1\n"), std::string::npos);
+    EXPECT_NE(text.find("\ninterface 15A1 Ab-9_x\n"), std::string::npos);
+    EXPECT_NE(text.find("\ntransmitter 00C0FFEE Flur links\n"), std::string::npos);
+    EXPECT_NE(text.find("\ntransmitter DEADBEEF\n"), std::string::npos);  // no trailing blank
+    EXPECT_NE(text.find("\nchannel 2 - 12 34\n"), std::string::npos);
+    EXPECT_NE(text.find("\nchannel 32 00000000 01 02\n"), std::string::npos);
+    EXPECT_NE(text.find("\nbridge 03 01 02 00 06 3E BE F5 FF FF FF FF FF FE FE FF 00"), std::string::npos);
+    const std::vector<std::string> lines = splitLines(text);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("eeprom "); }),
+              256);
+    EXPECT_EQ(lines.back().substr(0, 11), "eeprom 1FE0");
+}
+
+TEST(GatewayStateFile, AcceptsLowerCaseHexExtraBlanksCrlfAndAnyOrder) {
+    const SimulatorState original = sampleState();
+    std::vector<std::string> head;
+    std::vector<std::string> rows;
+    std::vector<std::string> rest;
+    for (std::string line : splitLines(GatewayStateFile::format(original))) {
+        const bool isRow = line.starts_with("eeprom") || line.starts_with("channel");
+        if (isRow || line.starts_with("bridge")) {
+            std::transform(line.begin(), line.end(), line.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::string spaced;
+            for (char c : line) {
+                spaced += c == ' ' ? std::string("  ") : std::string(1, c);
+            }
+            line = spaced;
+        }
+        if (isRow) {
+            rows.push_back(line);
+        } else if (head.empty() || !head.back().starts_with("tk570-simulator")) {
+            head.push_back(line);
+        } else {
+            rest.push_back(line);
+        }
+    }
+    std::reverse(rows.begin(), rows.end());  // eeprom 1FE0 first, channel 1 last
+    std::string text;
+    for (const std::vector<std::string>& part : {head, rows, rest}) {
+        for (const std::string& line : part) {
+            text += line + "\r\n";
+        }
+    }
+
+    SimulatorState parsed;
+    const auto result = GatewayStateFile::parse(text, FileName, parsed);
+
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(parsed, original);
+}
+
+struct Damage {
+    const char* what;
+    std::function<std::string(const std::string&)> apply;
+    std::string lineStart;  // the line the error must name; empty when the problem is a missing item
+    std::string problem;
+};
+
+TEST(GatewayStateFile, RejectsDamagedTextAndLeavesStateAlone) {
+    using T = const std::string&;
+    const Damage damages[] = {
+        {"other version", [](T t) { return replaceLine(t, "tk570-simulator", "tk570-simulator 2"); },
+         "tk570-simulator", "unsupported format version 2"},
+        {"no version line", [](T t) { return removeLine(t, "tk570-simulator"); }, "interface",
+         "missing version line"},
+        {"empty file", [](T) { return std::string(); }, "", "missing version line"},
+        {"short eeprom row",
+         [](T t) { return replaceLine(t, "eeprom 0120", lineWithBytes("eeprom 0120", 31)); }, "eeprom 0120",
+         "expected 32 bytes after 'eeprom 0120', found 31"},
+        {"bad hex byte",
+         [](T t) { return replaceLine(t, "bridge", "bridge 03 01 02 00 G1" + lineWithBytes("", 27)); },
+         "bridge", "bad hex byte 'G1'"},
+        {"long bridge line", [](T t) { return replaceLine(t, "bridge", lineWithBytes("bridge", 33)); },
+         "bridge", "expected 32 bytes after 'bridge', found 33"},
+        {"missing eeprom row", [](T t) { return removeLine(t, "eeprom 01A0"); }, "",
+         "eeprom row 01A0 missing"},
+        {"repeated eeprom row",
+         [](T t) { return replaceLine(t, "eeprom 0040", lineWithBytes("eeprom 0020", 32)); }, "eeprom 0020",
+         "repeated eeprom row 0020"},
+        {"eeprom address inside a row",
+         [](T t) { return replaceLine(t, "eeprom 0040", lineWithBytes("eeprom 0041", 32)); }, "eeprom 0041",
+         "eeprom address 0041 is not a row start"},
+        {"repeated channel", [](T t) { return replaceLine(t, "channel 6 ", "channel 5 - 00 00"); },
+         "channel 5 ", "repeated channel 5"},
+        {"channel 33", [](T t) { return replaceLine(t, "channel 32 ", "channel 33 - 00 00"); }, "channel 33 ",
+         "channel 33 out of range 1..32"},
+        {"unknown keyword", [](T t) { return insertAfter(t, "interface", "lamp 1 on"); }, "lamp",
+         "unknown keyword 'lamp'"},
+        {"missing bridge line", [](T t) { return removeLine(t, "bridge"); }, "", "bridge line missing"},
+        {"missing interface line", [](T t) { return removeLine(t, "interface"); }, "",
+         "interface line missing"},
+        {"serial number too long",
+         [](T t) { return replaceLine(t, "interface", "interface 1501 0123456789"); }, "interface",
+         "bad serial number '0123456789'"},
+        {"NUL inside a label",
+         [](T t) {
+             return replaceLine(t, "transmitter 00C0FFEE",
+                                std::string("transmitter 00C0FFEE Fl") + '\0' + "ur");
+         },
+         "transmitter 00C0FFEE", "control character 0x00"},
+        {"cut inside a row", [](T t) { return t.substr(0, findLineStart(t, "eeprom 1000") + 17); },
+         "eeprom 1000", "expected 32 bytes after 'eeprom 1000', found 2"},
+        {"cut at a line end", [](T t) { return t.substr(0, findLineStart(t, "eeprom 1000")); }, "",
+         "eeprom row 1000 missing"},
+    };
+
+    const std::string valid = GatewayStateFile::format(sampleState());
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        const std::string text = damage.apply(valid);
+        ASSERT_NE(text, valid);
+        SimulatorState before;
+        before.serialNumber = "KEEP";
+        before.transmitters = {{0x0000BEEF, "keep me"}};
+        SimulatorState state = before;
+
+        const auto result = GatewayStateFile::parse(text, FileName, state);
+
+        EXPECT_FALSE(result.ok);
+        const std::string where =
+            damage.lineStart.empty()
+                ? FileName + ": "
+                : FileName + ", line " + std::to_string(lastLineNumber(text, damage.lineStart)) + ": ";
+        EXPECT_NE(result.error.find(where + damage.problem), std::string::npos) << result.error;
+        EXPECT_EQ(state, before);
+    }
+}
+
+class GatewayStateFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = fs::temp_directory_path() / ("tk570-state-file-" + std::to_string(::getpid()) + "-" + test);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::vector<fs::path> entries() const {
+        std::vector<fs::path> paths;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+            paths.push_back(entry.path());
+        }
+        return paths;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(GatewayStateFileOnDisk, SaveReplacesTheFileAndLoadGivesTheStateBack) {
+    const std::string path = (dir_ / FileName).string();
+    ASSERT_EQ(GatewayStateFile::save(path, SimulatorState{}), "");
+
+    ASSERT_EQ(GatewayStateFile::save(path, sampleState()), "");
+
+    EXPECT_EQ(entries(), std::vector<fs::path>{fs::path(path)});  // no "<path>.tmp" left behind
+    SimulatorState loaded;
+    const auto result = GatewayStateFile::load(path, loaded);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(loaded, sampleState());
+}
+
+TEST_F(GatewayStateFileOnDisk, LoadErrorsNameTheFile) {
+    const std::string path = (dir_ / FileName).string();
+    SimulatorState state;
+
+    const auto missing = GatewayStateFile::load(path, state);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error.rfind("cannot open " + path + ": ", 0), 0u) << missing.error;
+
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << removeLine(GatewayStateFile::format(sampleState()), "eeprom 0000");
+    }
+    const auto damaged = GatewayStateFile::load(path, state);
+    EXPECT_FALSE(damaged.ok);
+    // The file name alone: the folder would only make the message long.
+    EXPECT_EQ(damaged.error, FileName + ": eeprom row 0000 missing");
+    EXPECT_EQ(state, SimulatorState{});
+}
+
+TEST_F(GatewayStateFileOnDisk, SaveIntoAMissingFolderFailsAndCreatesNothing) {
+    const std::string path = (dir_ / "absent" / FileName).string();
+
+    const std::string error = GatewayStateFile::save(path, sampleState());
+
+    EXPECT_EQ(error.rfind("cannot save " + path + ": ", 0), 0u) << error;
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(GatewayStateFileOnDisk, FailedRenameRemovesTheTemporaryFile) {
+    // A folder with content in the target's place: writing the temp file works, the rename cannot.
+    const fs::path target = dir_ / FileName;
+    fs::create_directories(target / "inside");
+
+    const std::string error = GatewayStateFile::save(target.string(), sampleState());
+
+    EXPECT_EQ(error.rfind("cannot save " + target.string() + ": ", 0), 0u) << error;
+    EXPECT_EQ(entries(), std::vector<fs::path>{target});
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+}
+
+}  // namespace

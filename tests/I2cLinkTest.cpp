@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "ScriptedIowKit.h"
+#include "SimulatedGatewayFixture.h"
+#include "device/I2cResult.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct ProductCase {
+    std::uint16_t product;
+    int reportSize;
+    std::string serialText;
+    bool enableSent;
+    TransferClass transferClass;
+};
+
+TEST(Products, ReportSizeSerialTextEnableReportAndTransferClass) {
+    const ProductCase cases[] = {
+        {0x1500, 8, "IO-Warrior40 SN: 0000ABCD", true, TransferClass::EightByte},
+        {0x1501, 8, "IO-Warrior24 SN: 0000ABCD", true, TransferClass::EightByte},
+        {0x158A, 8, "IO-Warrior24 SN: 0000ABCD", false, TransferClass::None},
+        {0x1503, 64, "IO-Warrior56 SN: 0000ABCD", true, TransferClass::SixtyFourByte},
+        {0x1502, 0, "", false, TransferClass::None},
+        {0x14FF, 0, "", false, TransferClass::None},
+    };
+    for (const ProductCase& c : cases) {
+        ScriptedIowKit kit(c.product);
+        VirtualClock clock;
+        I2cLink link(kit, clock);
+        const IowHandle handle(1);
+        EXPECT_EQ(link.GetReportSize(handle), c.reportSize) << std::hex << c.product;
+        EXPECT_EQ(link.SerialNumberText(handle), c.serialText) << std::hex << c.product;
+        EXPECT_EQ(link.TransferClassOf(handle), c.transferClass) << std::hex << c.product;
+        link.SetI2cMode(handle, 1);
+        link.SetI2cMode(handle, 0);
+        if (c.enableSent) {
+            EXPECT_EQ(kit.written(),
+                      (std::vector<Bytes>{ReportOf({0x01, 0x01}, static_cast<std::size_t>(c.reportSize)),
+                                          ReportOf({0x01, 0x00}, static_cast<std::size_t>(c.reportSize))}));
+        } else {
+            EXPECT_TRUE(kit.written().empty()) << std::hex << c.product;
+        }
+    }
+}
+
+TEST(Products, NoHandleMeansNoReportSizeAndNothingSent) {
+    ScriptedIowKit kit(0x1501);
+    VirtualClock clock;
+    I2cLink link(kit, clock);
+    EXPECT_EQ(link.GetReportSize(IowHandle()), 0);
+    link.SetI2cMode(IowHandle(), 1);
+    EXPECT_TRUE(kit.written().empty());
+}
+
+struct ProbeCase {
+    std::uint8_t status;
+    bool complete;
+    bool writeFails;
+    std::uint8_t result;
+};
+
+TEST(Probe, JudgesTheAnswerFlagsBitSevenFirst) {
+    const ProbeCase cases[] = {
+        {0x01, true, false, 1},   {0x80, true, false, 252},  {0x40, true, false, 251},
+        {0xC0, true, false, 252}, {0x01, false, false, 255}, {0x01, true, true, 254},
+    };
+    for (const ProbeCase& c : cases) {
+        ScriptedIowKit kit;
+        VirtualClock clock;
+        I2cLink link(kit, clock);
+        if (c.writeFails) {
+            kit.failWrites();
+        }
+        kit.answer({0x03, c.status, 0x00}, c.complete);
+        EXPECT_EQ(link.ProbeI2cAddress(IowHandle(1), 0xA0), c.result) << int(c.status);
+        EXPECT_EQ(kit.written().front(), ReportOf({0x03, 0x01, 0xA1, 0x00}));
+    }
+}
+
+TEST(Probe, OnTheSimulatedBus) {
+    SimulatedGatewayFixture f;
+    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0x40), 1);
+    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0xA0), 1);
+    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0xC4), 1);
+    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0x50), 252);  // nothing at that address
+
+    f.sim().faults().missingDevices.insert(0xA0);
+    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0xA0), 252);
+
+    f.link.SetI2cMode(f.handle, 0);  // the chip ignores I2C reports: the answer never comes
+    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0x40), 255);
+}
+
+TEST(WriteSplit, BodiesCarryStartAndStopFlags) {
+    const Bytes bus(14, 0x11);
+    const auto bodies = SplitWriteTransaction(bus, 6);
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(bodies[0].flagsAndCount, 0x86);
+    EXPECT_EQ(bodies[1].flagsAndCount, 0x06);
+    EXPECT_EQ(bodies[2].flagsAndCount, 0x42);
+    EXPECT_EQ(SplitWriteTransaction(Bytes(6, 0), 6).front().flagsAndCount, 0xC6);
+    EXPECT_EQ(SplitWriteTransaction(Bytes(62, 0), 62).front().flagsAndCount, 0xFE);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "SimulatedGatewayFixture.h"
+#include "device/I2cResult.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(SimulatedGateway, FactoryNewGatewayIsBlank) {
+    SimulatedGatewayFixture f;
+    ByteText names;
+    ASSERT_EQ(f.eeprom.ReadEepromRange(f.handle, 0x1C, nullptr, 1024, names), I2cResult::Success);
+    EXPECT_EQ(names, ByteText(1024, u'\xFF'));
+    std::array<int, 32> channels{};
+    int count = 0;
+    ASSERT_EQ(f.transceiver.ReadChannelBitmap(f.handle, channels, count), I2cResult::Success);
+    EXPECT_EQ(count, 0);
+    BridgeBlock block;
+    block.fill(0x55);
+    ASSERT_EQ(f.bridge.ReadBridgeBlock(f.handle, block), I2cResult::Success);
+    EXPECT_EQ(block, BridgeBlock{});
+}
+
+TEST(SimulatedGateway, SeveralInterfacesInOrderWithTheirSerialNumbers) {
+    VirtualClock clock;
+    SimulatedIowKit kit(clock);
+    kit.addInterface(0x1501, "00000001", GatewayState{});
+    kit.addInterface(0x1500, "00000002");  // nothing wired to it
+    kit.addInterface(0x1503, "00000003", GatewayState{});
+    I2cLink link(kit, clock);
+    const IowHandle first = kit.openAll();
+    ASSERT_EQ(kit.count(), 3u);
+    EXPECT_EQ(first, kit.interfaceByNumber(1));
+    EXPECT_EQ(link.SerialNumberText(kit.interfaceByNumber(1)), "IO-Warrior24 SN: 00000001");
+    EXPECT_EQ(link.SerialNumberText(kit.interfaceByNumber(2)), "IO-Warrior40 SN: 00000002");
+    EXPECT_EQ(link.SerialNumberText(kit.interfaceByNumber(3)), "IO-Warrior56 SN: 00000003");
+
+    const IowHandle bare = kit.interfaceByNumber(2);
+    link.SetI2cMode(bare, 1);
+    EXPECT_EQ(link.ProbeI2cAddress(bare, 0x40), 252);
+    const IowHandle wide = kit.interfaceByNumber(3);
+    link.SetI2cMode(wide, 1);
+    EXPECT_EQ(link.ProbeI2cAddress(wide, 0x40), 1);
+}
+
+TEST(SimulatedGateway, UnpluggingFailsEveryTransferAndPluggingGivesANewHandle) {
+    VirtualClock clock;
+    SimulatedIowKit kit(clock);
+    kit.addInterface(0x1501, "00000001", GatewayState{});
+    kit.addInterface(0x1501, "00000002", GatewayState{});
+    I2cLink link(kit, clock);
+    const IowHandle first = kit.openAll();
+    link.SetI2cMode(first, 1);
+    kit.unplug(0);
+    EXPECT_EQ(link.ProbeI2cAddress(first, 0x40), 254);
+    EXPECT_EQ(kit.productId(first), 0);
+    EXPECT_EQ(kit.count(), 1u);
+    EXPECT_EQ(kit.openAll(), kit.handleOf(1));
+
+    kit.plug(0);
+    const IowHandle again = kit.openAll();
+    EXPECT_NE(again, first);
+    EXPECT_EQ(kit.serialNumber(again), "00000001");
+}
+
+TEST(SimulatedGateway, FaultsShowAsTheResultCodesOfTheTransactions) {
+    struct Case {
+        const char* what;
+        void (*arm)(SimFaults&);
+        int result;
+        bool once;
+    };
+    const Case cases[] = {
+        {"short write", [](SimFaults& x) { x.shortWrite = 1; }, I2cResult::RequestShort, true},
+        {"short answer", [](SimFaults& x) { x.shortAnswer = 1; }, I2cResult::AnswerShort, true},
+        {"read time-out", [](SimFaults& x) { x.readTimeout = 1; }, I2cResult::AnswerShort, true},
+        {"no acknowledge", [](SimFaults& x) { x.nackTransaction = 1; }, I2cResult::ErrorFlag7, true},
+        {"device missing", [](SimFaults& x) { x.missingDevices.insert(0x40); }, I2cResult::ErrorFlag7, false},
+    };
+    for (const Case& c : cases) {
+        SimulatedGatewayFixture f;
+        c.arm(f.sim().faults());
+        EXPECT_EQ(f.bridge.SelectBridgeBlock(f.handle), c.result) << c.what;
+        EXPECT_EQ(f.bridge.SelectBridgeBlock(f.handle), c.once ? I2cResult::Success : c.result) << c.what;
+    }
+}
+
+TEST(SimulatedGateway, LogsEveryReportWithItsVirtualTime) {
+    SimulatedGatewayFixture f;
+    f.sim().faults().readTimeout = 1;
+    const std::int64_t start = f.clock.nowMs();
+    f.link.ProbeI2cAddress(f.handle, 0xC4);
+    f.link.ProbeI2cAddress(f.handle, 0xC4);
+    const auto& log = f.sim().log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].direction, ReportLogEntry::Direction::ToInterface);
+    EXPECT_EQ(log[0].timeMs, start + 8);
+    EXPECT_EQ(log[1].direction, ReportLogEntry::Direction::ReadTimeout);
+    EXPECT_EQ(log[1].timeMs, start + 8 + 1000);
+    EXPECT_EQ(log[3].direction, ReportLogEntry::Direction::FromInterface);
+    EXPECT_EQ((Bytes(log[3].bytes.begin(), log[3].bytes.begin() + 2)), (Bytes{0x03, 0x01}));
+    EXPECT_EQ(log[3].timeMs, start + 8 + 1000 + 16);
+}
+
+TEST(SimulatedGateway, SavedStateComesBackWithTheGateway) {
+    VirtualClock clock;
+    SimulatedIowKit kit(clock);
+    SimulatorState saved;
+    saved.productId = 0x1503;
+    saved.serialNumber = "0000BEEF";
+    saved.gateway.eeprom[0x1C00] = 'A';
+    saved.gateway.channels[3] = {true, 0xC0FFEE, 0x53, 0xF0};
+    saved.gateway.bridgeBlock[8] = 0xFF;
+    saved.transmitters = {{0xC0FFEE, "Flur"}};
+    kit.addInterface(saved);
+    EXPECT_EQ(kit.stateOf(0), saved);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ScriptedIowKit.h"
+#include "SimulatedGatewayFixture.h"
+#include "device/I2cResult.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Learn(GatewayState& state, std::initializer_list<int> channelNumbers) {
+    for (int n : channelNumbers) {
+        state.channels[static_cast<std::size_t>(n - 1)].learned = true;
+        state.channels[static_cast<std::size_t>(n - 1)].transmitterId =
+            0x1000u + static_cast<std::uint32_t>(n);
+    }
+}
+
+struct BitmapCase {
+    const char* name;
+    std::vector<int> learned;
+    std::vector<int> listed;  // the non-zero elements, in order
+};
+
+class ChannelBitmap : public ::testing::TestWithParam<BitmapCase> {};
+
+TEST_P(ChannelBitmap, ListsEveryOccupiedChannelAtItsIndex) {
+    SimulatedGatewayFixture f;
+    for (int n : GetParam().learned) {
+        Learn(f.state(), {n});
+    }
+    std::array<int, 32> channels{};
+    int count = 0;
+    ASSERT_EQ(f.transceiver.ReadChannelBitmap(f.handle, channels, count), I2cResult::Success);
+    EXPECT_EQ(count, static_cast<int>(GetParam().listed.size()));
+    for (int n : GetParam().listed) {
+        EXPECT_EQ(channels[static_cast<std::size_t>(n - 1)], n);
+    }
+    EXPECT_EQ(std::count(channels.begin(), channels.end(), 0), 32 - count);
+    EXPECT_EQ(f.clock.waits(), (std::vector<int>{10, 10, 10, 10}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChannelBitmap,
+    ::testing::Values(BitmapCase{"OnlyChannel32", {32}, {32}},
+                      BitmapCase{"FirstRegisterFull", {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}},
+                      BitmapCase{"NoneOccupied", {}, {}},
+                      BitmapCase{"FirstBitOfLaterRegisters", {9, 17, 25}, {9, 17, 25}}),
+    CaseName());
+
+TEST(ChannelBitmapRead, StopsAtTheFirstFailedRegisterKeepingWhatWasFound) {
+    SimulatedGatewayFixture f;
+    Learn(f.state(), {2, 12});
+    f.sim().faults().nackTransaction = 4;  // select and read per register: the read of 0x21
+    std::array<int, 32> channels{};
+    int count = 0;
+    EXPECT_EQ(f.transceiver.ReadChannelBitmap(f.handle, channels, count), I2cResult::UnexpectedCount);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(channels[1], 2);
+    EXPECT_EQ(channels[11], 0);
+}
+
+TEST(RegisterAccess, RequestReportsAreByteExact) {
+    SimulatedGatewayFixture f;
+    std::uint8_t value = 0;
+    f.transceiver.WriteTransceiverRegister(f.handle, 0, 3);
+    f.transceiver.ReadTransceiverRegister(f.handle, 1, value);
+    EXPECT_EQ(f.sentReports(),
+              (std::vector<Bytes>{ReportOf({0x02, 0xC3, 0xC4, 0x00, 0x03}),
+                                  ReportOf({0x02, 0xC2, 0xC4, 0x01}), ReportOf({0x03, 0x01, 0xC5})}));
+}
+
+TEST(RegisterAccess, OneByteAccessesUse64ByteReportsOnTheIoWarrior56) {
+    SimulatedGatewayFixture f(0x1503);
+    std::uint8_t mode = 0;
+    ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, 0, 3), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.ReadTransceiverRegister(f.handle, 0, mode), I2cResult::Success);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0xC4), 1);
+    EXPECT_EQ(f.sentReports(),
+              (std::vector<Bytes>{ReportOf({0x02, 0xC3, 0xC4, 0x00, 0x03}, 64),
+                                  ReportOf({0x02, 0xC2, 0xC4, 0x00}, 64), ReportOf({0x03, 0x01, 0xC5}, 64),
+                                  ReportOf({0x03, 0x01, 0xC5}, 64)}));
+}
+
+struct StatusCase {
+    const char* operation;
+    std::uint8_t answerStatus;
+    bool complete;
+    int result;
+};
+
+TEST(RegisterAccess, AnswerStatusMustBeTheCountOfBytesWritten) {
+    const StatusCase cases[] = {
+        {"select", 0x02, true, 1},   {"select", 0x03, true, -3}, {"select", 0x82, true, -3},
+        {"select", 0x02, false, -1}, {"write", 0x03, true, 1},   {"write", 0x02, true, -3},
+        {"write", 0x80, true, -3},   {"write", 0x03, false, -1}, {"read", 0x01, true, 1},
+        {"read", 0x81, true, -3},    {"read", 0x02, true, -3},   {"read", 0x01, false, -1},
+    };
+    for (const StatusCase& c : cases) {
+        ScriptedIowKit kit;
+        VirtualClock clock;
+        I2cLink link(kit, clock);
+        Transceiver transceiver(link);
+        const std::string op = c.operation;
+        int result = 0;
+        if (op == "select") {
+            kit.answer({0x02, c.answerStatus}, c.complete);
+            result = transceiver.SelectTransceiverRegister(IowHandle(1), 4);
+        } else if (op == "write") {
+            kit.answer({0x02, c.answerStatus}, c.complete);
+            result = transceiver.WriteTransceiverRegister(IowHandle(1), 4, 9);
+        } else {
+            kit.answer({0x02, 0x02});
+            kit.answer({0x03, c.answerStatus, 0x5A}, c.complete);
+            std::uint8_t value = 0;
+            result = transceiver.ReadTransceiverRegister(IowHandle(1), 4, value);
+            EXPECT_EQ(value, result == 1 ? 0x5A : 0) << op;
+        }
+        EXPECT_EQ(result, c.result) << op << " status " << int(c.answerStatus) << " complete " << c.complete;
+    }
+}
+
+TEST(RegisterAccess, ReadGivesMinusTwoWhenTheRequestIsShort) {
+    ScriptedIowKit kit;
+    VirtualClock clock;
+    I2cLink link(kit, clock);
+    Transceiver transceiver(link);
+    kit.failWrites();
+    kit.answer({0x02, 0x02});
+    std::uint8_t value = 0;
+    EXPECT_EQ(transceiver.ReadTransceiverRegister(IowHandle(1), 1, value), I2cResult::RequestShort);
+}
+
+TEST(KeyBytes, KeyCodesArePackedLowNibbleFirst) {
+    SimulatedGatewayFixture f;
+    const PackedKeys packed = PackKeyCodes({3, 5, 0, 15});
+    EXPECT_EQ(packed, (PackedKeys{0x53, 0xF0}));
+    ASSERT_EQ(f.transceiver.WriteKeyBytes(f.handle, 4, packed), I2cResult::Success);
+    EXPECT_EQ(f.sentReports(), (std::vector<Bytes>{ReportOf({0x02, 0xC3, 0xC4, 0x02, 0x04}),
+                                                   ReportOf({0x02, 0xC3, 0xC4, 0x04, 0x53}),
+                                                   ReportOf({0x02, 0xC3, 0xC4, 0x05, 0xF0})}));
+    EXPECT_EQ(f.state().channels[4].customByte1, 0x53);
+    EXPECT_EQ(f.state().channels[4].customByte2, 0xF0);
+
+    f.clock.clearWaits();
+    const Transceiver::KeyBytesRead read = f.transceiver.ReadKeyBytes(f.handle, 4);
+    EXPECT_EQ(read.failedStep, Transceiver::KeyReadStep::None);
+    EXPECT_EQ(UnpackKeyBytes(read.packed), (KeyCodes{3, 5, 0, 15}));
+    EXPECT_EQ(f.clock.waits(), (std::vector<int>{10, 10}));
+}
+
+TEST(KeyBytes, AFailedChannelSelectLeavesTheKeyRegistersAlone) {
+    SimulatedGatewayFixture f;
+    f.sim().faults().nackTransaction = 1;
+    EXPECT_EQ(f.transceiver.WriteKeyBytes(f.handle, 4, {0x53, 0xF0}), 0);
+    EXPECT_EQ(f.sentReports().size(), 1u);
+    EXPECT_EQ(f.state().channels[4].customByte1, 0);
+}
+
+TEST(KeyBytes, ReadTellsWhichStepFailed) {
+    const std::pair<int, Transceiver::KeyReadStep> cases[] = {
+        {1, Transceiver::KeyReadStep::SelectChannel},
+        {3, Transceiver::KeyReadStep::CustomByte1},  // select channel, select register 4, read
+        {5, Transceiver::KeyReadStep::CustomByte2},
+    };
+    for (const auto& [failing, step] : cases) {
+        SimulatedGatewayFixture f;
+        f.sim().faults().nackTransaction = failing;
+        EXPECT_EQ(f.transceiver.ReadKeyBytes(f.handle, 0).failedStep, step) << failing;
+    }
+}
+
+TEST(StatusOutcome, OnlyTheTwoTopBitsCount) {
+    const std::pair<std::uint8_t, TransceiverOutcome> cases[] = {
+        {0xC0, TransceiverOutcome::Success},  {0xC5, TransceiverOutcome::Success},
+        {0x80, TransceiverOutcome::Rejected}, {0x9F, TransceiverOutcome::Rejected},
+        {0x7F, TransceiverOutcome::Waiting},  {0x40, TransceiverOutcome::Waiting},
+        {0x00, TransceiverOutcome::Waiting},
+    };
+    for (const auto& [status, outcome] : cases) {
+        EXPECT_EQ(OutcomeOfStatus(status), outcome) << int(status);
+    }
+}
+
+TEST(Modes, ModeChangeWaitsOnlyAfterSuccess) {
+    SimulatedGatewayFixture f;
+    EXPECT_EQ(f.transceiver.WriteModeAndWait(f.handle, 3), I2cResult::Success);
+    EXPECT_EQ(f.transceiver.WriteModeAndWait(f.handle, 0), I2cResult::Success);
+    EXPECT_EQ(f.gateway().transceiver().mode(), 0);
+    f.sim().faults().missingDevices.insert(0xC4);
+    EXPECT_NE(f.transceiver.WriteModeAndWait(f.handle, 2), I2cResult::Success);
+    EXPECT_EQ(f.clock.waits(), (std::vector<int>{100, 1000}));
+}
+
+std::uint8_t Status(SimulatedGatewayFixture& f) {
+    std::uint8_t status = 0;
+    EXPECT_EQ(f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::StatusRegister, status), 1);
+    return status;
+}
+
+TEST(Radio, LearningStoresANewTransmitterAndRefusesAKnownOne) {
+    SimulatedGatewayFixture f;
+    Learn(f.state(), {1});
+    ASSERT_EQ(f.transceiver.StartLearning(f.handle, 2), I2cResult::Success);
+    EXPECT_EQ(OutcomeOfStatus(Status(f)), TransceiverOutcome::Waiting);
+    f.kit.pressKey(0xBEEF, 0);
+    EXPECT_EQ(OutcomeOfStatus(Status(f)), TransceiverOutcome::Success);
+    EXPECT_TRUE(f.state().channels[2].learned);
+    EXPECT_EQ(f.state().channels[2].transmitterId, 0xBEEFu);
+
+    ASSERT_EQ(f.transceiver.StartLearning(f.handle, 3), I2cResult::Success);
+    f.kit.pressKey(0x1001, 1);  // learned in channel 1 already
+    EXPECT_EQ(OutcomeOfStatus(Status(f)), TransceiverOutcome::Rejected);
+    EXPECT_FALSE(f.state().channels[3].learned);
+}
+
+TEST(Radio, SearchingReportsChannelAndKeyOfALearnedTransmitter) {
+    SimulatedGatewayFixture f;
+    Learn(f.state(), {5});
+    ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, 0, Transceiver::Receive), 1);
+    f.kit.pressKey(0x1005, 2);
+    EXPECT_EQ(OutcomeOfStatus(Status(f)), TransceiverOutcome::Success);
+    std::uint8_t channel = 0, key = 0;
+    f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::ChannelRegister, channel);
+    f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::KeyNumberRegister, key);
+    EXPECT_EQ(channel, 4);
+    EXPECT_EQ(key, 2);
+
+    ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, 0, Transceiver::Receive), 1);
+    f.kit.pressKey(0xFFFF, 0);
+    EXPECT_EQ(OutcomeOfStatus(Status(f)), TransceiverOutcome::Rejected);
+}
+
+TEST(Radio, KeyPressesInTheRestingModeAreNotReported) {
+    SimulatedGatewayFixture f;
+    Learn(f.state(), {5});
+    ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, 0, Transceiver::Resting), 1);
+    f.kit.pressKey(0x1005, 0);
+    EXPECT_EQ(Status(f), 0);
+}
+
+TEST(Erase, ErasingAChannelFreesItAndStopsAtAFailedWrite) {
+    SimulatedGatewayFixture f;
+    Learn(f.state(), {7, 8});
+    f.state().channels[6].customByte1 = 0x42;
+    ASSERT_EQ(f.transceiver.EraseChannel(f.handle, 6), I2cResult::Success);
+    EXPECT_EQ(f.state().channels[6], TransceiverChannel{});
+
+    f.sim().faults().nackTransaction = 2;  // the channel index
+    EXPECT_NE(f.transceiver.EraseChannel(f.handle, 7), I2cResult::Success);
+    EXPECT_TRUE(f.state().channels[7].learned);
+    EXPECT_EQ(f.sentReports().size(), 3u + 2u);
+}
+
+TEST(Erase, EraseAllClearsEveryChannelTenMsApart) {
+    SimulatedGatewayFixture f;
+    Learn(f.state(), {1, 16, 32});
+    ASSERT_EQ(f.transceiver.EraseAllChannels(f.handle), I2cResult::Success);
+    for (const TransceiverChannel& channel : f.state().channels) {
+        EXPECT_FALSE(channel.learned);
+    }
+    EXPECT_EQ(f.clock.waits(), std::vector<int>(32, 10));
+}
+
+TEST(Erase, EraseAllStopsWhenAChannelCannotBeSelected) {
+    SimulatedGatewayFixture f;
+    Learn(f.state(), {1, 2, 3});
+    f.sim().faults().nackTransaction = 5;  // channel 1: mode 1, index, mode 6; channel 2: mode 1, index
+    EXPECT_NE(f.transceiver.EraseAllChannels(f.handle), I2cResult::Success);
+    EXPECT_FALSE(f.state().channels[0].learned);
+    EXPECT_TRUE(f.state().channels[1].learned);
+    EXPECT_TRUE(f.state().channels[2].learned);
+}
+
+}  // namespace
