@@ -71,17 +71,18 @@ public:
         kit_.setReadTimeout(handle_, 1000);
         kit_.setWriteTimeout(handle_, 1000);
         link_.SetI2cMode(handle_, 1);
-        const std::pair<std::uint8_t, const char*> devices[] = {
-            {DaliBridge::Address, "DALI bridge"}, {Eeprom::Address, "EEPROM"}, {Transceiver::Address, "transceiver"}};
+        const std::pair<std::uint8_t, const char*> devices[] = {{DaliBridge::Address, "DALI bridge"},
+                                                                {Eeprom::Address, "EEPROM"},
+                                                                {Transceiver::Address, "transceiver"}};
         bool all = true;
         for (const auto& [address, name] : devices) {
             if (address != DaliBridge::Address) {
                 link_.clock().sleepMs(50);
             }
             const std::uint8_t result = link_.ProbeI2cAddress(handle_, address);
-            out_ << "  " << std::left << std::setw(12) << name << " at 0x" << std::hex << std::uppercase << int(address)
-                 << std::dec << ": " << (result == 1 ? "present" : "not found (" + std::to_string(result) + ")")
-                 << "\n";
+            out_ << "  " << std::left << std::setw(12) << name << " at 0x" << std::hex << std::uppercase
+                 << int(address) << std::dec << ": "
+                 << (result == 1 ? "present" : "not found (" + std::to_string(result) + ")") << "\n";
             all = all && result == 1;
         }
         return all;
@@ -99,9 +100,9 @@ public:
             if (channel != 0) {
                 const auto read = transceiver_.ReadKeyBytes(handle_, channel - 1);
                 const KeyCodes codes = UnpackKeyBytes(read.packed);
-                out_ << "  " << std::right << std::setw(2) << std::setfill('0') << channel << std::setfill(' ')
-                     << "  key codes A " << int(codes[0]) << ", B " << int(codes[1]) << ", C " << int(codes[2])
-                     << ", D " << int(codes[3]) << "\n";
+                out_ << "  " << std::right << std::setw(2) << std::setfill('0') << channel
+                     << std::setfill(' ') << "  key codes A " << int(codes[0]) << ", B " << int(codes[1])
+                     << ", C " << int(codes[2]) << ", D " << int(codes[3]) << "\n";
             }
         }
     }
@@ -130,7 +131,8 @@ public:
             if (haveCodes) {
                 out_ << "  [value 0x" << std::hex << std::uppercase << std::setw(2) << std::setfill('0')
                      << int(codes[i].valueByte) << ", address 0x" << std::setw(2) << int(codes[i].addressByte)
-                     << std::dec << std::setfill(' ') << (codes[i].keyKind == 1 ? ", two-key]" : ", one-key]");
+                     << std::dec << std::setfill(' ')
+                     << (codes[i].keyKind == 1 ? ", two-key]" : ", one-key]");
             }
             out_ << "\n";
         }
@@ -165,7 +167,8 @@ public:
             }
             const TransceiverOutcome outcome = OutcomeOfStatus(status);
             if (outcome != TransceiverOutcome::Waiting) {
-                out_ << (outcome == TransceiverOutcome::Success ? "Learned into channel " : "Already known; channel ")
+                out_ << (outcome == TransceiverOutcome::Success ? "Learned into channel "
+                                                                : "Already known; channel ")
                      << index + 1 << ".\n";
                 return;
             }
