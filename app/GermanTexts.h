@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// The German texts the program carries, by number.
+const QHash<int, QString>& GermanTexts();

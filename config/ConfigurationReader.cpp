@@ -1,0 +1,115 @@
+#include "config/ConfigurationReader.h"
+
+#include "config/ChannelNamesBlock.h"
+#include "config/ChannelTable.h"
+#include "dali/FunctionNamesBlock.h"
+#include "device/I2cResult.h"
+
+using Icon = UserMessage::Icon;
+using Buttons = UserMessage::Buttons;
+
+int ConfigurationReader::ReadConfiguration() {
+    s_.user.openProgress({135, 133, s_.text(135), s_.text(133), 16});
+    std::array<int, Transceiver::ChannelCount> occupied{};
+    const int result = readChannels(occupied);
+    s_.user.closeProgress();
+    return result;
+}
+
+int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>& occupied) {
+    int count = 0;
+    if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
+        s_.message({107}, 109, Icon::Error);
+        return 0;
+    }
+    if (count == 0) {
+        return 0;
+    }
+    for (std::size_t k = 0; k < occupied.size(); ++k) {
+        s_.channels[k].channelNumber = occupied[k];
+    }
+    PortProgress progress(s_.user);
+    QString block;
+    const int read = s_.readEepromRange(0x00, &progress, 6144, block);
+    if (read != I2cResult::Success) {
+        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("EEPROM konnte nicht gelesen werden"));
+        s_.message({107}, 109, Icon::Error);
+        return read;
+    }
+    const ChannelNamesLines lines = ParseChannelNamesText(block);
+    if (!lines.hasEnd) {
+        for (ChannelRecord& record : s_.channels) {
+            if (record.channelNumber != 0) {
+                record.transmitterName = s_.text(193);
+            }
+        }
+    } else {
+        for (int k = 0; k < lines.lineCount; ++k) {
+            if (occupied[static_cast<std::size_t>(k)] == 0) {
+                continue;
+            }
+            const auto& fields = lines.fields[static_cast<std::size_t>(k)];
+            ChannelRecord& record = s_.channels[static_cast<std::size_t>(k)];
+            record.transmitterName = fields[1].isEmpty() ? s_.text(193) : fields[1];
+            record.keyNames = {fields[2], fields[3], fields[4], fields[5]};
+            s_.ReadChannelKeyBytes(k);  // reports its own failure; reading goes on
+        }
+    }
+    SaveSnapshot(s_.channels, s_.savedChannels);
+    s_.RefreshChannelList(false);
+    return I2cResult::Success;
+}
+
+int ConfigurationReader::ReadFunctionList() {
+    QString block;
+    const int read = s_.readEepromRange(0x1C, nullptr, 1024, block);
+    if (read != I2cResult::Success) {
+        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("EEPROM Bezeichnungen auslesen"));
+        s_.message({107}, 109, Icon::Error);
+        return read;
+    }
+    const QString names = FunctionNamesBeforeEnd(block);
+    if (names.isEmpty()) {
+        return I2cResult::Success;
+    }
+    const std::array<QString, 8> nameSlots = SplitFunctionNames(names);
+    BridgeBlock bridgeBlock{};
+    const int bridgeRead = s_.bridge.ReadBridgeBlock(s_.activeHandle, bridgeBlock);
+    if (bridgeRead != I2cResult::Success) {
+        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("EEPROM DALI Funktionen ermitteln"));
+        s_.message({107}, 109, Icon::Error);
+        return bridgeRead;
+    }
+    ParseBridgeBlock(bridgeBlock, s_.functions);
+    for (std::size_t i = 0; i < s_.functions.size(); ++i) {
+        DaliFunction& entry = s_.functions[i];
+        if (IsUnassignedName(nameSlots[i])) {
+            entry.name = FunctionDisplayName(static_cast<int>(i), s_.text(128));
+            entry.keyKind = KeyKind::NotAssigned;
+        } else {
+            entry.name = FunctionDisplayName(static_cast<int>(i), nameSlots[i]);
+        }
+        s_.savedFunctions[i] = entry;
+    }
+    s_.user.showFunctionList(s_.functions);
+    return I2cResult::Success;
+}
+
+void ConfigurationReader::ReadConfigurationCommand() {
+    s_.SetTransceiverMode(Transceiver::Receive);
+    {
+        WaitCursor waitCursor(s_.user);
+        const bool go = CountUnsavedChanges(s_.channels, s_.savedChannels) == 0 ||
+                        s_.message({126}, 125, Icon::Question, Buttons::OkCancel) == UserAnswer::Ok;
+        if (go) {
+            ResetChannelTable(s_.channels);
+            ResetChannelTable(s_.savedChannels);
+            ClearFunctionList(s_.functions);
+            if (ReadConfiguration() == I2cResult::Success) {
+                ReadFunctionList();
+            }
+        }
+        s_.ClearKeyPanel();
+    }
+    s_.SetTransceiverMode(Transceiver::Resting);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "connection/GatewaySession.h"
+
+// Reading a gateway's configuration into the model: the channels with their names and key
+// codes, and the function list with its names and codes.
+class ConfigurationReader {
+public:
+    explicit ConfigurationReader(GatewaySession& session) : s_(session) {}
+
+    // 1 when the channel names block was read and applied; 0 when nothing was read; else the
+    // result of the failed EEPROM read.
+    int ReadConfiguration();
+    // 1 when the function list was rebuilt, or the function names block is empty; else the
+    // result of the failed read (0 for an interface of neither transfer class).
+    int ReadFunctionList();
+    // The read command: guards unsaved changes, clears the model, reads both.
+    void ReadConfigurationCommand();
+
+private:
+    int readChannels(std::array<int, Transceiver::ChannelCount>& occupied);
+
+    GatewaySession& s_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "connection/GatewaySession.h"
+
+// Writing the edited channel table back: the names into the EEPROM, the key codes of every
+// listed channel into the transceiver.
+class ConfigurationWriter {
+public:
+    explicit ConfigurationWriter(GatewaySession& session) : s_(session) {}
+
+    // 1 when every piece and every channel's key bytes were written; else the first failure.
+    int WriteConfiguration();
+    // The transfer command: asks, writes, reports and marks the configuration as saved.
+    void TransferConfigurationCommand();
+
+private:
+    int writeKeyBytesOfListedChannels();
+
+    GatewaySession& s_;
+};

@@ -1,0 +1,99 @@
+#include "config/FactoryResetFlow.h"
+
+#include "config/ChannelTable.h"
+#include "config/ConfigurationReader.h"
+#include "dali/FunctionNamesBlock.h"
+#include "device/I2cResult.h"
+
+using Icon = UserMessage::Icon;
+using Buttons = UserMessage::Buttons;
+
+void FactoryResetFlow::FactoryReset() {
+    s_.SetTransceiverMode(Transceiver::Receive);
+    if (s_.message({195}, 113, Icon::Question, Buttons::OkCancel) == UserAnswer::Ok) {
+        s_.writeLog(QStringLiteral("Aufruf"), QStringLiteral("Werkseinstellungen"));
+        s_.user.setWaitCursor(true);
+        s_.user.openProgress({135, 134, s_.text(135), s_.text(134), 100});
+        s_.transceiver.EraseAllChannels(s_.activeHandle);
+        s_.user.stepProgressBy(20);
+        PortProgress progress(s_.user);
+        const bool cleared = ClearEeprom(&progress) == I2cResult::Success;
+        if (!cleared) {
+            s_.message({105}, 109, Icon::Error);
+        } else {
+            advanceProgressAndWait();
+            WriteDefaultFunctions(&progress);
+            advanceProgressAndWait();
+            ResetChannelTable(s_.channels);
+            ResetChannelTable(s_.savedChannels);
+            ClearFunctionList(s_.functions);
+            s_.RefreshChannelList(true);
+            advanceProgressAndWait();
+        }
+        s_.user.closeProgress();
+        if (cleared) {
+            s_.message({194}, 113, Icon::Information);
+        }
+        s_.ClearKeyPanel();
+        ConfigurationReader(s_).ReadFunctionList();
+        s_.user.setWaitCursor(false);
+    }
+    s_.SetTransceiverMode(Transceiver::Resting);
+}
+
+void FactoryResetFlow::advanceProgressAndWait() {
+    s_.user.stepProgressBy(20);
+    s_.clock.sleepMs(250);
+}
+
+int FactoryResetFlow::ClearEeprom(TransferProgress* progress) {
+    const int result = writePieces(0x0000, QString(Eeprom::Size, u'0'), progress, 1);
+    if (result != I2cResult::Success) {
+        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Leerer Eeprom"));
+    }
+    return result;
+}
+
+int FactoryResetFlow::writePieces(int address, const QString& text, TransferProgress* progress, int pauseMs) {
+    int result = I2cResult::NotTransferred;
+    for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {
+        if (pauseMs > 0) {
+            s_.clock.sleepMs(pauseMs);
+        }
+        result = s_.writeEepromPiece(address, text.mid(offset, 32), progress);
+        if (result != I2cResult::Success) {
+            break;
+        }
+    }
+    return result;
+}
+
+int FactoryResetFlow::WriteDefaultFunctions(TransferProgress* progress) {
+    DaliFunctionTable defaults;
+    LoadDefaultFunctions(defaults, s_.language.id);
+    WaitCursor waitCursor(s_.user);
+    int result = WriteFunctionCodes(defaults);
+    if (result != I2cResult::Success) {
+        return result;
+    }
+    const QString names = BuildFunctionNamesText(defaults);
+    if (s_.link.TransferClassOf(s_.activeHandle) == TransferClass::None) {
+        return result;  // pieces are skipped for such an interface, without a failure
+    }
+    return writePieces(0x1C00, names, progress, 0);
+}
+
+int FactoryResetFlow::WriteFunctionCodes(const DaliFunctionTable& table) {
+    const int result = s_.bridge.WriteBridgeBlock(s_.activeHandle, BuildBridgeBlock(table));
+    if (result == I2cResult::AnswerShort) {
+        s_.writeLog(QStringLiteral("Lesefehler"), QStringLiteral("Leere DALI Funktionen"));
+    } else if (result != I2cResult::Success) {
+        s_.writeLog(QStringLiteral("Schreibfehler"), QStringLiteral("Leere DALI Funktionen"));
+    }
+    return result;
+}
+
+void FactoryResetFlow::CleanFunctionNames() {
+    writePieces(0x1C00, QString(1024, u'0'), nullptr, 0);
+    s_.fixedMessage(QStringLiteral("Fertig"), QStringLiteral("Leere Dali"), Icon::Information);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "connection/GatewaySession.h"
+#include "dali/DaliFunction.h"
+
+// The factory reset, the default function table for a gateway that has none, and the clean-up
+// of the function names block.
+class FactoryResetFlow {
+public:
+    explicit FactoryResetFlow(GatewaySession& session) : s_(session) {}
+
+    void FactoryReset();
+    // Writes "0" over all 8192 bytes; 1 when all 256 pieces were written.
+    int ClearEeprom(TransferProgress* progress);
+    // The default codes into the bridge and, when that worked, their names into the EEPROM.
+    int WriteDefaultFunctions(TransferProgress* progress);
+    // 1; -2 request short; -1 answer short (both logged); another failure of the bridge write.
+    int WriteFunctionCodes(const DaliFunctionTable& table);
+    // Writes "0" over the function names block alone.
+    void CleanFunctionNames();
+
+private:
+    // Writes the text in 32-byte pieces from the address; stops at the first failed piece.
+    int writePieces(int address, const QString& text, TransferProgress* progress, int pauseMs);
+    void advanceProgressAndWait();
+
+    GatewaySession& s_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The one check every name passes before it reaches a names block, whether typed, pasted, set
+// by the program or imported from a file. ";" and "\" separate the fields and lines of the
+// stored blocks, and the EEPROM keeps one byte a character (ISO 8859-1).
+enum class NameProblem { None, Separator, NotStorable };
+
+NameProblem CheckName(const QString& name);
+inline bool IsStorableName(const QString& name) {
+    return CheckName(name) == NameProblem::None;
+}
+// The text the user is shown for a name that fails the check.
+constexpr int NameNotStorableText = 196;
+// Whether one character may stand in a name.
+bool IsStorableNameCharacter(QChar character);

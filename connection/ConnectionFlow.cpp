@@ -1,0 +1,220 @@
+#include "connection/ConnectionFlow.h"
+
+#include "config/ChannelTable.h"
+#include "config/ConfigurationReader.h"
+#include "config/FactoryResetFlow.h"
+#include "dali/FunctionNamesBlock.h"
+#include "device/I2cResult.h"
+
+using Icon = UserMessage::Icon;
+using Buttons = UserMessage::Buttons;
+
+void ConnectionFlow::ConnectGateway() {
+    s_.selectedRow = -1;
+    s_.activeHandle = {};
+    s_.openedHandle = {};
+    if (!OpenGatewayInterface()) {
+        closeAfterFailedConnect();
+        return;
+    }
+    s_.link.SetI2cMode(s_.activeHandle, 0);
+    if (ProbeAndInitialise() == 1) {
+        s_.transceiver.WriteTransceiverRegister(s_.activeHandle, Transceiver::ModeRegister,
+                                                Transceiver::Resting);
+        return;
+    }
+    s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Fehler bei Initialisierung"));
+    closeAfterFailedConnect();
+}
+
+// A failed connect does not keep the interface open until the next attempt.
+void ConnectionFlow::closeAfterFailedConnect() {
+    if (s_.openedHandle) {
+        s_.kit.close(s_.openedHandle);
+    }
+    s_.openedHandle = {};
+    s_.activeHandle = {};
+}
+
+bool ConnectionFlow::OpenGatewayInterface() {
+    s_.openedHandle = s_.kit.openAll();
+    if (!s_.openedHandle) {
+        s_.message({108}, 109, Icon::Error);
+        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Kein USB-Interface gefunden"));
+        return false;
+    }
+    if (s_.kit.count() > 1) {
+        QStringList texts;
+        std::vector<IowHandle> handles;
+        const unsigned count = std::min(s_.kit.count(), 16u);
+        for (unsigned number = 1; number <= count; ++number) {
+            handles.push_back(s_.kit.interfaceByNumber(number));
+            texts << QString::fromStdString(s_.link.SerialNumberText(handles.back()));
+        }
+        const int chosen = s_.user.chooseInterface(texts);
+        // No entry chosen is a cancelled choice: no transaction may start without an interface.
+        if (chosen < 0 || chosen >= static_cast<int>(handles.size()) ||
+            !handles[static_cast<std::size_t>(chosen)]) {
+            return false;
+        }
+        s_.activeHandle = handles[static_cast<std::size_t>(chosen)];
+        return true;
+    }
+    if (s_.kit.count() != 1) {
+        return false;
+    }
+    s_.activeHandle = s_.openedHandle;
+    return true;
+}
+
+int ConnectionFlow::ProbeGatewayBus() {
+    s_.kit.setReadTimeout(s_.activeHandle, 1000);
+    s_.kit.setWriteTimeout(s_.activeHandle, 1000);
+    s_.link.SetI2cMode(s_.activeHandle, 1);
+    int presence = 0;
+    bool failed = false;
+    if (s_.link.ProbeI2cAddress(s_.activeHandle, DaliBridge::Address) == 1) {
+        presence |= 1;
+    } else {
+        failed = true;
+        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("DALI-Bridge nicht gefunden"));
+    }
+    s_.clock.sleepMs(50);
+    if (s_.link.ProbeI2cAddress(s_.activeHandle, Eeprom::Address) == 1 && !failed) {
+        presence |= 2;
+    } else {
+        failed = true;
+        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Speicher nicht gefunden"));
+    }
+    s_.clock.sleepMs(50);
+    if (s_.link.ProbeI2cAddress(s_.activeHandle, Transceiver::Address) == 1 && !failed) {
+        presence |= 4;
+    } else {
+        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("PXM31 Transiver nicht gefunden"));
+    }
+    s_.presence = presence;
+    if (presence == 7) {
+        return 1;
+    }
+    s_.message({108, 121}, 109, Icon::Error);
+    return 0;
+}
+
+int ConnectionFlow::ProbeAndInitialise() {
+    WaitCursor waitCursor(s_.user);
+    if (ProbeGatewayBus() == 0) {
+        return 0;
+    }
+    ResetChannelTable(s_.channels);
+    ResetChannelTable(s_.savedChannels);
+    ClearFunctionList(s_.functions);
+    if (s_.SetTransceiverMode(Transceiver::Receive) != I2cResult::Success) {
+        return 0;
+    }
+    QString names;
+    if (ReadNamesText(names) == I2cResult::Success && names.isEmpty()) {
+        s_.user.debugTrace(QStringLiteral("Leere Funktionen !"));
+        FactoryResetFlow(s_).WriteDefaultFunctions(nullptr);
+    }
+    std::array<int, Transceiver::ChannelCount> occupied{};
+    int count = 0;
+    if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) == I2cResult::Success) {
+        if (count >= 1) {
+            ConfigurationReader(s_).ReadConfiguration();
+        } else {
+            s_.message({127}, 113, Icon::Information);
+        }
+    }
+    if (ConfigurationReader(s_).ReadFunctionList() != 1) {
+        return 0;
+    }
+    SetOnlineState();
+    s_.user.enableKeyPanel(false);
+    return 1;
+}
+
+int ConnectionFlow::ReadNamesText(QString& names) {
+    QString block;
+    const int result = s_.readEepromRange(0x1C, nullptr, 1024, block);
+    names = FunctionNamesBeforeEnd(block);
+    return result;
+}
+
+void ConnectionFlow::DisconnectGateway() {
+    if (CountUnsavedChanges(s_.channels, s_.savedChannels) != 0 &&
+        s_.message({126}, 1001, Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
+        s_.user.enableTransmitterButtons(false);
+        return;
+    }
+    s_.SetTransceiverMode(Transceiver::Resting);
+    s_.link.SetI2cMode(s_.activeHandle, 0);
+    if (s_.openedHandle) {
+        s_.kit.close(s_.openedHandle);
+    }
+    ResetToOffline();
+    s_.user.enableTransmitterButtons(false);
+}
+
+void ConnectionFlow::ResetToOffline() {
+    s_.user.setOnline(false);
+    s_.user.emptyKeyPanel();
+    s_.openedHandle = {};
+    s_.activeHandle = {};
+    ResetChannelTable(s_.channels);
+    ResetChannelTable(s_.savedChannels);
+    ClearFunctionList(s_.functions);
+    s_.listRows.clear();
+    s_.user.showChannelRows(s_.listRows);
+}
+
+void ConnectionFlow::SetOnlineState() {
+    s_.user.setOnline(true);
+    s_.user.setKeyFieldsEnabled(true);
+}
+
+bool ConnectionFlow::ConfirmLeave() {
+    if (CountUnsavedChanges(s_.channels, s_.savedChannels) != 0 &&
+        s_.message({126}, 179, Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
+        return false;
+    }
+    if (s_.openedHandle) {
+        if (s_.activeHandle) {
+            s_.SetTransceiverMode(Transceiver::Resting);
+            s_.link.SetI2cMode(s_.activeHandle, 0);
+        }
+        s_.kit.close(s_.openedHandle);
+        s_.openedHandle = {};
+        s_.activeHandle = {};
+    }
+    return true;
+}
+
+bool ConnectionFlow::activeInterfaceAttached() {
+    const unsigned count = s_.kit.count();
+    for (unsigned number = 1; number <= count; ++number) {
+        if (s_.kit.interfaceByNumber(number) == s_.activeHandle) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ConnectionFlow::OnDeviceChange() {
+    if (!s_.activeHandle) {
+        return;
+    }
+    s_.openedHandle = s_.kit.openAll();
+    s_.kit.productId(s_.openedHandle);
+    // Compared with the interface in use, which need not be the first one.
+    if (s_.openedHandle && activeInterfaceAttached()) {
+        return;
+    }
+    s_.writeLog(QStringLiteral("Info"), QStringLiteral("USB wurde getrennt"));
+    if (s_.openedHandle) {
+        s_.kit.close(s_.openedHandle);
+    }
+    s_.openedHandle = {};
+    s_.activeHandle = {};
+    s_.message({185}, 183, Icon::Warning);
+    s_.user.endProgram(1);
+}

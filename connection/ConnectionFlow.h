@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "connection/GatewaySession.h"
+
+// Going online and offline: opening and choosing the interface, probing the bus, the first
+// reading of the gateway, disconnecting, leaving the program, and the loss of the interface.
+class ConnectionFlow {
+public:
+    explicit ConnectionFlow(GatewaySession& session) : s_(session) {}
+
+    void ConnectGateway();
+    bool OpenGatewayInterface();
+    int ProbeGatewayBus();
+    int ProbeAndInitialise();
+    // The function names block before its ";END"; empty when there is none. Gives the read's
+    // result (0 when the interface belongs to no transfer class).
+    int ReadNamesText(QString& names);
+    void DisconnectGateway();
+    void ResetToOffline();
+    void SetOnlineState();
+    // Asks about unsaved changes (caption text 179) and closes the connection; false: stay.
+    bool ConfirmLeave();
+    void OnDeviceChange();
+
+private:
+    // The interface in use is still among the attached ones.
+    bool activeInterfaceAttached();
+    void closeAfterFailedConnect();
+
+    GatewaySession& s_;
+};

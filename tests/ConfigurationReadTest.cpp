@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "config/ChannelTable.h"
+#include "config/ConfigurationReader.h"
+
+namespace {
+
+// Channels 1, 2 and 5 learned with key bytes; the names block as given.
+GatewayState GatewayWithNames(const QString& namesBlock) {
+    GatewayState state = ConfiguredGateway();
+    LearnChannel(state, 1, 0x53, 0xF0);
+    LearnChannel(state, 2, 0x20, 0x00);
+    LearnChannel(state, 5, 0x31, 0x04);
+    PutText(state, 0x0000, namesBlock);
+    return state;
+}
+
+TEST(ReadConfiguration, AppliesEachLineToItsChannelByPosition) {
+    // Line 1 carries a stored number that differs from its position; line 3 stands for the free
+    // channel 3; line 2 has no transmitter name.
+    CoreFixture f(GatewayWithNames(
+        QStringLiteral("7;Flur;Licht;Aus;;\\2;;Auf;Ab;C;D\\3;Geist;x;y;z;w\\0;;;;;\\5;Küche;A;B;C;D\\END")));
+    f.connect();
+    const ChannelTable& t = f.session.channels;
+    EXPECT_EQ(t[0].transmitterName, QStringLiteral("Flur"));
+    EXPECT_EQ(t[0].keyNames, (std::array<QString, 4>{"Licht", "Aus", "", ""}));
+    EXPECT_EQ(t[0].keyCodes, (KeyCodes{3, 5, 0, 15}));
+    EXPECT_EQ(t[1].transmitterName, QStringLiteral("Keine Bezeichnung"));
+    EXPECT_EQ(t[1].keyNames[0], QStringLiteral("Auf"));
+    EXPECT_EQ(t[2].transmitterName, QString());
+    EXPECT_EQ(t[2].channelNumber, 0);
+    EXPECT_EQ(t[4].transmitterName, QStringLiteral("Küche"));
+    EXPECT_EQ(t[4].keyCodes, (KeyCodes{1, 3, 4, 0}));
+    EXPECT_EQ(t[4].channelNumber, 5);
+    EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+    EXPECT_EQ(f.user.rows.size(), 3u);
+    EXPECT_EQ(f.user.rows[2], (ChannelRow{4, 5, "Küche", false}));
+    EXPECT_TRUE(f.user.messages.empty());
+}
+
+TEST(ReadConfiguration, WithoutEndMarkerEveryOccupiedChannelIsNamelessAndNoKeyBytesAreRead) {
+    GatewayState state = GatewayWithNames(QString());
+    PutText(state, 0x0000, QString(6144, u'0'));
+    CoreFixture f(state);
+    f.connect();
+    for (int index : {0, 1, 4}) {
+        EXPECT_EQ(f.session.channels[static_cast<std::size_t>(index)].transmitterName,
+                  QStringLiteral("Keine Bezeichnung"));
+        EXPECT_EQ(f.session.channels[static_cast<std::size_t>(index)].keyCodes, KeyCodes{});
+    }
+    EXPECT_EQ(f.session.channels[2].transmitterName, QString());
+    EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+}
+
+TEST(ReadConfiguration, ProgressRunsOverTheBlocksOfTheNamesBlock) {
+    CoreFixture f(GatewayWithNames(QStringLiteral("\\END")));
+    f.connect();
+    QStringList expected{"progress.open 135/133 max=16"};
+    for (int block = 0; block < 25; ++block) {
+        expected << QStringLiteral("progress.position %1").arg(block);
+    }
+    const QStringList progress = f.user.eventsStartingWith(QStringLiteral("progress"));
+    EXPECT_EQ(progress.mid(0, 26), expected);
+    EXPECT_EQ(progress.last(), QStringLiteral("progress.close"));
+}
+
+TEST(ReadConfiguration, AKeyByteFailureIsShownAndReadingGoesOn) {
+    CoreFixture f(GatewayWithNames(QStringLiteral("1;Eins;;;;\\2;Zwei;;;;\\END")));
+    LearnChannel(f.gateway(), 2, 0x20, 0x00);
+    // I2C transactions before it: probes (3), mode 3 (1), function names (5 blocks x 2), the
+    // bitmap at connect and again in the read (2 x 4 x 2), channel names (25 x 2); then
+    // channel 1's select fails.
+    f.sim().faults().nackTransaction = 3 + 1 + 10 + 16 + 50 + 1;
+    f.connect();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{106}}));
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "Kanal nicht einstellbar"}}));
+    EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral("Zwei"));
+    EXPECT_EQ(f.session.channels[1].keyCodes, (KeyCodes{0, 2, 0, 0}));
+}
+
+struct FunctionBlockCase {
+    const char* name;
+    QString block;
+    std::vector<QString> displayNames;
+    std::vector<int> keyKinds;
+};
+
+class ReadFunctionList : public ::testing::TestWithParam<FunctionBlockCase> {};
+
+TEST_P(ReadFunctionList, NamesJoinTheBridgeCodesByPosition) {
+    const FunctionBlockCase& c = GetParam();
+    GatewayState state = ConfiguredGateway();
+    PutText(state, 0x1C00, QString(1024, u'\xFF'));
+    PutText(state, 0x1C00, c.block);
+    CoreFixture f(state);
+    f.connect();
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(f.session.functions[i].name, c.displayNames[i]) << i;
+        EXPECT_EQ(f.session.functions[i].keyKind, c.keyKinds[i]) << i;
+        EXPECT_EQ(f.session.savedFunctions[i], f.session.functions[i]) << i;
+    }
+    EXPECT_EQ(f.user.shownFunctions, f.session.functions);
+}
+
+const QString NotAssigned = QStringLiteral(": Funktion nicht belegt");
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, ReadFunctionList,
+    ::testing::Values(FunctionBlockCase{"ThreeNames",
+                                        "Eins;Zwei;Drei;END",
+                                        {"1: Eins", "2: Zwei", "3: Drei", "4" + NotAssigned,
+                                         "5" + NotAssigned, "6" + NotAssigned, "7" + NotAssigned,
+                                         "8" + NotAssigned},
+                                        {0, 1, 0, -1, -1, -1, -1, -1}},
+                      FunctionBlockCase{"NotAssignedSecond",
+                                        "Eins;-1;Drei;Vier;Fünf;Sechs;Sieben;Acht;END",
+                                        {"1: Eins", "2" + NotAssigned, "3: Drei", "4: Vier", "5: Fünf",
+                                         "6: Sechs", "7: Sieben", "8: Acht"},
+                                        {0, -1, 0, 1, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadCommand, UnsavedChangesAndCancelClearNothingButTheKeyPanel) {
+    CoreFixture f(GatewayWithNames(QStringLiteral("1;Eins;;;;\\END")));
+    f.connect();
+    f.session.channels[0].transmitterName = QStringLiteral("Neu");
+    f.user.events.clear();
+    f.user.answers = {UserAnswer::Cancel};
+    ConfigurationReader(f.session).ReadConfigurationCommand();
+    EXPECT_EQ(f.user.messages.back().textIds, std::vector<int>{126});
+    EXPECT_EQ(f.user.messages.back().captionId, 125);
+    EXPECT_EQ(f.session.channels[0].transmitterName, QStringLiteral("Neu"));
+    EXPECT_EQ(f.user.events, (QStringList{"waitCursor on", "clearKeyPanel", "waitCursor off"}));
+    EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
+}
+
+TEST(ReadCommand, AGatewayWithoutTransmittersClearsTheModelAndReadsNoFunctions) {
+    CoreFixture f;
+    f.connect();
+    f.session.functions[0].name = QStringLiteral("stale");
+    f.user.events.clear();
+    ConfigurationReader(f.session).ReadConfigurationCommand();
+    EXPECT_EQ(f.session.functions[0].name, QString());
+    EXPECT_FALSE(f.user.events.contains(QStringLiteral("functions")));
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "config/ChannelTable.h"
+
+namespace {
+
+TEST(Connect, FactoryNewGatewayGetsTheDefaultFunctionsAndTellsThatNoTransmitterIsKnown) {
+    CoreFixture f(GatewayState{});
+    f.connect();
+    EXPECT_TRUE(f.session.activeHandle);
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{127}}));
+    EXPECT_TRUE(f.user.events.contains(QStringLiteral("trace Leere Funktionen !")));
+    EXPECT_EQ(TextAt(f.gateway(), 0x1C00, 200), DefaultGermanNamesBlock());
+    EXPECT_EQ(f.gateway().bridgeBlock, DefaultBridgeBlock());
+    EXPECT_EQ(f.session.functions[0].name, QStringLiteral("1: EIN/AUS 1-Tast-Bedienung Alle"));
+    EXPECT_EQ(f.session.functions[1].keyKind, 1);
+    EXPECT_EQ(f.gateway().channels[0], TransceiverChannel{});
+    EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
+    EXPECT_TRUE(f.logEntries().empty());
+    // Online, the key panel stays off until a row is chosen.
+    const QStringList tail = f.user.events.mid(f.user.events.indexOf(QStringLiteral("online")));
+    EXPECT_EQ(tail, (QStringList{"online", "keyFields 1", "enableKeyPanel 0", "waitCursor off"}));
+}
+
+TEST(Connect, ASecondConnectFindsTheFunctionsAndDoesNotWriteThemAgain) {
+    CoreFixture f(GatewayState{});
+    f.connect();
+    ConnectionFlow(f.session).DisconnectGateway();
+    f.user.events.clear();
+    f.connect();
+    EXPECT_FALSE(f.user.events.contains(QStringLiteral("trace Leere Funktionen !")));
+}
+
+struct MissingCase {
+    const char* name;
+    std::uint8_t missing;
+    int presence;
+    LogEntries entries;
+};
+
+class ConnectMissingDevice : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(ConnectMissingDevice, IsLoggedAndLeavesTheWindowOfflineWithTheInterfaceClosed) {
+    const MissingCase& c = GetParam();
+    CoreFixture f;
+    f.sim().faults().missingDevices.insert(c.missing);
+    f.connect();
+    EXPECT_EQ(f.session.presence, c.presence);
+    EXPECT_EQ(f.logEntries(), c.entries);
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{108, 121}}));
+    EXPECT_EQ(f.user.messages[0].captionId, 109);
+    EXPECT_EQ(
+        f.user.messages[0].text,
+        QStringLiteral(
+            "Es konnte keine Verbindung aufgebaut werden.\nBitte überprüfen Sie das Gerät und versuchen "
+            "Sie es erneut."));
+    EXPECT_FALSE(f.session.activeHandle);
+    EXPECT_FALSE(f.session.openedHandle);
+    EXPECT_EQ(f.kit.count(), 0u) << "the interface is closed after the failed connect";
+    EXPECT_FALSE(f.user.events.contains(QStringLiteral("online")));
+}
+
+const std::pair<QString, QString> Init{"Fehler", "Fehler bei Initialisierung"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ConnectMissingDevice,
+    ::testing::Values(MissingCase{"Bridge",
+                                  0x40,
+                                  0,
+                                  {{"Fehler", "DALI-Bridge nicht gefunden"},
+                                   {"Fehler", "Speicher nicht gefunden"},
+                                   {"Fehler", "PXM31 Transiver nicht gefunden"},
+                                   Init}},
+                      MissingCase{
+                          "Transceiver", 0xC4, 3, {{"Fehler", "PXM31 Transiver nicht gefunden"}, Init}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Connect, NoInterfaceAtAll) {
+    CoreFixture f;
+    f.kit.unplug(0);
+    f.connect();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{108}}));
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "Kein USB-Interface gefunden"}}));
+}
+
+TEST(Connect, TwoInterfacesLetTheUserChooseAndTheChosenOneIsUsed) {
+    CoreFixture f;
+    f.kit.addInterface(0x1503, "0000BEEF", ConfiguredGateway());
+    f.user.interfaceChoice = 1;
+    f.connect();
+    EXPECT_EQ(f.user.offeredInterfaces,
+              (QStringList{"IO-Warrior24 SN: 00001A2B", "IO-Warrior56 SN: 0000BEEF"}));
+    EXPECT_EQ(f.session.activeHandle, f.kit.handleOf(1));
+    EXPECT_EQ(f.session.openedHandle, f.kit.handleOf(0));
+    EXPECT_TRUE(f.user.events.contains(QStringLiteral("online")));
+    EXPECT_TRUE(f.sim().log().empty()) << "nothing went to the interface that was not chosen";
+
+    // A device notification while the chosen (second) interface is still there is no loss.
+    ConnectionFlow(f.session).OnDeviceChange();
+    EXPECT_EQ(f.user.endedWith, -1);
+}
+
+TEST(Connect, ACancelledOrEmptyChoiceStartsNoTransaction) {
+    for (int choice : {-1, 5}) {
+        CoreFixture f;
+        f.kit.addInterface(0x1501, "00000002", ConfiguredGateway());
+        f.user.interfaceChoice = choice;
+        f.connect();
+        EXPECT_FALSE(f.session.activeHandle) << choice;
+        EXPECT_TRUE(f.sim().log().empty()) << choice;
+        EXPECT_TRUE(f.kit.simInterface(1).log().empty()) << choice;
+        EXPECT_TRUE(f.user.messages.empty()) << choice;
+    }
+}
+
+TEST(Connect, LosingTheInterfaceWhileOnlineEndsTheProgramWithoutAskingAboutChanges) {
+    CoreFixture f;
+    LearnChannel(f.gateway(), 1);
+    f.connect();
+    f.session.channels[0].transmitterName = QStringLiteral("changed");
+    f.user.messages.clear();
+    f.kit.unplug(0);
+    ConnectionFlow(f.session).OnDeviceChange();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{185}}));
+    EXPECT_EQ(f.user.messages[0].captionId, 183);
+    EXPECT_EQ(f.user.messages[0].icon, UserMessage::Icon::Warning);
+    EXPECT_EQ(f.user.endedWith, 1);
+    EXPECT_EQ(f.logEntries().back(), (std::pair<QString, QString>{"Info", "USB wurde getrennt"}));
+    EXPECT_FALSE(f.session.activeHandle);
+}
+
+TEST(Connect, ADeviceNotificationWhileOfflineDoesNothing) {
+    CoreFixture f;
+    ConnectionFlow(f.session).OnDeviceChange();
+    EXPECT_TRUE(f.user.events.isEmpty());
+    EXPECT_TRUE(f.user.messages.empty());
+}
+
+TEST(Disconnect, UnsavedChangesAndCancelKeepTheGatewayOnlineAndUntouched) {
+    CoreFixture f;
+    LearnChannel(f.gateway(), 1);
+    f.connect();
+    f.session.channels[0].keyNames[0] = QStringLiteral("Licht");
+    f.sim().clearLog();
+    f.user.answers = {UserAnswer::Cancel};
+    ConnectionFlow(f.session).DisconnectGateway();
+    EXPECT_EQ(f.user.messages.back().textIds, std::vector<int>{126});
+    EXPECT_EQ(f.user.messages.back().captionId, 1001);
+    EXPECT_TRUE(f.session.activeHandle);
+    EXPECT_TRUE(f.sim().log().empty());
+    EXPECT_EQ(f.user.events.back(), QStringLiteral("transmitterButtons 0"));
+}
+
+TEST(Disconnect, SetsTheRestingModeSwitchesI2cOffAndGoesOffline) {
+    CoreFixture f;
+    LearnChannel(f.gateway(), 3);
+    f.connect();
+    f.user.events.clear();
+    ConnectionFlow(f.session).DisconnectGateway();
+    EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
+    EXPECT_FALSE(f.session.activeHandle);
+    EXPECT_EQ(f.session.channels[2].channelNumber, -1);
+    EXPECT_EQ(f.user.events, (QStringList{"offline", "emptyKeyPanel", "rows", "transmitterButtons 0"}));
+    EXPECT_EQ(f.kit.count(), 0u);
+}
+
+TEST(Leave, AsksOnlyWithUnsavedChangesAndClosesTheInterface) {
+    CoreFixture f;
+    LearnChannel(f.gateway(), 1);
+    f.connect();
+    EXPECT_TRUE(ConnectionFlow(f.session).ConfirmLeave());
+    EXPECT_EQ(f.kit.count(), 0u);
+
+    CoreFixture g;
+    LearnChannel(g.gateway(), 1);
+    g.connect();
+    g.session.channels[0].transmitterName = QStringLiteral("x");
+    g.user.answers = {UserAnswer::Cancel};
+    EXPECT_FALSE(ConnectionFlow(g.session).ConfirmLeave());
+    EXPECT_EQ(g.user.messages.back().captionId, 179);
+    EXPECT_TRUE(g.session.activeHandle);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <utility>
+#include <vector>
+
+#include "ScriptedUserPort.h"
+#include "app/CLogFile.h"
+#include "app/TextCatalog.h"
+#include "connection/ConnectionFlow.h"
+#include "connection/GatewaySession.h"
+#include "device/VirtualClock.h"
+#include "sim/SimulatedIowKit.h"
+
+// Stores a text one byte a character, as the EEPROM holds it.
+inline void PutText(GatewayState& state, int address, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        state.eeprom[static_cast<std::size_t>(address + i)] = static_cast<std::uint8_t>(text[i].unicode());
+    }
+}
+
+inline QString TextAt(const GatewayState& state, int address, int length) {
+    QString text;
+    for (int i = 0; i < length; ++i) {
+        text += QChar(state.eeprom[static_cast<std::size_t>(address + i)]);
+    }
+    return text;
+}
+
+inline void LearnChannel(GatewayState& state, int channelNumber, std::uint8_t byte1 = 0,
+                         std::uint8_t byte2 = 0) {
+    TransceiverChannel& channel = state.channels[static_cast<std::size_t>(channelNumber - 1)];
+    channel = {true, 0xA000u + static_cast<std::uint32_t>(channelNumber), byte1, byte2};
+}
+
+// The German default function names block and the default codes, as a configured gateway holds them.
+inline const QString& DefaultGermanNamesBlock() {
+    static const QString block = QStringLiteral(
+        "EIN/AUS 1-Tast-Bedienung Alle;EIN/AUS 2-Tast-Bedienung Alle;DIMMEN 1-Tast-Bedienung Alle;"
+        "DIMMEN 2-Tast-Bedienung Alle;TOTMANN 1-Tast-Bedienung Alle;DIMMEN 25% Alle;DIMMEN 75% Alle;"
+        "SZENEN 0-15 Alle;END");
+    return block;
+}
+
+inline std::array<std::uint8_t, 32> DefaultBridgeBlock() {
+    return {0x03, 0x01, 0x02, 0x00, 0x06, 0x3E, 0xBE, 0xF5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFE, 0xFF};
+}
+
+// A gateway with the default function table and no transmitter.
+inline GatewayState ConfiguredGateway() {
+    GatewayState state;
+    PutText(state, 0x1C00, DefaultGermanNamesBlock());
+    state.bridgeBlock = DefaultBridgeBlock();
+    return state;
+}
+
+// The core on a simulated gateway, a scripted user, a log in a temporary folder with a fixed
+// time, and the shipped language files; German unless told otherwise.
+class CoreFixture {
+public:
+    explicit CoreFixture(const GatewayState& gateway = ConfiguredGateway(),
+                         std::uint16_t productId = 0x1501) {
+        kit.addInterface(productId, "00001A2B", gateway);
+        log.open(logPath());
+    }
+
+    QString logPath() const { return folder.path() + QStringLiteral("/log.txt"); }
+    SimInterface& sim() { return kit.simInterface(0); }
+    GatewayState& gateway() { return sim().gateway()->state(); }
+    void connect() { ConnectionFlow(session).ConnectGateway(); }
+
+    // The log's entries as (title, text).
+    std::vector<std::pair<QString, QString>> logEntries() const {
+        QFile file(logPath());
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        std::vector<std::pair<QString, QString>> entries;
+        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(QStringLiteral("\t\t"));
+            entries.emplace_back(parts.value(1), parts.value(2));
+        }
+        return entries;
+    }
+
+    VirtualClock clock;
+    SimulatedIowKit kit{clock};
+    ScriptedUserPort user;
+    QTemporaryDir folder;
+    CLogFile log{[] { return QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9)); }};
+    TextCatalog texts{QStringLiteral(TK570_LANGUAGE_DIR)};
+    GatewaySession session{kit, clock, user, log, texts};
+};
+
+using LogEntries = std::vector<std::pair<QString, QString>>;
+using TextIds = std::vector<std::vector<int>>;

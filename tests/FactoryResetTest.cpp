@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "config/FactoryResetFlow.h"
+
+namespace {
+
+const QString EnglishDefaults = QStringLiteral(
+    "ON/OFF 1-Button-Operation all;ON/OFF 2-Button-Operation all;DIMMING 1-Button-Operation all;"
+    "DIMMING 2-Button-Operation all;DEADMAN 1-Button-Operation all;DIMMING 25% all;DIMMING 75% all;"
+    "SCENE 0-15 all;END");
+
+GatewayState UsedGateway() {
+    GatewayState state = ConfiguredGateway();
+    LearnChannel(state, 1, 0x11, 0x22);
+    LearnChannel(state, 9);
+    PutText(state, 0x0000, QStringLiteral("1;Flur;;;;\\END"));
+    state.bridgeBlock.fill(0x42);
+    return state;
+}
+
+struct LanguageCase {
+    const char* name;
+    int languageId;
+    QString namesBlock;
+};
+
+class FactoryReset : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(FactoryReset, ErasesEverythingAndWritesTheDefaultsOfTheLanguage) {
+    const LanguageCase& c = GetParam();
+    CoreFixture f(UsedGateway());
+    f.session.setLanguage(c.languageId);
+    f.connect();
+    f.user.messages.clear();
+    f.clock.clearWaits();
+    FactoryResetFlow(f.session).FactoryReset();
+
+    const GatewayState& g = f.gateway();
+    for (const TransceiverChannel& channel : g.channels) {
+        EXPECT_FALSE(channel.learned);
+    }
+    EXPECT_EQ(TextAt(g, 0x0000, 0x1C00), QString(0x1C00, u'0'));
+    EXPECT_EQ(TextAt(g, 0x1C00, static_cast<int>(c.namesBlock.size())), c.namesBlock);
+    EXPECT_EQ(g.eeprom[static_cast<std::size_t>(0x1C00 + c.namesBlock.size())], '0');
+    EXPECT_EQ(g.bridgeBlock, DefaultBridgeBlock());
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {194}}));
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Aufruf", "Werkseinstellungen"}}));
+    EXPECT_EQ(f.session.channels[0].channelNumber, -1);
+    EXPECT_TRUE(f.user.rows.empty());
+    EXPECT_EQ(f.session.functions[7].name, QStringLiteral("8: ") + c.namesBlock.section(u';', 7, 7));
+    EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
+    // Three pauses of 250 ms and a millisecond before each of the 256 pieces.
+    EXPECT_EQ(std::count(f.clock.waits().begin(), f.clock.waits().end(), 250), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FactoryReset,
+                         ::testing::Values(LanguageCase{"German", 1031, DefaultGermanNamesBlock()},
+                                           LanguageCase{"English", 0, EnglishDefaults}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FactoryResetNames, DefaultBlocksAre200And203BytesLong) {
+    EXPECT_EQ(DefaultGermanNamesBlock().size(), 200);
+    EXPECT_EQ(EnglishDefaults.size(), 203);
+}
+
+TEST(FactoryResetCancel, OnlySetsModeThreeAndTwo) {
+    CoreFixture f(UsedGateway());
+    f.connect();
+    const GatewayState before = f.gateway();
+    f.sim().clearLog();
+    f.user.answers = {UserAnswer::Cancel};
+    FactoryResetFlow(f.session).FactoryReset();
+    EXPECT_EQ(f.gateway(), before);
+    EXPECT_TRUE(f.logEntries().empty());
+    std::vector<std::vector<std::uint8_t>> sent;
+    for (const ReportLogEntry& entry : f.sim().log()) {
+        if (entry.direction == ReportLogEntry::Direction::ToInterface) {
+            sent.push_back(entry.bytes);
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<std::vector<std::uint8_t>>{{0x02, 0xC3, 0xC4, 0x00, 0x03, 0, 0, 0},
+                                                            {0x02, 0xC3, 0xC4, 0x00, 0x02, 0, 0, 0}}));
+}
+
+TEST(FactoryResetFailure, AClearFailureOnTheFirstPieceSkipsTheRestButReadsTheFunctionsBack) {
+    CoreFixture f(UsedGateway());
+    f.connect();
+    f.user.messages.clear();
+    f.user.events.clear();
+    // mode 3, then 32 channels x (mode 1, index, mode 6) for the erase, then the first piece.
+    f.sim().faults().nackTransaction = 1 + 96 + 1;
+    FactoryResetFlow(f.session).FactoryReset();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {105}}));
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Aufruf", "Werkseinstellungen"}, {"Fehler", "Leerer Eeprom"}}));
+    EXPECT_TRUE(f.user.events.contains(QStringLiteral("functions")));
+    EXPECT_EQ(f.gateway().bridgeBlock[0], 0x42) << "the defaults are not written";
+}
+
+TEST(CleanFunctionNames, TheNextConnectWritesTheDefaultsAgain) {
+    CoreFixture f;
+    f.connect();
+    FactoryResetFlow(f.session).CleanFunctionNames();
+    EXPECT_EQ(f.user.messages.back().text, QStringLiteral("Fertig"));
+    EXPECT_EQ(TextAt(f.gateway(), 0x1C00, 1024), QString(1024, u'0'));
+    ConnectionFlow(f.session).DisconnectGateway();
+    f.connect();
+    EXPECT_TRUE(f.user.events.contains(QStringLiteral("trace Leere Funktionen !")));
+    EXPECT_EQ(TextAt(f.gateway(), 0x1C00, 200), DefaultGermanNamesBlock());
+}
+
+TEST(WriteFunctionCodes, ShortTransfersAreLoggedWithTheirTitles) {
+    struct Case {
+        void (*arm)(SimFaults&);
+        int result;
+        std::pair<QString, QString> entry;
+    };
+    const Case cases[] = {
+        {[](SimFaults& x) { x.shortWrite = 1; }, -2, {"Schreibfehler", "Leere DALI Funktionen"}},
+        {[](SimFaults& x) { x.shortAnswer = 1; }, -1, {"Lesefehler", "Leere DALI Funktionen"}},
+    };
+    for (const Case& c : cases) {
+        CoreFixture f;
+        f.connect();
+        c.arm(f.sim().faults());
+        DaliFunctionTable table;
+        LoadDefaultFunctions(table, 1031);
+        EXPECT_EQ(FactoryResetFlow(f.session).WriteFunctionCodes(table), c.result);
+        EXPECT_EQ(f.logEntries(), (LogEntries{c.entry}));
+    }
+}
+
+}  // namespace

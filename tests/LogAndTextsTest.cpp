@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+#include "app/CLogFile.h"
+#include "app/Language.h"
+#include "app/TextCatalog.h"
+
+namespace {
+
+QByteArray Utf16Le(const QString& text) {
+    QByteArray bytes;
+    for (QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+CLogFile::TimeSource FixedTime(int second) {
+    return [second] { return QDateTime(QDate(2016, 3, 5), QTime(14, 7, second)); };
+}
+
+TEST(LogFile, EntriesAreUtf16LeLinesWithoutByteOrderMarkAppendedAcrossRuns) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/log.txt";
+    {
+        CLogFile log(FixedTime(9));
+        ASSERT_EQ(log.open(path), 0);
+        log.writeEntry("Fehler", "PXM31 Modus nicht änderbar");
+        log.writeEntry("", "leer");
+    }
+    {
+        CLogFile log(FixedTime(10));
+        ASSERT_EQ(log.open(path), 0);
+        log.writeEntry("Info", "USB wurde getrennt");
+    }
+    const QByteArray expected = Utf16Le(
+        "05.03.2016 14:07:09\t\tFehler\t\tPXM31 Modus nicht änderbar\n"
+        "05.03.2016 14:07:09\t\t\t\tleer\n"
+        "05.03.2016 14:07:10\t\tInfo\t\tUSB wurde getrennt\n");
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(bytes.left(2), QByteArray("0\0", 2));
+}
+
+TEST(LogFile, ASecondRunningCopyCannotOpenItAndWritesNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/log.txt";
+    CLogFile first(FixedTime(1));
+    ASSERT_EQ(first.open(path), 0);
+    CLogFile second(FixedTime(2));
+    EXPECT_EQ(second.open(path), 2);
+    EXPECT_FALSE(second.isOpen());
+    second.writeEntry("Fehler", "x");
+    EXPECT_TRUE(ReadAll(path).isEmpty());
+}
+
+TEST(LogFile, AFolderThatDoesNotExistGivesNoLog) {
+    CLogFile log;
+    EXPECT_EQ(log.open(QDir::tempPath() + "/tk570-no-such-folder/deeper/log.txt"), 2);
+    log.writeEntry("Fehler", "nothing happens");
+}
+
+TEST(SettingsFolder, IsTheMakersFolderUnderTheDocuments) {
+    EXPECT_EQ(SettingsFolderUnder("/home/u/Documents"),
+              QStringLiteral("/home/u/Documents/TARVEN/TK570 Konfigurator"));
+}
+
+class Texts : public ::testing::Test {
+protected:
+    void write(const QString& name, const QByteArray& contents) {
+        QFile file(dir.path() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(Texts, TheLanguageFileWinsThenTheBuiltInGermanThenQuestionMarks) {
+    write("english.txt", "# comment\n109\tError\n121\t\\nPlease check\\\\ this.\r\n");
+    const TextCatalog texts(dir.path());
+    EXPECT_EQ(texts.lookup(109, "english.txt"), QStringLiteral("Error"));
+    EXPECT_EQ(texts.lookup(121, "english.txt"), QStringLiteral("\nPlease check\\ this."));
+    EXPECT_EQ(texts.lookup(113, "english.txt"), QStringLiteral("Hinweis"));
+    EXPECT_EQ(texts.lookup(99999, "english.txt"), QStringLiteral("???"));
+}
+
+TEST_F(Texts, AMissingLanguageFileFallsBackToGerman) {
+    const TextCatalog texts(dir.path());
+    EXPECT_EQ(texts.lookup(151, "english.txt"), QStringLiteral("Taste A"));
+    EXPECT_EQ(texts.lookup(161, ""), QStringLiteral("Offline"));
+}
+
+TEST_F(Texts, EveryLookupReadsTheFileAgain) {
+    write("english.txt", "137\tCancel\n");
+    const TextCatalog texts(dir.path());
+    EXPECT_EQ(texts.lookup(137, "english.txt"), QStringLiteral("Cancel"));
+    write("english.txt", "137\tAbort\n");
+    EXPECT_EQ(texts.lookup(137, "english.txt"), QStringLiteral("Abort"));
+}
+
+TEST(ShippedLanguageFiles, HoldTheSameNumbersAndAnEnglishWordingForEach) {
+    QFile german(QStringLiteral(TK570_LANGUAGE_DIR "/german.txt"));
+    QFile english(QStringLiteral(TK570_LANGUAGE_DIR "/english.txt"));
+    ASSERT_TRUE(german.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    const auto germanTexts = TextCatalog::parseLanguageFile(german.readAll());
+    const auto englishTexts = TextCatalog::parseLanguageFile(english.readAll());
+    EXPECT_EQ(germanTexts.keys().size(), englishTexts.keys().size());
+    const TextCatalog builtIn(QStringLiteral("/nonexistent"));
+    for (auto it = germanTexts.begin(); it != germanTexts.end(); ++it) {
+        EXPECT_EQ(it.value(), builtIn.lookup(it.key(), "")) << it.key();
+        EXPECT_TRUE(englishTexts.contains(it.key())) << it.key();
+        if (it.key() != 139 && it.key() != 160 && it.key() != 161) {  // "OK", "Online", "Offline"
+            EXPECT_NE(englishTexts.value(it.key()), it.value()) << it.key();
+        }
+    }
+}
+
+TEST(LanguageChoice, OnlyGermanGermanySelectsGerman) {
+    const std::pair<const char*, bool> cases[] = {{"de_DE", true},  {"de_AT", false}, {"de_CH", false},
+                                                  {"en_GB", false}, {"en_US", false}, {"fr_FR", false}};
+    for (const auto& [locale, german] : cases) {
+        const Language language = Language::forId(Language::idOfLocale(QLocale(locale)));
+        EXPECT_EQ(language.isGerman(), german) << locale;
+        EXPECT_EQ(language.fileName, german ? "german.txt" : "english.txt") << locale;
+    }
+    EXPECT_EQ(Language::idOfLocale(QLocale("de_AT")), 3079);
+    EXPECT_EQ(Language::idOfLocale(QLocale("de_CH")), 2055);
+}
+
+}  // namespace
+
+#include "ScriptedUserPort.h"
+#include "app/SettingsFolder.h"
+
+namespace {
+
+TEST(SettingsFolderAndLog, CreatesTheWholePathAndTellsASecondCopyThatTheLogIsTaken) {
+    QTemporaryDir documents;
+    CLogFile first;
+    ScriptedUserPort user;
+    const QString folder = PrepareSettingsFolderAndLog(first, user, documents.path());
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_TRUE(first.isOpen());
+    EXPECT_TRUE(user.messages.empty());
+
+    CLogFile second;
+    PrepareSettingsFolderAndLog(second, user, documents.path());
+    EXPECT_FALSE(second.isOpen());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, QStringLiteral("Fehler bei Erstellung der Log-Datei"));
+    EXPECT_EQ(user.messages[0].caption, QStringLiteral("Log-Datei"));
+}
+
+}  // namespace

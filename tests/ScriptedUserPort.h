@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+#include "QtPrinters.h"
+#include "connection/UserPort.h"
+
+// A user who answers from a script and records everything the core shows or asks: messages in
+// full, everything else as short event lines ("progress.position 32", "rows 02 05", ...).
+class ScriptedUserPort : public UserPort {
+public:
+    std::vector<UserMessage> messages;
+    QStringList events;
+    std::deque<UserAnswer> answers;  // planned answers to questions; Ok when none is left
+    int interfaceChoice = 0;         // the index chooseInterface gives (-1: cancel)
+    QStringList offeredInterfaces;
+    std::vector<ChannelRow> rows;
+    FunctionList shownFunctions{};
+    int endedWith = -1;
+
+    // The text numbers of every message, one entry a message ({108, 121} for a joined one).
+    std::vector<std::vector<int>> messageTextIds() const {
+        std::vector<std::vector<int>> ids;
+        for (const UserMessage& m : messages) {
+            ids.push_back(m.textIds);
+        }
+        return ids;
+    }
+    QStringList eventsStartingWith(const QString& prefix) const {
+        QStringList found;
+        for (const QString& event : events) {
+            if (event.startsWith(prefix)) {
+                found << event;
+            }
+        }
+        return found;
+    }
+
+    UserAnswer showMessage(const UserMessage& message) override {
+        messages.push_back(message);
+        if (message.buttons == UserMessage::Buttons::Ok || answers.empty()) {
+            return UserAnswer::Ok;
+        }
+        const UserAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void openProgress(const ProgressSpec& spec) override {
+        events << QStringLiteral("progress.open %1/%2 max=%3")
+                      .arg(spec.captionId)
+                      .arg(spec.messageId)
+                      .arg(spec.maximum);
+    }
+    void setProgressPosition(int position) override {
+        events << QStringLiteral("progress.position %1").arg(position);
+    }
+    void stepProgress() override { events << QStringLiteral("progress.step"); }
+    void stepProgressBy(int steps) override { events << QStringLiteral("progress.stepBy %1").arg(steps); }
+    void closeProgress() override { events << QStringLiteral("progress.close"); }
+    void setWaitCursor(bool on) override { events << QStringLiteral("waitCursor %1").arg(on ? "on" : "off"); }
+    int chooseInterface(const QStringList& texts) override {
+        offeredInterfaces = texts;
+        events << QStringLiteral("chooseInterface");
+        return interfaceChoice;
+    }
+    void showChannelRows(const std::vector<ChannelRow>& shown) override {
+        rows = shown;
+        QString line = QStringLiteral("rows");
+        for (const ChannelRow& row : shown) {
+            line += QStringLiteral(" %1").arg(row.channelNumber, 2, 10, QChar(u'0'));
+        }
+        events << line;
+    }
+    void clearKeyPanel() override { events << QStringLiteral("clearKeyPanel"); }
+    void emptyKeyPanel() override { events << QStringLiteral("emptyKeyPanel"); }
+    void enableKeyPanel(bool on) override { events << QStringLiteral("enableKeyPanel %1").arg(on); }
+    void setKeyFieldsEnabled(bool on) override { events << QStringLiteral("keyFields %1").arg(on); }
+    void showFunctionList(const FunctionList& functions) override {
+        shownFunctions = functions;
+        events << QStringLiteral("functions");
+    }
+    void hideKeyMarks() override { events << QStringLiteral("hideKeyMarks"); }
+    void setOnline(bool online) override {
+        events << (online ? QStringLiteral("online") : QStringLiteral("offline"));
+    }
+    void enableTransmitterButtons(bool on) override {
+        events << QStringLiteral("transmitterButtons %1").arg(on);
+    }
+    void debugTrace(const QString& line) override { events << QStringLiteral("trace ") + line; }
+    void endProgram(int status) override {
+        endedWith = status;
+        events << QStringLiteral("end %1").arg(status);
+    }
+};
