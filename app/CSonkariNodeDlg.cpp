@@ -1,0 +1,483 @@
+#include "app/CSonkariNodeDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "config/ConfigurationReader.h"
+#include "config/ConfigurationWriter.h"
+#include "config/FactoryResetFlow.h"
+#include "connection/ConnectionFlow.h"
+#include "ui/CAboutDlg.h"
+#include "ui/CDevices.h"
+#include "ui/CWaiterDlg.h"
+#include "ui/KeyPanel.h"
+#include "ui/Pictures.h"
+
+namespace {
+
+// The layout rules measure from the top of a client area that holds toolbar and status line.
+constexpr int ToolbarHeight = 45;
+constexpr int StatusHeight = 22;
+
+}  // namespace
+
+CSonkariNodeDlg::CSonkariNodeDlg(IowKit& kit, Clock& clock, const TextCatalog& texts, CLogFile& log,
+                                 int languageId, QWidget* parent)
+    : QMainWindow(parent),
+      session_(kit, clock, *this, log, texts),
+      commands_(new CommandSet(this, [this](CommandSet::Command command) { run(command); })),
+      programEnd_([](int status) { QCoreApplication::exit(status); }) {
+    setObjectName(QStringLiteral("102"));
+    setWindowTitle(QStringLiteral("TK570 Konfigurator"));
+    setWindowIcon(Picture(QStringLiteral("program")));
+    session_.setLanguage(languageId);
+    buildCentralArea();
+    buildStatusLine();
+    commands_->build(session_.language.isGerman());
+    setTexts();
+    setOnline(false);
+    session_.selectedRow = -1;
+    qApp->installEventFilter(this);
+    resize(700, 600);
+    setMinimumSize(660, 500);
+}
+
+CSonkariNodeDlg::~CSonkariNodeDlg() {
+    if (qApp) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+void CSonkariNodeDlg::buildCentralArea() {
+    central_ = new QWidget(this);
+    setCentralWidget(central_);
+    listTitle_ = new QLabel(central_);
+    listTitle_->setObjectName(QStringLiteral("1069"));
+    keysTitle_ = new QLabel(central_);
+    keysTitle_->setObjectName(QStringLiteral("1070"));
+    list_ = new QTreeWidget(central_);
+    list_->setObjectName(QStringLiteral("1001"));
+    list_->setColumnCount(3);
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSortingEnabled(false);
+    list_->header()->setSectionsClickable(false);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    list_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    list_->header()->setStretchLastSection(true);
+    list_->setColumnWidth(0, 25);
+    list_->setColumnWidth(1, 60);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->viewport()->installEventFilter(this);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &CSonkariNodeDlg::rowSelected);
+    connect(list_, &QWidget::customContextMenuRequested, this, &CSonkariNodeDlg::showListMenu);
+    keyPanel_ = new KeyPanel(session_, central_);
+    cleanButton_ = new QPushButton(QStringLiteral("Clean EEPROM"), central_);
+    cleanButton_->setObjectName(QStringLiteral("1089"));
+    cleanButton_->hide();  // a service function: nothing in the program shows it
+    connect(cleanButton_, &QPushButton::clicked, this,
+            [this] { FactoryResetFlow(session_).CleanFunctionNames(); });
+    central_->installEventFilter(this);
+}
+
+void CSonkariNodeDlg::buildStatusLine() {
+    statusTitle_ = new QLabel(this);
+    statusTitle_->setFixedWidth(140);
+    statusPicture_ = new QLabel(this);
+    statusState_ = new QLabel(this);
+    statusState_->setObjectName(QStringLiteral("status-state"));
+    auto* state = new QWidget(this);
+    auto* stateLayout = new QHBoxLayout(state);
+    stateLayout->setContentsMargins(0, 0, 0, 0);
+    stateLayout->addWidget(statusPicture_);
+    stateLayout->addWidget(statusState_, 1);
+    state->setFixedWidth(140);
+    statusBar()->addWidget(statusTitle_);
+    statusBar()->addWidget(state);
+    statusBar()->addWidget(new QLabel(this), 1);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+void CSonkariNodeDlg::setTexts() {
+    listTitle_->setText(session_.text(149));
+    keysTitle_->setText(session_.text(150));
+    keyPanel_->setTexts();
+    list_->setHeaderLabels({QString(), session_.text(159), session_.text(142)});
+    statusTitle_->setText(session_.text(162));
+    statusState_->setText(session_.text(session_.activeHandle ? 160 : 161));
+}
+
+void CSonkariNodeDlg::layoutCentralArea() {
+    const int cx = central_->width();
+    const int cy = central_->height() + ToolbarHeight + StatusHeight;
+    listTitle_->setGeometry(10, 8, 320, 18);
+    list_->setGeometry(10, 28, cx - 20, std::max(60, cy - 250));
+    list_->setColumnWidth(2, std::max(60, cx - 125));
+    keysTitle_->setGeometry(20, cy - 170 - ToolbarHeight, 300, 18);
+    keyPanel_->layout(cy - 150 - ToolbarHeight);
+    cleanButton_->setGeometry(525, 4, 105, 22);
+}
+
+void CSonkariNodeDlg::run(CommandSet::Command command) {
+    if (busy_) {
+        return;  // one command at a time
+    }
+    busy_ = true;
+    switch (command) {
+        case CommandSet::Connect:
+            ConnectionFlow(session_).ConnectGateway();
+            break;
+        case CommandSet::Disconnect:
+            ConnectionFlow(session_).DisconnectGateway();
+            break;
+        case CommandSet::WriteConfiguration:
+            ConfigurationWriter(session_).TransferConfigurationCommand();
+            break;
+        case CommandSet::ReadConfiguration:
+            ConfigurationReader(session_).ReadConfigurationCommand();
+            break;
+        case CommandSet::FactorySettings:
+            FactoryResetFlow(session_).FactoryReset();
+            break;
+        case CommandSet::SelectGerman:
+            selectLanguage(Language::GermanId);
+            break;
+        case CommandSet::SelectEnglish:
+            selectLanguage(Language::EnglishId);
+            break;
+        case CommandSet::About: {
+            CAboutDlg about(this);
+            about.exec();
+            break;
+        }
+        case CommandSet::Exit:
+            busy_ = false;
+            close();
+            return;
+        default:
+            break;
+    }
+    busy_ = false;
+    if (afterCommand_) {
+        afterCommand_();
+    }
+    if (deviceChangePending_) {
+        deviceChangePending_ = false;
+        deviceChanged();
+    }
+}
+
+void CSonkariNodeDlg::deviceChanged() {
+    if (busy_) {
+        deviceChangePending_ = true;  // looked at once the running command is over
+        return;
+    }
+    busy_ = true;
+    ConnectionFlow(session_).OnDeviceChange();
+    busy_ = false;
+}
+
+void CSonkariNodeDlg::selectLanguage(int languageId) {
+    session_.setLanguage(languageId);
+    setTexts();
+    commands_->build(session_.language.isGerman());
+    const bool online = static_cast<bool>(session_.activeHandle);
+    const bool rowChosen = online && session_.selectedRow >= 0;
+    for (auto command :
+         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
+          CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
+          CommandSet::SearchTransmitter}) {
+        commands_->setMenuEnabled(command, online);
+        commands_->setButtonEnabled(command, online);
+    }
+    commands_->setMenuEnabled(CommandSet::Connect, !online);
+    setTransmitterMenuItems(rowChosen);
+    enableTransmitterButtons(rowChosen);
+    scheduleIdleUpdate();
+}
+
+void CSonkariNodeDlg::rowSelected() {
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    const int row = list_->indexOfTopLevelItem(selected.front());
+    if (row < 0 || row >= static_cast<int>(session_.listRows.size())) {
+        return;
+    }
+    keyPanel_->setEnabled(true);
+    setTransmitterMenuItems(true);
+    enableTransmitterButtons(true);
+    session_.selectedRow = row;
+    keyPanel_->showChannel(session_.listRows[static_cast<std::size_t>(row)].index);
+}
+
+void CSonkariNodeDlg::showListMenu(const QPoint& position) {
+    QTreeWidgetItem* item = list_->itemAt(position);
+    QMenu* menu = nullptr;
+    if (item) {
+        list_->setCurrentItem(item);
+        menu = commands_->rowMenu(session_.language.isGerman(), this);
+    } else {
+        session_.ClearKeyPanel();
+        menu = commands_->emptySpaceMenu(session_.language.isGerman(), this);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(list_->viewport()->mapToGlobal(position));
+}
+
+void CSonkariNodeDlg::setTransmitterMenuItems(bool on) {
+    commands_->setMenuEnabled(CommandSet::RenameTransmitter, on);
+    commands_->setMenuEnabled(CommandSet::RemoveTransmitter, on);
+}
+
+void CSonkariNodeDlg::scheduleIdleUpdate() {
+    updatePending_ = true;
+    QMetaObject::invokeMethod(this, &CSonkariNodeDlg::updateConnectionButtons, Qt::QueuedConnection);
+}
+
+void CSonkariNodeDlg::updateConnectionButtons() {
+    if (!updatePending_) {
+        return;
+    }
+    commands_->setButtonEnabled(CommandSet::Connect, connectButtonOn_);
+    commands_->setButtonEnabled(CommandSet::Disconnect, disconnectButtonOn_);
+    updatePending_ = false;
+}
+
+void CSonkariNodeDlg::showConnectionState(bool online) {
+    statusPicture_->setPixmap(
+        PicturePixmap(online ? QStringLiteral("online") : QStringLiteral("offline"), QSize(16, 16)));
+    statusState_->setText(session_.text(online ? 160 : 161));
+}
+
+// UserPort --------------------------------------------------------------------------------
+
+UserAnswer CSonkariNodeDlg::showMessage(const UserMessage& message) {
+    using Icon = UserMessage::Icon;
+    using Buttons = UserMessage::Buttons;
+    const QMessageBox::Icon icon = message.icon == Icon::Error      ? QMessageBox::Critical
+                                   : message.icon == Icon::Warning  ? QMessageBox::Warning
+                                   : message.icon == Icon::Question ? QMessageBox::Question
+                                                                    : QMessageBox::Information;
+    QMessageBox box(icon, message.caption, message.text, QMessageBox::NoButton, this);
+    const bool german = session_.language.isGerman();
+    auto add = [&](QMessageBox::StandardButton button, const QString& text) {
+        box.addButton(button)->setText(text);
+    };
+    switch (message.buttons) {
+        case Buttons::Ok:
+            add(QMessageBox::Ok, session_.text(139));
+            break;
+        case Buttons::OkCancel:
+            add(QMessageBox::Ok, session_.text(139));
+            add(QMessageBox::Cancel, session_.text(137));
+            break;
+        case Buttons::YesNoCancel:
+        case Buttons::YesNo:
+            add(QMessageBox::Yes, german ? QStringLiteral("&Ja") : QStringLiteral("&Yes"));
+            add(QMessageBox::No, german ? QStringLiteral("&Nein") : QStringLiteral("&No"));
+            if (message.buttons == Buttons::YesNoCancel) {
+                add(QMessageBox::Cancel, session_.text(137));
+            }
+            break;
+    }
+    // Waiting for the user is no time for a wait cursor.
+    const bool hadCursor = waitCursors_ > 0;
+    if (hadCursor) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    const int answer = box.exec();
+    if (hadCursor) {
+        QApplication::restoreOverrideCursor();
+    }
+    switch (answer) {
+        case QMessageBox::Ok:
+            return UserAnswer::Ok;
+        case QMessageBox::Yes:
+            return UserAnswer::Yes;
+        case QMessageBox::No:
+            return UserAnswer::No;
+        default:
+            return UserAnswer::Cancel;
+    }
+}
+
+void CSonkariNodeDlg::openProgress(const ProgressSpec& spec) {
+    closeProgress();
+    waiter_ = new CWaiterDlg(this);
+    waiter_->setTitle(spec.caption);
+    waiter_->setMessage(spec.message);
+    waiter_->setRange(spec.maximum, 1, 0);
+    waiter_->show();
+    waiter_->raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CSonkariNodeDlg::setProgressPosition(int position) {
+    if (waiter_) {
+        waiter_->progressMessage(1, position);
+    }
+}
+
+void CSonkariNodeDlg::stepProgress() {
+    if (waiter_) {
+        waiter_->progressMessage(2, 0);
+    }
+}
+
+void CSonkariNodeDlg::stepProgressBy(int steps) {
+    if (waiter_) {
+        waiter_->progressMessage(3, steps);
+    }
+}
+
+void CSonkariNodeDlg::closeProgress() {
+    if (waiter_) {
+        waiter_->hide();
+        waiter_->deleteLater();
+        waiter_ = nullptr;
+    }
+}
+
+void CSonkariNodeDlg::setWaitCursor(bool on) {
+    if (on) {
+        ++waitCursors_;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (waitCursors_ > 0) {
+        --waitCursors_;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+int CSonkariNodeDlg::chooseInterface(const QStringList& interfaceTexts) {
+    CDevices devices(interfaceTexts, session_.text(147), session_.text(148), session_.text(137),
+                     session_.text(146), this);
+    return devices.exec() == QDialog::Accepted ? devices.chosen() : -1;
+}
+
+void CSonkariNodeDlg::showChannelRows(const std::vector<ChannelRow>& rows) {
+    const QSignalBlocker blocker(list_);
+    list_->clear();
+    for (const ChannelRow& row : rows) {
+        auto* item = new QTreeWidgetItem(list_);
+        if (row.marked) {
+            item->setIcon(0, Picture(QStringLiteral("warning")));
+        }
+        item->setText(1, QStringLiteral("%1").arg(row.channelNumber, 2, 10, QChar(u'0')));
+        item->setText(2, row.transmitterName);
+    }
+}
+
+void CSonkariNodeDlg::clearKeyPanel() {
+    {
+        const QSignalBlocker blocker(list_);
+        list_->clearSelection();
+        list_->setCurrentItem(nullptr);
+    }
+    keyPanel_->clear();
+    enableTransmitterButtons(false);
+    keyPanel_->setEnabled(false);
+    setTransmitterMenuItems(false);
+}
+
+void CSonkariNodeDlg::emptyKeyPanel() {
+    keyPanel_->empty();
+}
+
+void CSonkariNodeDlg::enableKeyPanel(bool on) {
+    keyPanel_->setEnabled(on);
+    setTransmitterMenuItems(on);
+}
+
+void CSonkariNodeDlg::setKeyFieldsEnabled(bool on) {
+    keyPanel_->setEnabled(on);
+}
+
+void CSonkariNodeDlg::showFunctionList(const FunctionList& functions) {
+    keyPanel_->fillFunctions(functions);
+}
+
+void CSonkariNodeDlg::hideKeyMarks() {
+    keyPanel_->hideMarks();
+}
+
+void CSonkariNodeDlg::setOnline(bool online) {
+    showConnectionState(online);
+    for (auto command :
+         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
+          CommandSet::DaliFunctions, CommandSet::AddTransmitter, CommandSet::SearchTransmitter}) {
+        commands_->setButtonEnabled(command, online);
+    }
+    connectButtonOn_ = !online;
+    disconnectButtonOn_ = online;
+    for (auto command :
+         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
+          CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
+          CommandSet::RenameTransmitter, CommandSet::SearchTransmitter, CommandSet::RemoveTransmitter}) {
+        commands_->setMenuEnabled(command, online);
+    }
+    commands_->setMenuEnabled(CommandSet::Connect, !online);
+    if (!online) {
+        enableTransmitterButtons(false);
+    }
+    scheduleIdleUpdate();
+}
+
+void CSonkariNodeDlg::enableTransmitterButtons(bool on) {
+    commands_->setButtonEnabled(CommandSet::RenameTransmitter, on);
+    commands_->setButtonEnabled(CommandSet::RemoveTransmitter, on);
+}
+
+void CSonkariNodeDlg::debugTrace(const QString& line) {
+    qDebug().noquote() << line;
+}
+
+void CSonkariNodeDlg::endProgram(int status) {
+    hide();
+    programEnd_(status);
+}
+
+// Events ----------------------------------------------------------------------------------
+
+void CSonkariNodeDlg::closeEvent(QCloseEvent* event) {
+    if (busy_ || !ConnectionFlow(session_).ConfirmLeave()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CSonkariNodeDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return;  // neither closes the window nor does anything in it
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool CSonkariNodeDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        keyPanel_->resetAutoOpen();
+        if (watched == list_->viewport() &&
+            !list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            session_.ClearKeyPanel();
+        }
+    } else if (watched == central_ && event->type() == QEvent::Resize) {
+        layoutCentralArea();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,92 @@
+#include "ui/CWaiterDlg.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "ui/Pictures.h"
+
+CWaiterDlg::CWaiterDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      message_(new QLabel(QStringLiteral("No Message"))),
+      bar_(new QProgressBar) {
+    setObjectName(QStringLiteral("197"));
+    setWindowTitle(QStringLiteral("No Title"));
+    setModal(false);
+    auto* picture = new QLabel;
+    picture->setPixmap(PicturePixmap(QStringLiteral("clock"), QSize(64, 59)));
+    message_->setObjectName(QStringLiteral("1068"));
+    message_->setWordWrap(true);
+    message_->setMinimumWidth(220);
+    bar_->setObjectName(QStringLiteral("1067"));
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    auto* column = new QVBoxLayout;
+    column->addWidget(message_);
+    column->addWidget(bar_);
+    auto* row = new QHBoxLayout(this);
+    row->addWidget(picture);
+    row->addLayout(column);
+}
+
+void CWaiterDlg::setTitle(const QString& title) {
+    setWindowTitle(title);
+}
+void CWaiterDlg::setMessage(const QString& message) {
+    message_->setText(message);
+}
+QString CWaiterDlg::message() const {
+    return message_->text();
+}
+int CWaiterDlg::position() const {
+    return bar_->value();
+}
+
+void CWaiterDlg::setRange(int maximum, int step, int start) {
+    bar_->setRange(0, maximum);
+    step_ = step;
+    bar_->setValue(start);
+}
+
+void CWaiterDlg::progressMessage(int code, int value) {
+    auto advance = [this](int steps) {
+        int next = bar_->value() + steps;
+        if (next > bar_->maximum()) {
+            next = next - bar_->maximum() - 1;  // a stepped bar starts again from 0
+        }
+        bar_->setValue(next);
+    };
+    switch (code) {
+        case 0:
+            accept();
+            return;
+        case 1:
+            bar_->setValue(std::min(value, bar_->maximum()));
+            break;
+        case 2:
+            advance(step_);
+            break;
+        case 3:
+            advance(step_ * value);
+            break;
+        default:
+            return;
+    }
+    // Paint now; user input waits until the operation is over.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CWaiterDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CWaiterDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}

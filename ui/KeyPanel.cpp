@@ -1,0 +1,175 @@
+#include "ui/KeyPanel.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "config/NameCheck.h"
+#include "connection/GatewaySession.h"
+#include "ui/CBitmapPickerCombo.h"
+#include "ui/CMyEdit.h"
+#include "ui/Pictures.h"
+
+KeyPanel::KeyPanel(GatewaySession& session, QWidget* parent) : QObject(parent), s_(session) {
+    for (int k = 0; k < 4; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        labels_[i] = new QLabel(parent);
+        labels_[i]->setObjectName(QString::number(1071 + k));
+        names_[i] = new CMyEdit(parent);
+        names_[i]->setObjectName(QString::number(1047 + k));
+        names_[i]->setRefusedCharacters(QStringLiteral(";\\"));
+        combos_[i] = new CBitmapPickerCombo(parent);
+        combos_[i]->setObjectName(QString::number(1003 + k));
+        marks_[i] = new QLabel(parent);
+        marks_[i]->setObjectName(QString::number(1083 + k));
+        marks_[i]->setPixmap(PicturePixmap(QStringLiteral("warning"), QSize(16, 16)));
+        marks_[i]->hide();
+        names_[i]->installEventFilter(this);
+        combos_[i]->installEventFilter(this);
+        connect(combos_[i], &QComboBox::activated, this, [this, k](int item) { comboChosen(k, item); });
+        connect(names_[i], &QLineEdit::textChanged, this,
+                [this, k](const QString& text) { nameChanged(k, text); });
+    }
+    setEnabled(false);
+}
+
+void KeyPanel::setTexts() {
+    for (int k = 0; k < 4; ++k) {
+        labels_[static_cast<std::size_t>(k)]->setText(s_.text(151 + k));
+        names_[static_cast<std::size_t>(k)]->setToolTip(s_.text(115));
+        names_[static_cast<std::size_t>(k)]->setNoticeText(s_.text(NameNotStorableText));
+    }
+}
+
+void KeyPanel::layout(int keyRowsTop) {
+    for (int k = 0; k < 4; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const int y = keyRowsTop + 28 * k;
+        labels_[i]->setGeometry(20, y + 3, 58, 20);
+        names_[i]->setGeometry(80, y, 245, 24);
+        marks_[i]->setGeometry(350, y + 4, 16, 16);
+        combos_[i]->setGeometry(370, y, 255, 24);
+    }
+}
+
+void KeyPanel::fillFunctions(const FunctionList& functions) {
+    for (CBitmapPickerCombo* combo : combos_) {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        for (std::size_t i = 0; i < functions.size(); ++i) {
+            combo->insertPictureItem(static_cast<int>(i),
+                                     functions[i].keyKind == KeyKind::TwoKey ? QStringLiteral("two-key")
+                                                                             : QStringLiteral("one-key"),
+                                     functions[i].name);
+        }
+    }
+}
+
+ChannelRecord* KeyPanel::currentRecord() {
+    if (s_.currentChannel < 0 || s_.currentChannel >= static_cast<int>(s_.channels.size())) {
+        return nullptr;
+    }
+    return &s_.channels[static_cast<std::size_t>(s_.currentChannel)];
+}
+
+void KeyPanel::showChannel(int index) {
+    s_.currentChannel = index;
+    ChannelRecord* record = currentRecord();
+    if (!record) {
+        return;
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        names_[k]->setText(record->keyNames[k]);
+    }
+    view_ = ShowKeysOfChannel(*record, s_.functions);
+    apply(view_);
+}
+
+void KeyPanel::apply(const KeyPanelView& view) {
+    for (std::size_t k = 0; k < 4; ++k) {
+        const QSignalBlocker blocker(combos_[k]);
+        combos_[k]->setCurrentIndex(view.comboItem[k]);
+        marks_[k]->setVisible(view.markShown[k]);
+        names_[k]->setEnabled(enabled_ && view.enabled[k]);
+        combos_[k]->setEnabled(enabled_ && view.enabled[k]);
+    }
+}
+
+void KeyPanel::comboChosen(int key, int item) {
+    ChannelRecord* record = currentRecord();
+    if (!record) {
+        return;
+    }
+    const int pair = key / 2;
+    if (key % 2 == 0) {
+        FirstKeyChosen(*record, pair, item, s_.functions, view_);
+    } else if (!SecondKeyChosen(*record, pair, item, s_.functions, view_)) {
+        s_.message({177}, 113, UserMessage::Icon::Information);
+    }
+    apply(view_);
+}
+
+void KeyPanel::nameChanged(int key, const QString& text) {
+    names_[static_cast<std::size_t>(key)]->setColours(Qt::white, Qt::black);
+    ChannelRecord* record = currentRecord();
+    if (record && IsStorableName(text) && record->keyNames[static_cast<std::size_t>(key)] != text) {
+        record->keyNames[static_cast<std::size_t>(key)] = text;
+    }
+}
+
+void KeyPanel::clear() {
+    s_.currentChannel = -1;
+    view_ = KeyPanelView{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const QSignalBlocker comboBlocker(combos_[k]);
+        combos_[k]->setCurrentIndex(combos_[k]->count() > 0 ? 0 : -1);
+        const QSignalBlocker nameBlocker(names_[k]);
+        names_[k]->clear();
+    }
+}
+
+void KeyPanel::empty() {
+    s_.currentChannel = -1;
+    setEnabled(false);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const QSignalBlocker comboBlocker(combos_[k]);
+        combos_[k]->clear();
+        const QSignalBlocker nameBlocker(names_[k]);
+        names_[k]->clear();
+        marks_[k]->hide();
+    }
+}
+
+void KeyPanel::setEnabled(bool on) {
+    enabled_ = on;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const bool keyOn = on && view_.enabled[k];
+        names_[k]->setEnabled(keyOn);
+        combos_[k]->setEnabled(keyOn);
+    }
+}
+
+bool KeyPanel::isEnabled() const {
+    return enabled_;
+}
+
+void KeyPanel::hideMarks() {
+    for (QLabel* mark : marks_) {
+        mark->hide();
+    }
+}
+
+// Tabbing from a key's name field to its combo opens the combo's list at once.
+bool KeyPanel::eventFilter(QObject* watched, QEvent* event) {
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (watched == names_[k] && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
+            autoOpen_[k] = false;
+        } else if (watched == combos_[k] && event->type() == QEvent::FocusIn && !autoOpen_[k]) {
+            autoOpen_[k] = true;
+            combos_[k]->showPopup();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

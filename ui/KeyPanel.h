@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+
+#include "config/KeyPanelRules.h"
+
+class CBitmapPickerCombo;
+class CMyEdit;
+class GatewaySession;
+class QLabel;
+class QWidget;
+
+// The key panel under the channel list: per key A..D a label, a name field, a function combo
+// and a mark picture. Edits go straight into the current channel's record; the two-key rule
+// comes from the core.
+class KeyPanel : public QObject {
+    Q_OBJECT
+public:
+    KeyPanel(GatewaySession& session, QWidget* parent);
+
+    void setTexts();
+    // Places the rows for a client area of the given height (pixels).
+    void layout(int keyRowsTop);
+    void fillFunctions(const FunctionList& functions);
+    void showChannel(int index);
+    void clear();
+    void empty();
+    void setEnabled(bool on);
+    void hideMarks();
+    bool isEnabled() const;
+
+    CMyEdit* nameField(int key) const { return names_[static_cast<std::size_t>(key)]; }
+    CBitmapPickerCombo* combo(int key) const { return combos_[static_cast<std::size_t>(key)]; }
+    QLabel* mark(int key) const { return marks_[static_cast<std::size_t>(key)]; }
+    // A left mouse press anywhere lets combos open only when clicked.
+    void resetAutoOpen() { autoOpen_.fill(true); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void apply(const KeyPanelView& view);
+    void comboChosen(int key, int item);
+    void nameChanged(int key, const QString& text);
+    ChannelRecord* currentRecord();
+
+    GatewaySession& s_;
+    std::array<QLabel*, 4> labels_{};
+    std::array<CMyEdit*, 4> names_{};
+    std::array<CBitmapPickerCombo*, 4> combos_{};
+    std::array<QLabel*, 4> marks_{};
+    std::array<bool, 4> autoOpen_{true, true, true, true};
+    KeyPanelView view_;
+    bool enabled_ = false;
+};
