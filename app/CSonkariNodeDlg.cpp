@@ -18,11 +18,18 @@
 #include "config/ConfigurationWriter.h"
 #include "config/FactoryResetFlow.h"
 #include "connection/ConnectionFlow.h"
+#include "transmitters/LearnSession.h"
+#include "transmitters/SearchSession.h"
+#include "transmitters/TransmitterCommands.h"
 #include "ui/CAboutDlg.h"
+#include "ui/CDeleteSender.h"
 #include "ui/CDevices.h"
+#include "ui/CEditSender.h"
+#include "ui/CMyEdit.h"
 #include "ui/CWaiterDlg.h"
 #include "ui/KeyPanel.h"
 #include "ui/Pictures.h"
+#include "ui/TickingDialog.h"
 
 namespace {
 
@@ -163,6 +170,18 @@ void CSonkariNodeDlg::run(CommandSet::Command command) {
             about.exec();
             break;
         }
+        case CommandSet::AddTransmitter:
+            TransmitterCommands(session_).AddTransmitter();
+            break;
+        case CommandSet::SearchTransmitter:
+            TransmitterCommands(session_).SearchTransmitter();
+            break;
+        case CommandSet::RenameTransmitter:
+            TransmitterCommands(session_).RenameTransmitter();
+            break;
+        case CommandSet::RemoveTransmitter:
+            TransmitterCommands(session_).RemoveTransmitter();
+            break;
         case CommandSet::Exit:
             busy_ = false;
             close();
@@ -440,6 +459,65 @@ void CSonkariNodeDlg::setOnline(bool online) {
 void CSonkariNodeDlg::enableTransmitterButtons(bool on) {
     commands_->setButtonEnabled(CommandSet::RenameTransmitter, on);
     commands_->setButtonEnabled(CommandSet::RemoveTransmitter, on);
+}
+
+int CSonkariNodeDlg::runLearnDialog(LearnSession& learn) {
+    TickingDialog dialog(session_.text(110), session_.text(136), session_.text(137), QStringLiteral("1042"),
+                         QStringLiteral("2"), LearnSession::Cancelled, this);
+    dialog.setObjectName(QStringLiteral("103"));
+    dialog.setTickInterval(dialogTickMs_);
+    return dialog.run([&learn] { return learn.open(); }, [&learn] { return learn.tick(); },
+                      [&learn] { return learn.timerRunning(); });
+}
+
+int CSonkariNodeDlg::runSearchDialog(SearchSession& search) {
+    TickingDialog dialog(session_.text(155), session_.text(136), session_.text(137), QStringLiteral("1044"),
+                         QStringLiteral("1001"), SearchSession::NotFound, this);
+    dialog.setObjectName(QStringLiteral("105"));
+    dialog.setTickInterval(dialogTickMs_);
+    return dialog.run([&search] { return search.open(); }, [&search] { return search.tick(); },
+                      [&search] { return search.timerRunning(); });
+}
+
+std::optional<QString> CSonkariNodeDlg::askTransmitterName(const QString& startText, bool renameForm) {
+    CEditSender dialog(session_.texts, session_.language.fileName, startText, renameForm, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.name();
+}
+
+bool CSonkariNodeDlg::confirmRemoval() {
+    CDeleteSender dialog(session_.texts, session_.language.fileName, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void CSonkariNodeDlg::selectListRow(int row) {
+    QTreeWidgetItem* item = list_->topLevelItem(row);
+    if (!item) {
+        return;
+    }
+    {
+        const QSignalBlocker blocker(list_);
+        list_->setCurrentItem(item);
+    }
+    rowSelected();
+    list_->scrollToItem(item);
+}
+
+void CSonkariNodeDlg::showFoundKey(int channelIndex, int key) {
+    keyPanel_->setEnabled(true);
+    setTransmitterMenuItems(true);
+    keyPanel_->showChannel(channelIndex);
+    CMyEdit* field = keyPanel_->nameField(key >= 0 && key <= 3 ? key : 0);
+    field->setFocus();
+    field->selectAll();
+    for (int k = 0; k < 4; ++k) {
+        keyPanel_->nameField(k)->setColours(Qt::white, Qt::black);
+    }
+    if (key >= 0 && key <= 3) {
+        field->setColours(QColor(0x79, 0xCD, 0xCD), Qt::white);
+    }
 }
 
 void CSonkariNodeDlg::debugTrace(const QString& line) {

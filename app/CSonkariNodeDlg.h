@@ -35,6 +35,8 @@ public:
     // Runs after every command, for instance to keep a simulated gateway's file current.
     void setAfterCommand(std::function<void()> after) { afterCommand_ = std::move(after); }
     bool isBusy() const { return busy_; }
+    // The period of the learn and search dialogs' timer; tests make it 0.
+    void setDialogTickMs(int milliseconds) { dialogTickMs_ = milliseconds; }
 
     // The operating system reports that devices came or went.
     void deviceChanged();
@@ -58,6 +60,12 @@ public:
     void hideKeyMarks() override;
     void setOnline(bool online) override;
     void enableTransmitterButtons(bool on) override;
+    int runLearnDialog(LearnSession& learn) override;
+    int runSearchDialog(SearchSession& search) override;
+    std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) override;
+    bool confirmRemoval() override;
+    void selectListRow(int row) override;
+    void showFoundKey(int channelIndex, int key) override;
     void debugTrace(const QString& line) override;
     void endProgram(int status) override;
 
@@ -94,6 +102,7 @@ private:
     std::function<void(int)> programEnd_;
     std::function<void()> afterCommand_;
     int waitCursors_ = 0;
+    int dialogTickMs_ = 100;
     bool busy_ = false;
     bool deviceChangePending_ = false;
     // The connect and disconnect buttons follow these when the event queue is next empty.

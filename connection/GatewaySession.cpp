@@ -114,6 +114,15 @@ void GatewaySession::ClearKeyPanel() {
     user.clearKeyPanel();
 }
 
+void GatewaySession::SelectRow(int row) {
+    if (row < 0 || row >= static_cast<int>(listRows.size())) {
+        return;
+    }
+    selectedRow = row;
+    currentChannel = listRows[static_cast<std::size_t>(row)].index;
+    user.selectListRow(row);
+}
+
 int GatewaySession::readEepromRange(std::uint8_t startPage, TransferProgress* progress, int length,
                                     QString& text) {
     if (link.TransferClassOf(activeHandle) == TransferClass::None) {

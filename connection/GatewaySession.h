@@ -65,6 +65,8 @@ public:
     void RefreshChannelList(bool quiet);
     // No row selected, no current channel, the key panel emptied and disabled.
     void ClearKeyPanel();
+    // Selects a row of the list: it becomes the selected row and its channel the current one.
+    void SelectRow(int row);
 
     // EEPROM transfers in the form of the active interface's transfer class. For an interface of
     // neither class nothing is transferred and the result is 0.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "config/FunctionList.h"
@@ -39,6 +40,9 @@ struct ProgressSpec {
     int maximum = 100;
 };
 
+class LearnSession;
+class SearchSession;
+
 // Everything the core needs from the user: the main window implements it with real windows,
 // tests with a script that records each call and gives planned answers.
 class UserPort {
@@ -70,6 +74,19 @@ public:
     // Commands and status line.
     virtual void setOnline(bool online) = 0;
     virtual void enableTransmitterButtons(bool on) = 0;
+
+    // The transmitter dialogs. The learn and search dialogs open their session and tick it every
+    // 100 ms until it gives a result; Cancel or Escape end them with 3 (learn) or 2 (search).
+    virtual int runLearnDialog(LearnSession& learn) = 0;
+    virtual int runSearchDialog(SearchSession& search) = 0;
+    // The name dialog: the accepted name, or none when it was cancelled (rename form only).
+    virtual std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) = 0;
+    // The remove dialog: true when the user chose Delete.
+    virtual bool confirmRemoval() = 0;
+    // Selects a row of the channel list as a click would, and scrolls it into view.
+    virtual void selectListRow(int row) = 0;
+    // Shows the keys of the channel a search found and highlights the pressed key's name field.
+    virtual void showFoundKey(int channelIndex, int key) = 0;
 
     // A diagnostic line for a developer, not shown to the user.
     virtual void debugTrace(const QString& line) = 0;

@@ -3,10 +3,14 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "QtPrinters.h"
 #include "connection/UserPort.h"
+#include "transmitters/LearnSession.h"
+#include "transmitters/SearchSession.h"
 
 // A user who answers from a script and records everything the core shows or asks: messages in
 // full, everything else as short event lines ("progress.position 32", "rows 02 05", ...).
@@ -20,6 +24,16 @@ public:
     std::vector<ChannelRow> rows;
     FunctionList shownFunctions{};
     int endedWith = -1;
+    // The transmitter dialogs: what happens at a tick (a key press, say), the tick at which the
+    // user cancels (-1: never), the planned names (none left: the dialog is left without OK) and
+    // the answer of the remove dialog.
+    std::function<void(int tick)> duringDialog;
+    int cancelAtTick = -1;
+    std::deque<std::optional<QString>> names;
+    bool removeConfirmed = true;
+    std::vector<std::pair<QString, bool>> nameDialogs;  // start text, rename form
+    int foundChannel = -1;
+    int foundKey = -1;
 
     // The text numbers of every message, one entry a message ({108, 121} for a joined one).
     std::vector<std::vector<int>> messageTextIds() const {
@@ -88,6 +102,48 @@ public:
     }
     void enableTransmitterButtons(bool on) override {
         events << QStringLiteral("transmitterButtons %1").arg(on);
+    }
+    template <class Session>
+    int runTicking(Session& session, int cancelled) {
+        if (const std::optional<int> result = session.open()) {
+            return *result;
+        }
+        for (int tick = 0;; ++tick) {
+            if (tick == cancelAtTick || (!session.timerRunning() && cancelAtTick < 0)) {
+                return cancelled;
+            }
+            if (duringDialog) {
+                duringDialog(tick);
+            }
+            if (session.timerRunning()) {
+                if (const std::optional<int> result = session.tick()) {
+                    return *result;
+                }
+            }
+        }
+    }
+    int runLearnDialog(LearnSession& learn) override {
+        events << QStringLiteral("learnDialog");
+        return runTicking(learn, LearnSession::Cancelled);
+    }
+    int runSearchDialog(SearchSession& search) override {
+        events << QStringLiteral("searchDialog");
+        return runTicking(search, SearchSession::NotFound);
+    }
+    std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) override {
+        nameDialogs.emplace_back(startText, renameForm);
+        if (names.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<QString> name = names.front();
+        names.pop_front();
+        return name;
+    }
+    bool confirmRemoval() override { return removeConfirmed; }
+    void selectListRow(int row) override { events << QStringLiteral("selectRow %1").arg(row); }
+    void showFoundKey(int channelIndex, int key) override {
+        foundChannel = channelIndex;
+        foundKey = key;
     }
     void debugTrace(const QString& line) override { events << QStringLiteral("trace ") + line; }
     void endProgram(int status) override {

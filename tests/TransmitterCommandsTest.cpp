@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "config/ChannelTable.h"
+#include "transmitters/TransmitterCommands.h"
+
+namespace {
+
+constexpr std::uint32_t NewTransmitter = 0xBEEF01;
+
+// Channels 1, 2, 4, 5 and 7 learned (their ids are 0xA000 + number), a named block.
+GatewayState Learned(std::initializer_list<int> channels) {
+    GatewayState state = ConfiguredGateway();
+    for (int channel : channels) {
+        LearnChannel(state, channel, 0x53, 0xF0);
+    }
+    PutText(state, 0, QStringLiteral("1;Eins;;;;\\2;Zwei;;;;\\3;;;;;\\4;Vier;;;;\\5;Fünf;a;b;c;d\\END"));
+    return state;
+}
+
+struct Online : CoreFixture {
+    explicit Online(std::initializer_list<int> channels) : CoreFixture(Learned(channels)) {
+        connect();
+        user.messages.clear();
+        user.events.clear();
+    }
+    void pressAt(int tick, std::uint32_t transmitter, int key) {
+        user.duringDialog = [=, this](int now) {
+            if (now == tick) {
+                kit.pressKey(transmitter, key);
+            }
+        };
+    }
+    int mode() { return sim().gateway()->transceiver().mode(); }
+    TransmitterCommands commands{session};
+};
+
+TEST(AddTransmitter, LearnsIntoTheFirstFreeChannelNamesItAndSelectsItsRow) {
+    Online f({1, 2, 4});
+    f.pressAt(3, NewTransmitter, 0);
+    f.user.names = {QStringLiteral("Garage")};
+    f.commands.AddTransmitter();
+    EXPECT_TRUE(f.gateway().channels[2].learned);
+    EXPECT_EQ(f.gateway().channels[2].transmitterId, NewTransmitter);
+    EXPECT_EQ(f.gateway().channels[2].customByte1, 0);
+    EXPECT_EQ(f.session.channels[2].channelNumber, 3);
+    EXPECT_EQ(f.session.channels[2].transmitterName, QStringLiteral("Garage"));
+    EXPECT_EQ(f.user.nameDialogs, (std::vector<std::pair<QString, bool>>{{QString(), false}}));
+    EXPECT_TRUE(f.user.events.contains(QStringLiteral("rows 01 02 03 04")));
+    EXPECT_EQ(f.user.events.filter(QStringLiteral("selectRow")), QStringList{"selectRow 2"});
+    EXPECT_EQ(f.session.currentChannel, 2);
+    EXPECT_TRUE(f.user.messages.empty());
+    EXPECT_EQ(f.mode(), 2);
+}
+
+TEST(AddTransmitter, WithAllChannelsFreeTakesChannelOne) {
+    Online f({});
+    f.pressAt(0, NewTransmitter, 1);
+    f.user.names = {QStringLiteral("Erster")};
+    f.commands.AddTransmitter();
+    EXPECT_TRUE(f.gateway().channels[0].learned);
+    EXPECT_EQ(f.session.channels[0].channelNumber, 1);
+}
+
+TEST(AddTransmitter, AllChannelsOccupiedTellsSoWithoutTheLearnDialog) {
+    GatewayState state = ConfiguredGateway();
+    for (int channel = 1; channel <= 32; ++channel) {
+        LearnChannel(state, channel);
+    }
+    CoreFixture f(state);
+    f.connect();
+    f.user.messages.clear();
+    TransmitterCommands(f.session).AddTransmitter();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{181}}));
+    EXPECT_FALSE(f.user.events.contains(QStringLiteral("learnDialog")));
+}
+
+TEST(AddTransmitter, AKnownTransmitterIsToldAndChangesNothing) {
+    Online f({1, 2});
+    const ChannelTable before = f.session.channels;
+    f.pressAt(2, 0xA001, 0);  // the transmitter of channel 1
+    f.commands.AddTransmitter();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{104}}));
+    EXPECT_EQ(f.user.messages[0].icon, UserMessage::Icon::Error);
+    EXPECT_FALSE(f.gateway().channels[2].learned);
+    EXPECT_EQ(CountUnsavedChanges(f.session.channels, before), 0);
+    EXPECT_TRUE(f.user.nameDialogs.empty());
+}
+
+TEST(AddTransmitter, LeavingTheNameDialogWithoutOkStillOccupiesTheChannel) {
+    Online f({1});
+    f.pressAt(0, NewTransmitter, 0);
+    f.commands.AddTransmitter();  // no name planned: the dialog ends without OK
+    EXPECT_TRUE(f.gateway().channels[1].learned);
+    EXPECT_EQ(f.session.channels[1].channelNumber, 2);
+    EXPECT_EQ(f.session.channels[1].transmitterName, QString());
+}
+
+TEST(AddTransmitter, TimeOutAfterAHundredTicksLeavesTheModuleInModeTwo) {
+    Online f({1});
+    f.commands.AddTransmitter();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{132}}));
+    EXPECT_FALSE(f.gateway().channels[1].learned);
+    EXPECT_EQ(f.mode(), 2);
+}
+
+TEST(AddTransmitter, OfflineTellsThatThereIsNoConnectionAndStartsNoTransaction) {
+    CoreFixture f;
+    TransmitterCommands(f.session).AddTransmitter();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{108}}));
+    EXPECT_TRUE(f.sim().log().empty());
+}
+
+TEST(SearchTransmitter, KeyCOfChannelFiveSelectsItsRowAndTheKey) {
+    Online f({1, 2, 4, 5});
+    f.pressAt(4, 0xA005, 2);
+    f.commands.SearchTransmitter();
+    EXPECT_EQ(f.user.foundChannel, 4);
+    EXPECT_EQ(f.user.foundKey, 2);
+    EXPECT_EQ(f.user.events.filter(QStringLiteral("selectRow")), QStringList{"selectRow 3"});
+    EXPECT_EQ(f.session.listRows[3].channelNumber, 5);
+    EXPECT_EQ(f.session.currentChannel, 4);
+    EXPECT_EQ(f.mode(), 2);
+}
+
+TEST(SearchTransmitter, AnUnknownTransmitterIsTold) {
+    Online f({1});
+    f.pressAt(1, 0x123456, 0);
+    f.commands.SearchTransmitter();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{172}}));
+    EXPECT_EQ(f.user.foundChannel, -1);
+}
+
+TEST(SearchTransmitter, CancelClosesSilentlyAndSetsModeTwo) {
+    Online f({1});
+    f.user.cancelAtTick = 5;
+    f.commands.SearchTransmitter();
+    EXPECT_TRUE(f.user.messages.empty());
+    EXPECT_EQ(f.user.foundChannel, -1);
+    EXPECT_EQ(f.mode(), 2);
+}
+
+TEST(RemoveTransmitter, ErasesTheChannelZeroesItsKeyBytesAndDropsTheRow) {
+    Online f({1, 2, 7});
+    f.session.SelectRow(2);
+    ASSERT_EQ(f.session.currentChannel, 6);
+    f.commands.RemoveTransmitter();
+    EXPECT_EQ(f.gateway().channels[6], TransceiverChannel{});
+    EXPECT_EQ(f.session.channels[6].channelNumber, -1);
+    EXPECT_TRUE(f.user.events.contains(QStringLiteral("rows 01 02")));
+    EXPECT_EQ(f.mode(), 2);
+}
+
+TEST(RemoveTransmitter, AnEraseFailureIsToldAndChangesNothing) {
+    Online f({1, 7});
+    f.session.SelectRow(1);
+    f.sim().faults().nackTransaction = 3;  // mode 3, then mode 1, then the channel index
+    f.commands.RemoveTransmitter();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{130}}));
+    EXPECT_TRUE(f.gateway().channels[6].learned);
+    EXPECT_EQ(f.session.channels[6].channelNumber, 7);
+}
+
+TEST(RenameTransmitter, OkSetsRowAndRecordCancelChangesNothing) {
+    Online f({1, 2});
+    f.session.SelectRow(1);
+    f.user.names = {QStringLiteral(" Neu "), std::nullopt};
+    f.commands.RenameTransmitter();
+    EXPECT_EQ(f.user.nameDialogs.back(), (std::pair<QString, bool>{"Zwei", true}));
+    EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral(" Neu "));
+    EXPECT_EQ(f.session.listRows[1].transmitterName, QStringLiteral(" Neu "));
+    f.commands.RenameTransmitter();
+    EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral(" Neu "));
+    EXPECT_EQ(f.mode(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+#include "CoreFixture.h"
+#include "DialogAnswerer.h"
+#include "app/CSonkariNodeDlg.h"
+#include "ui/CEditSender.h"
+#include "ui/CMyEdit.h"
+#include "ui/KeyPanel.h"
+
+class TransmitterDialogsTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Setup {
+        Setup() : texts(TK570_LANGUAGE_DIR) {
+            GatewayState state = ConfiguredGateway();
+            for (int channel : {1, 2, 5}) {
+                LearnChannel(state, channel);
+            }
+            kit.addInterface(0x1501, "00001A2B", state);
+            window = std::make_unique<CSonkariNodeDlg>(kit, clock, texts, log, Language::GermanId);
+            window->setDialogTickMs(0);
+            window->show();
+            QApplication::setActiveWindow(window.get());
+            window->run(CommandSet::Connect);
+        }
+        VirtualClock clock;
+        SimulatedIowKit kit{clock};
+        TextCatalog texts;
+        CLogFile log;
+        std::unique_ptr<CSonkariNodeDlg> window;
+    };
+
+    static QString counterOf(CEditSender& dialog) { return dialog.findChild<QLabel*>("1049")->text(); }
+
+private Q_SLOTS:
+    void searchingKeyCOfChannelFiveSelectsRow05AndHighlightsField1049() {
+        DialogAnswerer answerer;
+        Setup s;
+        answerer.dialogActions = {[&s](QWidget*) { s.kit.pressKey(0xA005, 2); }};
+        s.window->run(CommandSet::SearchTransmitter);
+        QTreeWidgetItem* current = s.window->channelList()->currentItem();
+        QVERIFY(current);
+        QCOMPARE(current->text(1), QStringLiteral("05"));
+        CMyEdit* field = s.window->keyPanel().nameField(2);
+        QCOMPARE(field->objectName(), QStringLiteral("1049"));
+        QCOMPARE(s.window->focusWidget(), field);
+        QCOMPARE(field->palette().color(QPalette::Base), QColor(0x79, 0xCD, 0xCD));
+        QCOMPARE(field->palette().color(QPalette::Text), QColor(Qt::white));
+        QCOMPARE(s.window->keyPanel().nameField(0)->palette().color(QPalette::Base), QColor(Qt::white));
+        QVERIFY(s.window->keyPanel().isEnabled());
+    }
+
+    void learningThroughTheWindowNamesTheNewTransmitter() {
+        DialogAnswerer answerer;
+        Setup s;
+        answerer.dialogActions = {[&s](QWidget*) { s.kit.pressKey(0xBEEF, 0); },
+                                  [](QWidget* dialog) {
+                                      dialog->findChild<CMyEdit*>("1045")->setText(QStringLiteral("Garage"));
+                                      dialog->findChild<QPushButton*>("1046")->click();
+                                  }};
+        s.window->run(CommandSet::AddTransmitter);
+        QCOMPARE(s.window->channelList()->topLevelItemCount(), 4);
+        QCOMPARE(s.window->channelList()->currentItem()->text(1), QStringLiteral("03"));
+        QCOMPARE(s.window->channelList()->currentItem()->text(2), QStringLiteral("Garage"));
+        QVERIFY(s.kit.simInterface(0).gateway()->state().channels[2].learned);
+    }
+
+    void namesNeedThreeCharactersAfterTrimmingAndAreStoredUntrimmed() {
+        const TextCatalog texts(TK570_LANGUAGE_DIR);
+        CEditSender dialog(texts, "german.txt", QString(), true);
+        QList<int> errors;
+        dialog.showError = [&errors](int text, int) { errors << text; };
+        QPushButton* apply = dialog.findChild<QPushButton*>("1046");
+        dialog.field()->setText(QStringLiteral("  ab  "));
+        apply->click();
+        QCOMPARE(errors, QList<int>{158});
+        QCOMPARE(dialog.result(), 0);
+        dialog.field()->setText(QStringLiteral(" abc "));
+        QCOMPARE(counterOf(dialog), QStringLiteral("Zeichen: 5/32"));
+        apply->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.name(), QStringLiteral(" abc "));
+    }
+
+    void theNameFieldRefusesSeparatorsAndStopsAt32Characters() {
+        const TextCatalog texts(TK570_LANGUAGE_DIR);
+        CEditSender dialog(texts, "german.txt", QString(), false);
+        dialog.show();
+        QTest::keyClicks(dialog.field(), QStringLiteral("a;b\\") + QString(40, u'x'));
+        QCOMPARE(dialog.field()->text(), QStringLiteral("ab") + QString(30, u'x'));
+        QCOMPARE(counterOf(dialog), QStringLiteral("Zeichen: 32/32"));
+        dialog.field()->clear();
+        QApplication::clipboard()->setText(QStringLiteral("Flur;1"));
+        dialog.field()->paste();
+        QCOMPARE(dialog.field()->text(), QStringLiteral("Flur1"));
+    }
+
+    void escapeCancelsOnlyTheRenameForm() {
+        const TextCatalog texts(TK570_LANGUAGE_DIR);
+        CEditSender newForm(texts, "german.txt", QString(), false);
+        newForm.show();
+        QTest::keyClick(&newForm, Qt::Key_Escape);
+        QVERIFY(newForm.isVisible());
+        QVERIFY(!newForm.findChild<QPushButton*>("1001")->isEnabled());
+
+        CEditSender renameForm(texts, "german.txt", QStringLiteral("Flur"), true);
+        renameForm.show();
+        QTest::keyClick(&renameForm, Qt::Key_Escape);
+        QVERIFY(!renameForm.isVisible());
+        QCOMPARE(renameForm.result(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(TransmitterDialogsTest)
+#include "TransmitterDialogsTest.moc"

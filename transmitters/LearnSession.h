@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+#include "connection/GatewaySession.h"
+
+// The learn dialog's work: put the first free channel into learn mode and watch the status
+// register on every 100 ms tick for at most 100 ticks.
+class LearnSession {
+public:
+    enum Result { Learned = 1, AlreadyKnown = 2, Cancelled = 3 };
+    static constexpr int TickMs = 100;
+    static constexpr int MaxTicks = 100;
+
+    explicit LearnSession(GatewaySession& session) : s_(session) {}
+
+    // Runs when the dialog opens; gives a result when the dialog ends at once.
+    std::optional<int> open();
+    // One timer tick; gives a result when the dialog ends.
+    std::optional<int> tick();
+    bool timerRunning() const { return timerRunning_; }
+    int ticks() const { return ticks_; }
+    int chosenChannel() const { return chosenChannel_; }
+    int learnedChannel() const { return learnedChannel_; }
+
+private:
+    GatewaySession& s_;
+    int ticks_ = 0;
+    int chosenChannel_ = 0;
+    int learnedChannel_ = 0;
+    bool timerRunning_ = false;
+};

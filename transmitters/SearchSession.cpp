@@ -1,0 +1,51 @@
+#include "transmitters/SearchSession.h"
+
+#include "device/I2cResult.h"
+
+using Icon = UserMessage::Icon;
+
+std::optional<int> SearchSession::open() {
+    if (!s_.activeHandle) {
+        s_.message({108}, 109, Icon::Error);
+        return NotFound;
+    }
+    ticks_ = 0;
+    timerRunning_ = true;
+    return std::nullopt;
+}
+
+std::optional<int> SearchSession::tick() {
+    std::optional<int> result;
+    if (ticks_ >= MaxTicks) {
+        timerRunning_ = false;
+        s_.message({132}, 113, Icon::Error);
+        result = NotFound;
+    }
+    std::uint8_t status = 0;
+    if (s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::StatusRegister, status) !=
+        I2cResult::Success) {
+        timerRunning_ = false;
+        return NotFound;
+    }
+    switch (OutcomeOfStatus(status)) {
+        case TransceiverOutcome::Rejected:
+            timerRunning_ = false;
+            result = Unknown;
+            break;
+        case TransceiverOutcome::Success: {
+            timerRunning_ = false;
+            std::uint8_t channel = 0;
+            std::uint8_t key = 0;
+            s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::ChannelRegister, channel);
+            s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::KeyNumberRegister, key);
+            foundChannel_ = channel;
+            foundKey_ = key;
+            result = Found;
+            break;
+        }
+        case TransceiverOutcome::Waiting:
+            break;
+    }
+    ++ticks_;
+    return result;
+}

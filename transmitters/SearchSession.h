@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include "connection/GatewaySession.h"
+
+// The search dialog's work: watch the status register on every 100 ms tick for at most 100
+// ticks until a key of a transmitter is received.
+class SearchSession {
+public:
+    enum Result { Found = 1, NotFound = 2, Unknown = 3 };
+    static constexpr int TickMs = 100;
+    static constexpr int MaxTicks = 100;
+
+    explicit SearchSession(GatewaySession& session) : s_(session) {}
+
+    std::optional<int> open();
+    std::optional<int> tick();
+    bool timerRunning() const { return timerRunning_; }
+    int ticks() const { return ticks_; }
+    int foundChannel() const { return foundChannel_; }
+    int foundKey() const { return foundKey_; }
+
+private:
+    GatewaySession& s_;
+    int ticks_ = 0;
+    int foundChannel_ = 0;
+    int foundKey_ = 0;
+    bool timerRunning_ = false;
+};

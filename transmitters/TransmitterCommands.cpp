@@ -1,0 +1,110 @@
+#include "transmitters/TransmitterCommands.h"
+
+#include "config/ChannelTable.h"
+#include "device/I2cResult.h"
+#include "transmitters/LearnSession.h"
+#include "transmitters/SearchSession.h"
+
+using Icon = UserMessage::Icon;
+
+void TransmitterCommands::clearKeyBytes(int channelIndex) {
+    const IowHandle h = s_.activeHandle;
+    s_.transceiver.WriteTransceiverRegister(h, Transceiver::ChannelRegister,
+                                            static_cast<std::uint8_t>(channelIndex));
+    s_.transceiver.WriteTransceiverRegister(h, Transceiver::CustomByte1Register, 0);
+    s_.transceiver.WriteTransceiverRegister(h, Transceiver::CustomByte2Register, 0);
+}
+
+void TransmitterCommands::AddTransmitter() {
+    // Offered offline too, from the list's pop-up: without an interface no transaction starts.
+    if (!s_.activeHandle) {
+        s_.message({108}, 109, Icon::Error);
+        return;
+    }
+    s_.SetTransceiverMode(Transceiver::Receive);
+    std::array<int, Transceiver::ChannelCount> occupied{};
+    int count = 0;
+    if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
+        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Auslesen der Kanäle nicht möglich"));
+    } else if (count >= Transceiver::ChannelCount) {
+        s_.message({181}, 113, Icon::Information);
+    } else {
+        LearnSession learn(s_);
+        const int result = s_.user.runLearnDialog(learn);
+        if (result == LearnSession::Learned) {
+            const int channel = learn.learnedChannel();
+            const QString name = s_.user.askTransmitterName(QString(), false).value_or(QString());
+            clearKeyBytes(channel);
+            ClearChannelRecord(s_.channels, channel);
+            ChannelRecord& record = s_.channels[static_cast<std::size_t>(channel)];
+            record.channelNumber = channel + 1;
+            record.transmitterName = name;
+            s_.RefreshChannelList(true);
+            // Learning takes the first free channel, so every channel before it has a row.
+            s_.SelectRow(channel);
+        } else if (result == LearnSession::AlreadyKnown) {
+            s_.message({104}, 113, Icon::Error);
+        }
+    }
+    s_.SetTransceiverMode(Transceiver::Resting);
+}
+
+void TransmitterCommands::SearchTransmitter() {
+    SearchSession search(s_);
+    s_.SetTransceiverMode(Transceiver::Receive);
+    const int result = s_.user.runSearchDialog(search);
+    if (result == SearchSession::Found) {
+        const int channel = search.foundChannel();
+        int row = 0;
+        for (std::size_t r = 0; r < s_.listRows.size(); ++r) {
+            if (s_.listRows[r].channelNumber == channel + 1) {
+                row = static_cast<int>(r);
+                break;
+            }
+        }
+        s_.SelectRow(row);
+        s_.currentChannel = channel;
+        s_.user.showFoundKey(channel, search.foundKey());
+    } else if (result == SearchSession::Unknown) {
+        s_.message({172}, 113, Icon::Error);
+    }
+    s_.SetTransceiverMode(Transceiver::Resting);
+}
+
+void TransmitterCommands::RenameTransmitter() {
+    const int row = s_.selectedRow;
+    if (row < 0 || row >= static_cast<int>(s_.listRows.size())) {
+        return;
+    }
+    s_.SetTransceiverMode(Transceiver::Receive);
+    const std::optional<QString> name =
+        s_.user.askTransmitterName(s_.listRows[static_cast<std::size_t>(row)].transmitterName, true);
+    if (name) {
+        s_.listRows[static_cast<std::size_t>(row)].transmitterName = *name;
+        s_.user.showChannelRows(s_.listRows);
+        s_.SelectRow(row);
+        if (s_.currentChannel >= 0 && s_.currentChannel < Transceiver::ChannelCount) {
+            s_.channels[static_cast<std::size_t>(s_.currentChannel)].transmitterName = *name;
+        }
+    }
+    s_.SetTransceiverMode(Transceiver::Resting);
+}
+
+void TransmitterCommands::RemoveTransmitter() {
+    const int channel = s_.currentChannel;
+    if (channel < 0 || channel >= Transceiver::ChannelCount) {
+        return;
+    }
+    s_.SetTransceiverMode(Transceiver::Receive);
+    if (s_.user.confirmRemoval()) {
+        if (s_.transceiver.EraseChannel(s_.activeHandle, channel) != I2cResult::Success) {
+            s_.message({130}, 109, Icon::Error);
+        } else {
+            clearKeyBytes(channel);
+            ClearChannelRecord(s_.channels, channel);
+            s_.RefreshChannelList(true);
+            s_.ClearKeyPanel();
+        }
+    }
+    s_.SetTransceiverMode(Transceiver::Resting);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "connection/GatewaySession.h"
+
+// Teaching, finding, renaming and removing transmitters.
+class TransmitterCommands {
+public:
+    explicit TransmitterCommands(GatewaySession& session) : s_(session) {}
+
+    void AddTransmitter();
+    void SearchTransmitter();
+    void RenameTransmitter();
+    void RemoveTransmitter();
+
+private:
+    // Zeroes the channel's key bytes in the module (results not judged).
+    void clearKeyBytes(int channelIndex);
+
+    GatewaySession& s_;
+};
