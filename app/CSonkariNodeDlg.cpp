@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,15 +19,19 @@
 #include "config/ConfigurationWriter.h"
 #include "config/FactoryResetFlow.h"
 #include "connection/ConnectionFlow.h"
+#include "dali/FunctionsCommand.h"
+#include "dali/FunctionsWindowModel.h"
 #include "transmitters/LearnSession.h"
 #include "transmitters/SearchSession.h"
 #include "transmitters/TransmitterCommands.h"
 #include "ui/CAboutDlg.h"
+#include "ui/CDaliModes.h"
 #include "ui/CDeleteSender.h"
 #include "ui/CDevices.h"
 #include "ui/CEditSender.h"
 #include "ui/CMyEdit.h"
 #include "ui/CWaiterDlg.h"
+#include "ui/CWarning.h"
 #include "ui/KeyPanel.h"
 #include "ui/Pictures.h"
 #include "ui/TickingDialog.h"
@@ -170,6 +175,9 @@ void CSonkariNodeDlg::run(CommandSet::Command command) {
             about.exec();
             break;
         }
+        case CommandSet::DaliFunctions:
+            FunctionsCommand(session_, settingsFolder_).ShowFunctionsWindow();
+            break;
         case CommandSet::AddTransmitter:
             TransmitterCommands(session_).AddTransmitter();
             break;
@@ -518,6 +526,31 @@ void CSonkariNodeDlg::showFoundKey(int channelIndex, int key) {
     if (key >= 0 && key <= 3) {
         field->setColours(QColor(0x79, 0xCD, 0xCD), Qt::white);
     }
+}
+
+bool CSonkariNodeDlg::runFunctionsWindow(FunctionsWindowModel& window) {
+    CDaliModes dialog(window, session_.texts, session_.language.fileName, session_.language.isGerman(), this);
+    if (beforeFunctionsWindow) {
+        beforeFunctionsWindow(dialog);
+    }
+    return dialog.run();
+}
+
+void CSonkariNodeDlg::showFunctionsNotice() {
+    CWarning notice(session_.texts, session_.language.fileName, this);
+    notice.exec();
+}
+
+std::optional<QString> CSonkariNodeDlg::chooseFunctionFile(bool save, const QString& startFolder) {
+    const QString filter = QStringLiteral("Function files (*.dli);;All Files (*)");
+    QFileDialog dialog(this, QString(), startFolder, filter);
+    dialog.setDefaultSuffix(QStringLiteral("dli"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
 }
 
 void CSonkariNodeDlg::debugTrace(const QString& line) {

@@ -35,6 +35,10 @@ public:
     // Runs after every command, for instance to keep a simulated gateway's file current.
     void setAfterCommand(std::function<void()> after) { afterCommand_ = std::move(after); }
     bool isBusy() const { return busy_; }
+    // The settings folder: where function files are looked for first.
+    void setSettingsFolder(const QString& folder) { settingsFolder_ = folder; }
+    // Shows a dialog of the functions window before it runs, for tests; none by default.
+    std::function<void(QDialog&)> beforeFunctionsWindow;
     // The period of the learn and search dialogs' timer; tests make it 0.
     void setDialogTickMs(int milliseconds) { dialogTickMs_ = milliseconds; }
 
@@ -66,6 +70,9 @@ public:
     bool confirmRemoval() override;
     void selectListRow(int row) override;
     void showFoundKey(int channelIndex, int key) override;
+    bool runFunctionsWindow(FunctionsWindowModel& window) override;
+    void showFunctionsNotice() override;
+    std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) override;
     void debugTrace(const QString& line) override;
     void endProgram(int status) override;
 
@@ -103,6 +110,7 @@ private:
     std::function<void()> afterCommand_;
     int waitCursors_ = 0;
     int dialogTickMs_ = 100;
+    QString settingsFolder_;
     bool busy_ = false;
     bool deviceChangePending_ = false;
     // The connect and disconnect buttons follow these when the event queue is next empty.

@@ -15,3 +15,10 @@ NameProblem CheckName(const QString& name) {
     }
     return NameProblem::None;
 }
+
+int CheckDialogName(const QString& name) {
+    if (name.trimmed().size() < 3) {
+        return 158;
+    }
+    return IsStorableName(name) ? 0 : NameNotStorableText;
+}

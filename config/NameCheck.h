@@ -15,3 +15,7 @@ inline bool IsStorableName(const QString& name) {
 constexpr int NameNotStorableText = 196;
 // Whether one character may stand in a name.
 bool IsStorableNameCharacter(QChar character);
+
+// The check of a name given in a dialog (transmitter or function name): 0 when it may be taken,
+// 158 when fewer than three characters remain after trimming, 196 when it cannot be stored.
+int CheckDialogName(const QString& name);

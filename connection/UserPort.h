@@ -40,6 +40,7 @@ struct ProgressSpec {
     int maximum = 100;
 };
 
+class FunctionsWindowModel;
 class LearnSession;
 class SearchSession;
 
@@ -87,6 +88,13 @@ public:
     virtual void selectListRow(int row) = 0;
     // Shows the keys of the channel a search found and highlights the pressed key's name field.
     virtual void showFoundKey(int channelIndex, int key) = 0;
+
+    // The functions window, modal; true when it was closed with OK.
+    virtual bool runFunctionsWindow(FunctionsWindowModel& window) = 0;
+    // The notice that the DALI functions changed and the configuration should be transferred.
+    virtual void showFunctionsNotice() = 0;
+    // A function file to save or to open, starting in the folder; none when cancelled.
+    virtual std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) = 0;
 
     // A diagnostic line for a developer, not shown to the user.
     virtual void debugTrace(const QString& line) = 0;

@@ -20,10 +20,9 @@ int hexDigitValue(char16_t c) {
 }  // namespace
 
 std::uint8_t HexPairToByte(std::u16string_view text) {
-    if (text.size() < 2) {
-        return 0;
-    }
-    return static_cast<std::uint8_t>(hexDigitValue(text[0]) * 16 + hexDigitValue(text[1]));
+    const int high = text.size() > 0 ? hexDigitValue(text[0]) : 0;
+    const int low = text.size() > 1 ? hexDigitValue(text[1]) : 0;
+    return static_cast<std::uint8_t>(high * 16 + low);
 }
 
 std::uint8_t CharacterToByte(char16_t character) {

@@ -9,7 +9,8 @@
 using ByteText = std::u16string;
 
 // Builds a byte from the first two characters of a hexadecimal text (upper or lower case).
-// Any character other than 1..9 and A..F counts as 0. The text must hold at least two characters.
+// Any character other than 1..9 and A..F counts as 0, and so does a missing second digit ("5"
+// gives 0x50).
 std::uint8_t HexPairToByte(std::u16string_view text);
 
 // The byte a character is stored as: its code as "%02X", given to HexPairToByte. Codes 0..255

@@ -49,7 +49,8 @@ private:
             modal->setProperty("answered", true);
             auto action = dialogActions.front();
             dialogActions.pop_front();
-            action(modal);
+            // Outside this timer's slot, so that dialogs the action opens get answered too.
+            QTimer::singleShot(0, modal, [action, modal] { action(modal); });
         }
     }
 

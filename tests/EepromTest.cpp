@@ -259,8 +259,8 @@ struct HexCase {
 };
 
 TEST(HexPairToByte, ReadsTwoDigitsOfEitherCaseAndCountsOthersAsZero) {
-    const HexCase cases[] = {{u"3E", 0x3E}, {u"f5", 0xF5}, {u"FF", 0xFF},  {u"00", 0x00},
-                             {u"G1", 0x01}, {u"1G", 0x10}, {u"0A7", 0x0A}, {u" 5", 0x05}};
+    const HexCase cases[] = {{u"3E", 0x3E}, {u"f5", 0xF5},  {u"FF", 0xFF}, {u"00", 0x00}, {u"G1", 0x01},
+                             {u"1G", 0x10}, {u"0A7", 0x0A}, {u" 5", 0x05}, {u"5", 0x50},  {u"", 0x00}};
     for (const HexCase& c : cases) {
         EXPECT_EQ(HexPairToByte(c.text), c.byte) << std::string(c.text.begin(), c.text.end());
     }

@@ -9,6 +9,7 @@
 
 #include "QtPrinters.h"
 #include "connection/UserPort.h"
+#include "dali/FunctionsWindowModel.h"
 #include "transmitters/LearnSession.h"
 #include "transmitters/SearchSession.h"
 
@@ -34,6 +35,12 @@ public:
     std::vector<std::pair<QString, bool>> nameDialogs;  // start text, rename form
     int foundChannel = -1;
     int foundKey = -1;
+    // The functions window: what the user does in it; by default it opens and closes.
+    std::function<bool(FunctionsWindowModel&)> functionsWindow = [](FunctionsWindowModel& window) {
+        window.Open();
+        return window.CloseCommand() == FunctionsWindowModel::CloseResult::Ok;
+    };
+    std::deque<std::optional<QString>> files;  // planned file dialog answers; none left: cancel
 
     // The text numbers of every message, one entry a message ({108, 121} for a joined one).
     std::vector<std::vector<int>> messageTextIds() const {
@@ -140,6 +147,20 @@ public:
         return name;
     }
     bool confirmRemoval() override { return removeConfirmed; }
+    bool runFunctionsWindow(FunctionsWindowModel& window) override {
+        events << QStringLiteral("functionsWindow");
+        return functionsWindow(window);
+    }
+    void showFunctionsNotice() override { events << QStringLiteral("notice 191"); }
+    std::optional<QString> chooseFunctionFile(bool save, const QString&) override {
+        events << (save ? QStringLiteral("saveDialog") : QStringLiteral("openDialog"));
+        if (files.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<QString> file = files.front();
+        files.pop_front();
+        return file;
+    }
     void selectListRow(int row) override { events << QStringLiteral("selectRow %1").arg(row); }
     void showFoundKey(int channelIndex, int key) override {
         foundChannel = channelIndex;

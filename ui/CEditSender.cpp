@@ -71,8 +71,8 @@ void CEditSender::updateCounter() {
 
 void CEditSender::apply() {
     const QString text = field_->text();
-    if (text.trimmed().size() < 3) {
-        showError(158, 109);
+    if (const int problem = CheckDialogName(text); problem != 0) {
+        showError(problem, 109);
         return;
     }
     name_ = text;  // stored as typed, blanks included

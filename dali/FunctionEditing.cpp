@@ -1,0 +1,99 @@
+#include "dali/FunctionEditing.h"
+
+#include <QStringList>
+
+#include "device/DaliBridge.h"
+
+namespace {
+
+std::uint8_t addressFrom(Addressing addressing, int deviceItem, int groupItem, int selectorBit) {
+    return EncodeAddressByte(addressing, addressing == Addressing::Group ? groupItem : deviceItem,
+                             selectorBit);
+}
+
+}  // namespace
+
+DaliEditorState DaliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressByte) {
+    DaliEditorState state;
+    const int mode = valueByte & 0x07;
+    state.modeItem = mode <= 6 ? mode : -1;
+    const int scene = valueByte >> 4;
+    if (mode == 4) {
+        state.sceneEnabled = true;
+        state.sceneItem = scene;
+    } else if (mode == 5) {
+        state.sceneEnabled = true;
+        state.sceneItem = scene - 1;  // -1: a scene field of 0 cannot be shown
+    }
+    const DaliAddress address = DecodeAddressByte(addressByte);
+    state.addressing = address.addressing;
+    if (address.addressing == Addressing::Group) {
+        state.groupItem = address.number;
+    } else if (address.addressing == Addressing::Single) {
+        state.deviceItem = address.number;
+    }
+    return state;
+}
+
+QString DaliModeName(int mode, bool german) {
+    static const char* const names[7][2] = {
+        {"DIMMEN 2-Tast-Bedienung", "DIMMING 2-Button-Operation"},
+        {"EIN/AUS 2-Tast-Bedienung", "ON/OFF 2-Button-Operation"},
+        {"DIMMEN 1-Tast-Bedienung", "DIMMING 1-Button-Operation"},
+        {"EIN/AUS 1-Tast-Bedienung", "ON/OFF 1-Button-Operation"},
+        {"SZENE aufrufen", "GO to scene"},
+        {"SPRINGE durch Szenen", "JUMP through scenes"},
+        {"TOTMANN 1-Tast-Bedienung", "DEADMAN 1-Button-Operation"},
+    };
+    return mode >= 0 && mode < 7 ? QString::fromLatin1(names[mode][german ? 0 : 1]) : QString();
+}
+
+QStringList SceneItems(int mode, bool german) {
+    QStringList items;
+    if (mode == 4) {
+        for (int scene = 0; scene <= 15; ++scene) {
+            items << QStringLiteral("%1 %2")
+                         .arg(german ? QStringLiteral("Gehe zu") : QStringLiteral("Go to"))
+                         .arg(scene);
+        }
+    } else if (mode == 5) {
+        for (int scene = 1; scene <= 15; ++scene) {
+            items << QStringLiteral("%1 %2")
+                         .arg(german ? QStringLiteral("Von 0 bis") : QStringLiteral("From 0 to"))
+                         .arg(scene);
+        }
+    }
+    return items;
+}
+
+DaliFunction DaliFunctionFromEditor(const QString& name, int modeItem, int sceneItem, Addressing addressing,
+                                    int deviceItem, int groupItem) {
+    const int mode = modeItem < 0 ? 0 : modeItem;
+    const int scene = sceneItem < 0 ? 0 : sceneItem;
+    DaliFunction function;
+    function.name = name;
+    function.addressByte = addressFrom(addressing, deviceItem, groupItem, 1);
+    if (mode == 4) {
+        function.valueByte = static_cast<std::uint8_t>(4 + scene * 16);
+    } else if (mode == 5) {
+        function.valueByte = static_cast<std::uint8_t>(sceneItem < 0 ? 5 : 5 + (scene + 1) * 16);
+    } else {
+        function.valueByte = static_cast<std::uint8_t>(mode);
+    }
+    function.keyKind = KeyKindOf(function.valueByte, function.addressByte);
+    return function;
+}
+
+QString LevelPercentText(int position) {
+    return QString::asprintf("%.0f %%", position * 0.39215686274509803);
+}
+
+DaliFunction FixedLevelFromEditor(const QString& name, int position, Addressing addressing, int deviceItem,
+                                  int groupItem) {
+    DaliFunction function;
+    function.name = name;
+    function.valueByte = static_cast<std::uint8_t>(position & 0xFE);
+    function.addressByte = addressFrom(addressing, deviceItem, groupItem, 0);
+    function.keyKind = KeyKind::OneKey;
+    return function;
+}

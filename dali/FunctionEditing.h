@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "dali/DaliFunction.h"
+
+// What the DALI function editor shows for a function's codes, and the codes it gives back.
+struct DaliEditorState {
+    int modeItem = 0;   // -1 when the mode list cannot show the mode (7)
+    int sceneItem = 0;  // -1 when the scene list cannot show the scene
+    bool sceneEnabled = false;
+    Addressing addressing = Addressing::All;
+    int deviceItem = 0;
+    int groupItem = 0;
+};
+
+DaliEditorState DaliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressByte);
+
+// The mode names in function order, German or English.
+QString DaliModeName(int mode, bool german);
+// Items of the scene list for modes 4 ("Gehe zu 0".."Gehe zu 15") and 5 ("Von 0 bis 1".."Von 0 bis
+// 15"); none for the other modes.
+QStringList SceneItems(int mode, bool german);
+
+// A DALI function (selector bit 1) from the editor's choices; a mode item of -1 counts as mode 0.
+DaliFunction DaliFunctionFromEditor(const QString& name, int modeItem, int sceneItem, Addressing addressing,
+                                    int deviceItem, int groupItem);
+
+// The level editor: the percentage shown for a slider position, and the fixed dimming value
+// (selector bit 0, an even level, one-key) it stores.
+QString LevelPercentText(int position);
+DaliFunction FixedLevelFromEditor(const QString& name, int position, Addressing addressing, int deviceItem,
+                                  int groupItem);

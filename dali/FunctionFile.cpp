@@ -1,0 +1,84 @@
+#include "dali/FunctionFile.h"
+
+#include <QStringList>
+
+#include "config/NameCheck.h"
+#include "device/ByteText.h"
+#include "device/DaliBridge.h"
+
+namespace {
+
+constexpr qsizetype MaxFileBytes = 2046;
+
+void appendUtf16Le(QByteArray& bytes, const QString& text) {
+    for (QChar unit : text) {
+        bytes.append(static_cast<char>(unit.unicode() & 0xFF));
+        bytes.append(static_cast<char>(unit.unicode() >> 8));
+    }
+}
+
+QString decodeUtf16Le(const QByteArray& bytes) {
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t unit = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                                    (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+        if (unit == 0) {
+            break;
+        }
+        text += QChar(unit);
+    }
+    return text;
+}
+
+}  // namespace
+
+QByteArray FormatFunctionFile(const DaliFunctionTable& table) {
+    QByteArray bytes;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const DaliFunction& f = table[i];
+        const QString name = f.keyKind == KeyKind::NotAssigned ? QStringLiteral("-1") : f.name;
+        QString line = QString::asprintf(";%02X;%02X", f.valueByte, f.addressByte).prepend(name);
+        if (i + 1 < table.size()) {
+            line += u'\n';
+        }
+        appendUtf16Le(bytes, line);
+    }
+    return bytes;
+}
+
+FunctionFileImport ParseFunctionFile(const QByteArray& bytes, const DaliFunctionTable& current,
+                                     const QString& notAssignedText) {
+    FunctionFileImport result;
+    result.table = current;
+    QString text = decodeUtf16Le(bytes.left(MaxFileBytes));
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);  // an encoding mark of other tools, not a character of the first name
+    }
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size() && i < 8; ++i) {
+        DaliFunction& entry = result.table[static_cast<std::size_t>(i)];
+        const QStringList fields = lines[i].split(u';', Qt::SkipEmptyParts);
+        if (fields.isEmpty()) {
+            continue;
+        }
+        const QString name = fields[0];
+        if (fields.size() > 1) {
+            entry.valueByte = HexPairToByte(fields[1].toStdU16String());
+        }
+        if (fields.size() > 2) {
+            entry.addressByte = HexPairToByte(fields[2].toStdU16String());
+        }
+        if (IsUnassignedName(name)) {
+            entry.name = notAssignedText;
+            entry.keyKind = KeyKind::NotAssigned;
+            continue;
+        }
+        entry.name = name.size() > 32 ? name.left(31) : name;
+        entry.keyKind = KeyKindOf(entry.valueByte, entry.addressByte);
+        if (!IsStorableName(entry.name) && result.storable) {
+            result.storable = false;
+            result.badName = entry.name;
+        }
+    }
+    return result;
+}

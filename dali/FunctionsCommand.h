@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include "connection/GatewaySession.h"
+
+// The main window's "DALI functions" command: the functions window, then the changed table
+// carried over to the function list and the keys.
+class FunctionsCommand {
+public:
+    FunctionsCommand(GatewaySession& session, QString settingsFolder)
+        : s_(session), settingsFolder_(std::move(settingsFolder)) {}
+
+    void ShowFunctionsWindow();
+
+private:
+    GatewaySession& s_;
+    QString settingsFolder_;
+};

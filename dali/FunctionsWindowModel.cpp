@@ -1,0 +1,228 @@
+#include "dali/FunctionsWindowModel.h"
+
+#include <QFile>
+
+#include "config/NameCheck.h"
+#include "dali/FunctionFile.h"
+#include "dali/FunctionNamesBlock.h"
+#include "device/I2cResult.h"
+
+using Icon = UserMessage::Icon;
+using Buttons = UserMessage::Buttons;
+
+namespace {
+
+// Marks a transfer as running for its whole length.
+class BusyScope {
+public:
+    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& busy_;
+};
+
+}  // namespace
+
+FunctionsWindowModel::FunctionsWindowModel(GatewaySession& session, QString startFolder,
+                                           const std::array<int, 8>& usage)
+    : s_(session), startFolder_(std::move(startFolder)), usage_(usage) {}
+
+void FunctionsWindowModel::Open() {
+    for (DaliFunction& entry : table_) {
+        entry = {QStringLiteral("-1"), 0x03, 0x7E, KeyKind::NotAssigned};
+    }
+    ReadFunctionTable();
+}
+
+std::vector<FunctionsWindowModel::Row> FunctionsWindowModel::rows() const {
+    std::vector<Row> rows;
+    if (!listed_) {
+        return rows;
+    }
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        const QString name = IsUnassignedName(table_[i].name) ? s_.text(128) : table_[i].name;
+        rows.push_back({QString::number(i + 1), name, QStringLiteral("%1x").arg(usage_[i])});
+    }
+    return rows;
+}
+
+void FunctionsWindowModel::ReadFunctionTable() {
+    BusyScope busy(busy_);
+    s_.user.openProgress({135, 133, s_.text(135), s_.text(133), 32});
+    BridgeBlock block{};
+    if (s_.bridge.ReadBridgeBlock(s_.activeHandle, block) != I2cResult::Success) {
+        s_.user.closeProgress();
+        s_.message({107}, 109, Icon::Error);
+        return;
+    }
+    ParseBridgeBlock(block, table_);
+    PortProgress progress(s_.user);
+    QString text;
+    if (s_.readEepromRange(0x1C, &progress, 1024, text) != I2cResult::Success) {
+        s_.user.closeProgress();
+        s_.message({107}, 109, Icon::Error);
+        return;
+    }
+    const QString names = FunctionNamesBeforeEnd(text);
+    if (names.isEmpty()) {
+        s_.user.closeProgress();
+        busy_ = false;
+        AskForFunctionData();
+        return;
+    }
+    const std::array<QString, 8> pieces = SplitFunctionNames(names);
+    clearRows();
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        if (IsUnassignedName(pieces[i])) {
+            table_[i].name = s_.text(128);
+            table_[i].keyKind = KeyKind::NotAssigned;
+        } else {
+            table_[i].name = pieces[i];
+        }
+    }
+    fillRows();
+    s_.user.closeProgress();
+}
+
+int FunctionsWindowModel::WriteFunctionTable() {
+    BusyScope busy(busy_);
+    QString rest = BuildFunctionNamesText(table_);
+    s_.user.openProgress({135, 134, s_.text(135), s_.text(134), 100});
+    PortProgress progress(s_.user);
+    int result = I2cResult::Success;
+    for (int address = 0x1C00; !rest.isEmpty(); address += 32) {
+        result = s_.writeEepromPiece(address, rest.left(32), &progress);
+        if (result != I2cResult::Success) {
+            break;
+        }
+        rest.remove(0, 32);
+    }
+    if (result == I2cResult::Success) {
+        result = s_.bridge.WriteBridgeBlock(s_.activeHandle, BuildBridgeBlock(table_));
+    }
+    s_.user.closeProgress();
+    if (result == I2cResult::Success) {
+        modified_ = false;
+    }
+    return result;
+}
+
+void FunctionsWindowModel::AskForFunctionData() {
+    if (s_.message({175}, 113, Icon::Question, Buttons::YesNo) == UserAnswer::Yes) {
+        if (ImportFunctionFile() == Imported) {
+            return;
+        }
+        s_.message({186}, 113, Icon::Information);
+    }
+    LoadDefaultFunctions(table_, s_.language.id);
+    fillRows();
+    modified_ = true;
+}
+
+void FunctionsWindowModel::WriteCommand() {
+    if (s_.message({124}, 125, Icon::Question, Buttons::YesNo) != UserAnswer::Yes) {
+        return;
+    }
+    const bool written = WriteFunctionTable() == I2cResult::Success;
+    s_.message({written ? 129 : 106}, written ? 113 : 109, Icon::Information);
+}
+
+void FunctionsWindowModel::ReadCommand() {
+    if (modified_ && s_.message({176}, 125, Icon::Question, Buttons::YesNo) != UserAnswer::Yes) {
+        return;
+    }
+    modified_ = false;
+    clearRows();
+    ReadFunctionTable();
+}
+
+bool FunctionsWindowModel::writeOrTell() {
+    if (WriteFunctionTable() == I2cResult::Success) {
+        return true;
+    }
+    s_.message({106}, 109, Icon::Error);
+    return false;
+}
+
+// The success notice and the defaults-restored flag only follow writes that succeeded.
+void FunctionsWindowModel::FactoryDefaultsCommand() {
+    if (s_.message({190}, 125, Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
+        return;
+    }
+    LoadDefaultFunctions(table_, s_.language.id);
+    modified_ = true;
+    const bool written =
+        s_.bridge.WriteBridgeBlock(s_.activeHandle, BuildBridgeBlock(table_)) == I2cResult::Success &&
+        WriteFunctionTable() == I2cResult::Success;
+    clearRows();
+    fillRows();
+    if (!written) {
+        s_.message({106}, 109, Icon::Error);
+        return;
+    }
+    s_.message({194}, 113, Icon::Information);
+    defaultsRestored_ = true;
+}
+
+FunctionsWindowModel::CloseResult FunctionsWindowModel::CloseCommand() {
+    if (!modified_) {
+        return CloseResult::Ok;
+    }
+    switch (s_.message({192}, 125, Icon::Question, Buttons::YesNoCancel)) {
+        case UserAnswer::Yes:
+            return writeOrTell() ? CloseResult::Ok : CloseResult::StayOpen;
+        case UserAnswer::No:
+            return CloseResult::Cancel;
+        default:
+            return CloseResult::StayOpen;
+    }
+}
+
+int FunctionsWindowModel::ImportFunctionFile() {
+    const std::optional<QString> path = s_.user.chooseFunctionFile(false, startFolder_);
+    if (!path) {
+        return ImportCancelled;
+    }
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        s_.message({105}, 109, Icon::Error);
+        return ImportFailed;
+    }
+    const FunctionFileImport imported = ParseFunctionFile(file.read(2046), table_, s_.text(128));
+    if (!imported.storable) {
+        s_.message({NameNotStorableText}, 109, Icon::Error);
+        return ImportFailed;
+    }
+    table_ = imported.table;
+    clearRows();
+    fillRows();
+    modified_ = true;
+    return Imported;
+}
+
+void FunctionsWindowModel::ExportFunctionFile() {
+    const std::optional<QString> path = s_.user.chooseFunctionFile(true, startFolder_);
+    if (!path) {
+        return;
+    }
+    QFile file(*path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(FormatFunctionFile(table_)) < 0) {
+        s_.message({105}, 109, Icon::Error);
+    }
+}
+
+void FunctionsWindowModel::ApplyEdit(int row, const DaliFunction& edited) {
+    if (row < 0 || row >= static_cast<int>(table_.size())) {
+        return;
+    }
+    DaliFunction& entry = table_[static_cast<std::size_t>(row)];
+    if (!(entry == edited)) {
+        modified_ = true;
+    }
+    entry = edited;
+    fillRows();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "connection/GatewaySession.h"
+#include "dali/DaliFunction.h"
+
+// The functions window's work on its own copy of the DALI function table: reading it from the
+// gateway, writing it, the factory defaults, function files and the edits, with the modified
+// and defaults-restored flags. The window shows rows() after each command.
+class FunctionsWindowModel {
+public:
+    enum class CloseResult { Ok, Cancel, StayOpen };
+    enum ImportResult { ImportFailed = 0, Imported = 1, ImportCancelled = 2 };
+    struct Row {
+        QString number;
+        QString name;
+        QString usage;
+    };
+
+    FunctionsWindowModel(GatewaySession& session, QString startFolder, const std::array<int, 8>& usage);
+
+    // Sets the placeholders and reads the table from the gateway.
+    void Open();
+    void ReadFunctionTable();
+    int WriteFunctionTable();
+    void AskForFunctionData();
+    void WriteCommand();
+    void ReadCommand();
+    void FactoryDefaultsCommand();
+    CloseResult CloseCommand();
+    int ImportFunctionFile();
+    void ExportFunctionFile();
+    // Takes an editor's result into the entry of a row.
+    void ApplyEdit(int row, const DaliFunction& edited);
+
+    const DaliFunctionTable& table() const { return table_; }
+    std::vector<Row> rows() const;
+    bool modified() const { return modified_; }
+    bool defaultsRestored() const { return defaultsRestored_; }
+    // A transfer is running: no other command may start.
+    bool busy() const { return busy_; }
+    QString notAssignedText() const { return s_.text(128); }
+
+private:
+    void fillRows() { listed_ = true; }
+    void clearRows() { listed_ = false; }
+    // The write, answered with 106 when it failed; true on success.
+    bool writeOrTell();
+
+    GatewaySession& s_;
+    QString startFolder_;
+    std::array<int, 8> usage_;
+    DaliFunctionTable table_;
+    bool listed_ = false;
+    bool modified_ = false;
+    bool defaultsRestored_ = false;
+    bool busy_ = false;
+};

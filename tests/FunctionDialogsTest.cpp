@@ -1,0 +1,119 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+#include "CoreFixture.h"
+#include "DialogAnswerer.h"
+#include "app/CSonkariNodeDlg.h"
+#include "dali/FunctionsWindowModel.h"
+#include "ui/CBitmapPickerCombo.h"
+#include "ui/CDaliModes.h"
+#include "ui/CEditArc.h"
+#include "ui/CEditDali.h"
+#include "ui/CMyEdit.h"
+
+class FunctionDialogsTest : public QObject {
+    Q_OBJECT
+
+private:
+    const TextCatalog texts{TK570_LANGUAGE_DIR};
+
+private Q_SLOTS:
+    void daliEditorOpensAFixedLevelAsModeSixAndStoresADaliFunction() {
+        CEditDali editor(texts, "german.txt", {QStringLiteral("DIMMEN 25% Alle"), 0x3E, 0xFE, 0});
+        QCOMPARE(editor.modeList()->currentIndex(), 6);
+        QVERIFY(!editor.sceneList()->isEnabled());
+        QVERIFY(editor.findChild<QRadioButton*>("1051")->isChecked());
+        QVERIFY(!editor.findChild<QComboBox*>("1009")->isEnabled());
+        editor.findChild<QPushButton*>("1001")->click();
+        QCOMPARE(editor.result().addressByte, std::uint8_t(0xFF));
+        QCOMPARE(editor.result().valueByte, std::uint8_t(0x06));
+        QCOMPARE(editor.result().name, QStringLiteral("DIMMEN 25% Alle"));
+    }
+
+    void daliEditorSceneListFollowsTheMode() {
+        CEditDali editor(texts, "english.txt", {QStringLiteral("Scene"), 0xF5, 0x9F, 0});
+        QCOMPARE(editor.sceneList()->currentText(), QStringLiteral("From 0 to 15"));
+        QVERIFY(editor.findChild<QRadioButton*>("1053")->isChecked());
+        QCOMPARE(editor.findChild<QComboBox*>("1010")->currentIndex(), 15);
+        editor.modeList()->setCurrentIndex(4);
+        QCOMPARE(editor.sceneList()->count(), 16);
+        QVERIFY(editor.sceneList()->isEnabled());
+        editor.sceneList()->setCurrentIndex(15);
+        editor.findChild<QPushButton*>("1001")->click();
+        QCOMPARE(editor.result().valueByte, std::uint8_t(0xF4));
+        QCOMPARE(editor.result().addressByte, std::uint8_t(0x9F));
+    }
+
+    void editorsRefuseShortNamesAndTypedSemicolons() {
+        CEditDali editor(texts, "german.txt", {QString(), 0x03, 0xFF, 0});
+        QList<int> errors;
+        editor.showError = [&errors](int text, int) { errors << text; };
+        editor.show();
+        QCOMPARE(editor.findChild<QLabel*>("1049")->text(), QStringLiteral("Zeichen: 0/32"));
+        QTest::keyClicks(editor.nameField(), QStringLiteral(" a;b "));
+        QCOMPARE(editor.nameField()->text(), QStringLiteral(" ab "));
+        editor.findChild<QPushButton*>("1001")->click();
+        QCOMPARE(errors, QList<int>{158});
+        QVERIFY(editor.isVisible());
+    }
+
+    void levelEditorShowsPercentAndStoresEvenLevels() {
+        CEditArc editor(texts, "german.txt", {QStringLiteral("Wohnen"), 0xF5, 0x8A, 0});
+        QCOMPARE(editor.slider()->value(), 245);
+        QCOMPARE(editor.percentText(), QStringLiteral("96 %"));
+        QVERIFY(editor.findChild<QRadioButton*>("1053")->isChecked());
+        editor.slider()->setValue(255);
+        QCOMPARE(editor.percentText(), QStringLiteral("100 %"));
+        editor.findChild<QPushButton*>("1065")->click();
+        QCOMPARE(editor.result().valueByte, std::uint8_t(0xFE));
+        QCOMPARE(editor.result().addressByte, std::uint8_t(0x8A));
+        QCOMPARE(editor.result().keyKind, 0);
+    }
+
+    void restoringDefaultsInTheFunctionsWindowEndsWithTheNotice() {
+        DialogAnswerer answerer;
+        VirtualClock clock;
+        SimulatedIowKit kit{clock};
+        kit.addInterface(0x1501, "00001A2B", ConfiguredGateway());
+        CLogFile log;
+        CSonkariNodeDlg window(kit, clock, texts, log, Language::GermanId);
+        window.show();
+        window.run(CommandSet::Connect);
+        const FunctionList before = window.session().functions;
+        answerer.dialogActions = {[](QWidget* modal) {
+                                      auto* functions = qobject_cast<CDaliModes*>(modal);
+                                      QVERIFY(functions);
+                                      QCOMPARE(functions->list()->topLevelItemCount(), 8);
+                                      QCOMPARE(functions->list()->topLevelItem(0)->text(1),
+                                               QStringLiteral("EIN/AUS 1-Tast-Bedienung Alle"));
+                                      QTest::keyClick(functions, Qt::Key_Escape);
+                                      QVERIFY(functions->isVisible());
+                                      functions->findChild<QAction*>("32909")
+                                          ->trigger();  // factory defaults: question 190, then 194
+                                      functions->tryClose();
+                                  },
+                                  [](QWidget* notice) {  // defaults restored: the notice to transfer
+                                      QCOMPARE(notice->objectName(), QStringLiteral("195"));
+                                      notice->findChild<QPushButton*>("1084")->click();
+                                  }};
+        answerer.plan = {QMessageBox::Ok, QMessageBox::Ok};
+        window.run(CommandSet::DaliFunctions);
+        // 127 at connect (no transmitter), 190 and 194 in the window, nothing modified so no question
+        // on close, then 127 again as the list is refreshed after the notice.
+        QCOMPARE(answerer.texts.size(), 4);
+        QVERIFY(answerer.texts[1].startsWith(QStringLiteral("Funktionen werden auf die Werkseinstellungen")));
+        QVERIFY(answerer.texts[2].startsWith(QStringLiteral("Die Werkseinstellungen wurden")));
+        QCOMPARE(window.session().functions, before);
+        QVERIFY(answerer.dialogActions.empty());
+        QCOMPARE(kit.simInterface(0).gateway()->transceiver().mode(), std::uint8_t(2));
+    }
+};
+
+QTEST_MAIN(FunctionDialogsTest)
+#include "FunctionDialogsTest.moc"

@@ -1,0 +1,64 @@
+#include "ui/FunctionEditorBase.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/NameCheck.h"
+#include "ui/AddressingChooser.h"
+#include "ui/CMyEdit.h"
+
+FunctionEditorBase::FunctionEditorBase(const TextCatalog& texts, const QString& languageFile,
+                                       const QString& name, QWidget* parent)
+    : QDialog(parent), texts_(texts), languageFile_(languageFile), name_(new CMyEdit), counter_(new QLabel) {
+    setWindowTitle(text(141));
+    addressing_ = new AddressingChooser(text(168), text(169), text(170), this);
+    name_->setObjectName(QStringLiteral("1062"));
+    name_->setRefusedCharacters(QStringLiteral(";\\"));
+    name_->setToolTip(text(116));
+    name_->setNoticeText(text(NameNotStorableText));
+    counter_->setObjectName(QStringLiteral("1049"));
+    connect(name_, &QLineEdit::textChanged, this, [this] {
+        counter_->setText(QStringLiteral("%1: %2/32").arg(text(131)).arg(name_->text().size()));
+    });
+    name_->setText(name);
+    counter_->setText(QStringLiteral("%1: %2/32").arg(text(131)).arg(name_->text().size()));
+    showError = [this](int textId, int captionId) {
+        QMessageBox::critical(this, text(captionId), text(textId));
+    };
+}
+
+void FunctionEditorBase::finishLayout(QGridLayout* middle, const QString& acceptName) {
+    auto* nameLabel = new QLabel(text(142));
+    nameLabel->setObjectName(QStringLiteral("1069"));
+    auto* acceptButton = new QPushButton(text(138));
+    acceptButton->setObjectName(acceptName);
+    acceptButton->setDefault(true);
+    auto* cancel = new QPushButton(text(137));
+    cancel->setObjectName(QStringLiteral("1061"));
+    connect(acceptButton, &QPushButton::clicked, this, &FunctionEditorBase::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(acceptButton);
+    buttons->addWidget(cancel);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(nameLabel);
+    column->addWidget(name_);
+    column->addWidget(counter_);
+    column->addLayout(middle);
+    column->addLayout(buttons);
+    name_->setFocus();
+}
+
+void FunctionEditorBase::accept() {
+    if (const int problem = CheckDialogName(name_->text()); problem != 0) {
+        showError(problem, 109);
+        return;
+    }
+    result_ = collect();
+    result_.name = name_->text();  // as typed, blanks included
+    QDialog::accept();
+}

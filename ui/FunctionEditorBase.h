@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "app/TextCatalog.h"
+#include "dali/DaliFunction.h"
+
+class AddressingChooser;
+class CMyEdit;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+// What both function editors share: the name field with its counter, the addressing, the
+// accept and cancel buttons, and the name check on accept.
+class FunctionEditorBase : public QDialog {
+    Q_OBJECT
+public:
+    FunctionEditorBase(const TextCatalog& texts, const QString& languageFile, const QString& name,
+                       QWidget* parent);
+
+    // The result, valid after accept.
+    const DaliFunction& result() const { return result_; }
+    CMyEdit* nameField() const { return name_; }
+    // A message box the editor shows; by default a real one.
+    std::function<void(int textId, int captionId)> showError;
+
+protected:
+    QString text(int number) const { return texts_.lookup(number, languageFile_); }
+    // Builds the result from the editor's controls.
+    virtual DaliFunction collect() const = 0;
+    void finishLayout(QGridLayout* middle, const QString& acceptName);
+    void accept() override;
+
+    AddressingChooser* addressing_;
+    DaliFunction result_;
+
+private:
+    const TextCatalog& texts_;
+    QString languageFile_;
+    CMyEdit* name_;
+    QLabel* counter_;
+};
