@@ -86,7 +86,7 @@ const std::initializer_list<int> ToolbarButtons = {CommandSet::Connect,
 }  // namespace
 
 CommandSet::CommandSet(QMainWindow* window, std::function<void(Command)> run)
-    : window_(window), run_(std::move(run)) {}
+    : QObject(window), window_(window), run_(std::move(run)) {}
 
 QAction* CommandSet::makeAction(Command command, int number, const QString& text, QObject* parent) {
     auto* action = new QAction(text, parent);
