@@ -11,9 +11,12 @@ CMyEdit::CMyEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void CMyEdit::setColours(const QColor& background, const QColor& text) {
+    // A disabled field keeps the style's disabled look.
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, background);
-    colours.setColor(QPalette::Text, text);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Base, background);
+        colours.setColor(group, QPalette::Text, text);
+    }
     setPalette(colours);
     update();
 }
