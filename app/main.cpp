@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <memory>
@@ -7,10 +9,12 @@
 #include "app/Language.h"
 #include "app/SettingsFolder.h"
 #include "app/TextCatalog.h"
-#include "device/AbsentIowKit.h"
+#include "hardware/LinuxIowKit.h"
+#include "hardware/LinuxSystemCalls.h"
 #include "sim/SimulatorSession.h"
 #include "ui/EventPumpingClock.h"
 #include "ui/SimulatorWindow.h"
+#include "ui/UdevDeviceMonitor.h"
 
 namespace {
 
@@ -32,6 +36,16 @@ Options ParseOptions(const QStringList& arguments) {
     return options;
 }
 
+// The language files stand beside the program in the build tree, and in the shared data folder
+// once installed.
+QString LanguageFolder() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (QFileInfo::exists(programFolder + QStringLiteral("/german.txt"))) {
+        return programFolder;
+    }
+    return QDir::cleanPath(programFolder + QStringLiteral("/../share/tk570-konfigurator"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,13 +53,14 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("tk570-konfigurator"));
     const Options options = ParseOptions(app.arguments());
     const int languageId = Language::idOfLocale(QLocale::system());
-    const TextCatalog texts(QCoreApplication::applicationDirPath());
+    const TextCatalog texts(LanguageFolder());
     EventPumpingClock clock;
     CLogFile log;
 
-    AbsentIowKit noInterfaces;
+    LinuxSystemCalls systemCalls;
+    LinuxIowKit realInterfaces(systemCalls);
     std::unique_ptr<SimulatorSession> simulator;
-    IowKit* kit = &noInterfaces;
+    IowKit* kit = &realInterfaces;
     if (options.simulate) {
         simulator = std::make_unique<SimulatorSession>(clock);
         const QString path = options.statePath.isEmpty() ? QString::fromStdString(DefaultSimulatorStatePath())
@@ -64,6 +79,11 @@ int main(int argc, char** argv) {
                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     window.show();
 
+    UdevDeviceMonitor deviceMonitor;
+    if (!simulator) {
+        QObject::connect(&deviceMonitor, &UdevDeviceMonitor::devicesChanged, &window,
+                         &CSonkariNodeDlg::deviceChanged);
+    }
     std::unique_ptr<SimulatorWindow> simulatorWindow;
     if (simulator) {
         simulatorWindow =

@@ -39,6 +39,8 @@ public:
 
     void setReadTimeout(unsigned milliseconds) { readTimeoutMs_ = milliseconds; }
     void setWriteTimeout(unsigned milliseconds) { writeTimeoutMs_ = milliseconds; }
+    // An answer report is waiting to be read.
+    bool hasAnswer() const { return !answers_.empty(); }
     std::size_t writeReport(const std::uint8_t* buffer, std::size_t length);
     std::size_t readReport(std::uint8_t* buffer, std::size_t length);
 

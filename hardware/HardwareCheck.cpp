@@ -1,0 +1,97 @@
+// tk570-hardware-check: lists the attached IO-Warrior interfaces, probes each one's I2C bus for
+// the DALI bridge, the EEPROM and the transceiver, and reads the function names and codes. Only
+// the I2C enable report and register pointers are sent; nothing is written to the gateway.
+#include <cstdio>
+#include <string>
+
+#include "device/DaliBridge.h"
+#include "device/Eeprom.h"
+#include "device/I2cLink.h"
+#include "device/I2cResult.h"
+#include "device/SystemClock.h"
+#include "device/Transceiver.h"
+#include "hardware/LinuxIowKit.h"
+#include "hardware/LinuxSystemCalls.h"
+
+namespace {
+
+void checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
+    std::printf("%s (report size %d)\n", link.SerialNumberText(handle).c_str(), link.GetReportSize(handle));
+    kit.setReadTimeout(handle, 1000);
+    kit.setWriteTimeout(handle, 1000);
+    link.SetI2cMode(handle, 1);
+    const std::pair<std::uint8_t, const char*> devices[] = {{DaliBridge::Address, "DALI bridge"},
+                                                            {Eeprom::Address, "EEPROM"},
+                                                            {Transceiver::Address, "transceiver"}};
+    bool all = true;
+    for (const auto& [address, name] : devices) {
+        link.clock().sleepMs(50);
+        const int result = link.ProbeI2cAddress(handle, address);
+        std::printf("  %-12s 0x%02X: %s (%d)\n", name, address, result == 1 ? "answers" : "does not answer",
+                    result);
+        all = all && result == 1;
+    }
+    if (all) {
+        Eeprom eeprom(link);
+        ByteText block;
+        const int read = link.TransferClassOf(handle) == TransferClass::None
+                             ? 0
+                             : eeprom.ReadEepromRange(handle, 0x1C, nullptr, 1024, block);
+        const std::size_t end = block.find(u";END");
+        std::printf("  function names: %s\n", read != 1               ? "could not be read"
+                                              : end == ByteText::npos ? "none stored"
+                                                                      : "");
+        if (read == 1 && end != ByteText::npos) {
+            std::string line;
+            for (std::size_t i = 0; i < end; ++i) {
+                const char16_t c = block[i];
+                if (c == u';') {
+                    std::printf("    %s\n", line.c_str());
+                    line.clear();
+                } else if (c < 0x80) {
+                    line += static_cast<char>(c);
+                } else {
+                    line += static_cast<char>(0xC0 | (c >> 6));
+                    line += static_cast<char>(0x80 | (c & 0x3F));
+                }
+            }
+            std::printf("    %s\n", line.c_str());
+        }
+        DaliBridge bridge(link);
+        BridgeBlock codes{};
+        if (bridge.ReadBridgeBlock(handle, codes) == I2cResult::Success) {
+            std::printf("  function codes (value/address):");
+            for (int i = 0; i < 8; ++i) {
+                std::printf(" %02X/%02X", codes[static_cast<std::size_t>(i)],
+                            codes[static_cast<std::size_t>(8 + i)]);
+            }
+            std::printf("\n");
+        } else {
+            std::printf("  function codes: could not be read\n");
+        }
+    }
+    link.SetI2cMode(handle, 0);
+}
+
+}  // namespace
+
+int main() {
+    LinuxSystemCalls calls;
+    LinuxIowKit kit(calls);
+    SystemClock clock;
+    I2cLink link(kit, clock);
+    const IowHandle first = kit.openAll();
+    if (!first) {
+        std::printf("No IO-Warrior interface found.%s%s\n", kit.lastProblem().empty() ? "" : " ",
+                    kit.lastProblem().c_str());
+        std::printf(
+            "Is it plugged in, is the iowarrior driver loaded (lsmod | grep iowarrior), and may you use\n"
+            "/dev/usb/iowarrior* (see the README, real hardware)?\n");
+        return 1;
+    }
+    for (unsigned number = 1; number <= kit.count(); ++number) {
+        checkInterface(link, kit, kit.interfaceByNumber(number));
+    }
+    kit.close(first);
+    return 0;
+}
