@@ -343,12 +343,12 @@ UserAnswer CSonkariNodeDlg::showMessage(const UserMessage& message) {
     }
 }
 
-void CSonkariNodeDlg::openProgress(const ProgressSpec& spec) {
+void CSonkariNodeDlg::openProgress(const ProgressSpec& progress) {
     closeProgress();
     waiter_ = new CWaiterDlg(this);
-    waiter_->setTitle(spec.caption);
-    waiter_->setMessage(spec.message);
-    waiter_->setRange(spec.maximum, 1, 0);
+    waiter_->setTitle(progress.caption);
+    waiter_->setMessage(progress.message);
+    waiter_->setRange(progress.maximum, 1, 0);
     waiter_->show();
     waiter_->raise();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -48,7 +48,7 @@ public:
 
     // UserPort
     UserAnswer showMessage(const UserMessage& message) override;
-    void openProgress(const ProgressSpec& spec) override;
+    void openProgress(const ProgressSpec& progress) override;
     void setProgressPosition(int position) override;
     void stepProgress() override;
     void stepProgressBy(int steps) override;

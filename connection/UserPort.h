@@ -53,7 +53,7 @@ public:
     virtual UserAnswer showMessage(const UserMessage& message) = 0;
 
     // The modeless progress window.
-    virtual void openProgress(const ProgressSpec& spec) = 0;
+    virtual void openProgress(const ProgressSpec& progress) = 0;
     virtual void setProgressPosition(int position) = 0;
     virtual void stepProgress() = 0;
     virtual void stepProgressBy(int steps) = 0;

@@ -69,11 +69,11 @@ public:
         answers.pop_front();
         return answer;
     }
-    void openProgress(const ProgressSpec& spec) override {
+    void openProgress(const ProgressSpec& progress) override {
         events << QStringLiteral("progress.open %1/%2 max=%3")
-                      .arg(spec.captionId)
-                      .arg(spec.messageId)
-                      .arg(spec.maximum);
+                      .arg(progress.captionId)
+                      .arg(progress.messageId)
+                      .arg(progress.maximum);
     }
     void setProgressPosition(int position) override {
         events << QStringLiteral("progress.position %1").arg(position);

@@ -11,6 +11,7 @@
 #include "ui/CEditSender.h"
 #include "ui/CMyEdit.h"
 #include "ui/KeyPanel.h"
+#include "ui/SimulatorWindow.h"
 
 class TransmitterDialogsTest : public QObject {
     Q_OBJECT
@@ -68,6 +69,26 @@ private Q_SLOTS:
         QCOMPARE(s.window->channelList()->topLevelItemCount(), 4);
         QCOMPARE(s.window->channelList()->currentItem()->text(1), QStringLiteral("03"));
         QCOMPARE(s.window->channelList()->currentItem()->text(2), QStringLiteral("Garage"));
+        QVERIFY(s.kit.simInterface(0).gateway()->state().channels[2].learned);
+    }
+
+    // The learn dialog blocks only the main window: the simulator's keys can still be pressed.
+    void theSimulatorWindowStaysUsableWhileTheLearnDialogWaits() {
+        DialogAnswerer answerer;
+        Setup s;
+        SimulatorWindow simulator(s.kit, true);
+        simulator.show();
+        simulator.findChild<QPushButton*>("new-transmitter")->click();
+        answerer.dialogActions = {[&simulator](QWidget*) {
+                                      QTest::mouseClick(simulator.findChild<QPushButton*>("press-0-0"),
+                                                        Qt::LeftButton);
+                                  },
+                                  [](QWidget* dialog) {
+                                      dialog->findChild<CMyEdit*>("1045")->setText(QStringLiteral("Neu"));
+                                      dialog->findChild<QPushButton*>("1046")->click();
+                                  }};
+        s.window->run(CommandSet::AddTransmitter);
+        QVERIFY(answerer.texts.isEmpty());  // no time-out
         QVERIFY(s.kit.simInterface(0).gateway()->state().channels[2].learned);
     }
 
