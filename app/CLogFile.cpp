@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "app/Utf16Le.h"
+
 CLogFile::CLogFile(TimeSource now) : now_(std::move(now)) {}
 
 CLogFile::~CLogFile() {
@@ -40,12 +42,7 @@ void CLogFile::writeEntry(const QString& title, const QString& text) {
     const QString line = QString::asprintf("%02d.%02d.%04d %02d:%02d:%02d", date.day(), date.month(),
                                            date.year(), time.hour(), time.minute(), time.second()) +
                          QStringLiteral("\t\t") + title + QStringLiteral("\t\t") + text + QChar(u'\n');
-    QByteArray bytes;
-    bytes.reserve(line.size() * 2);
-    for (QChar unit : line) {
-        bytes.append(static_cast<char>(unit.unicode() & 0xFF));
-        bytes.append(static_cast<char>(unit.unicode() >> 8));
-    }
+    const QByteArray bytes = ToUtf16Le(line);
     ::lseek(descriptor_, 0, SEEK_END);
     const ssize_t written = ::write(descriptor_, bytes.constData(), static_cast<size_t>(bytes.size()));
     (void)written;  // a failed write is not retried and has no message of its own

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "app/Utf16Le.h"
 #include "config/NameCheck.h"
 #include "device/ByteText.h"
 #include "device/DaliBridge.h"
@@ -9,13 +10,6 @@
 namespace {
 
 constexpr qsizetype MaxFileBytes = 2046;
-
-void appendUtf16Le(QByteArray& bytes, const QString& text) {
-    for (QChar unit : text) {
-        bytes.append(static_cast<char>(unit.unicode() & 0xFF));
-        bytes.append(static_cast<char>(unit.unicode() >> 8));
-    }
-}
 
 QString decodeUtf16Le(const QByteArray& bytes) {
     QString text;
@@ -41,7 +35,7 @@ QByteArray FormatFunctionFile(const DaliFunctionTable& table) {
         if (i + 1 < table.size()) {
             line += u'\n';
         }
-        appendUtf16Le(bytes, line);
+        bytes += ToUtf16Le(line);
     }
     return bytes;
 }

@@ -10,16 +10,9 @@
 #include "dali/FunctionsCommand.h"
 #include "dali/FunctionsWindowModel.h"
 
-namespace {
+#include "Utf16LeBytes.h"
 
-QByteArray Utf16(const QString& text) {
-    QByteArray bytes;
-    for (QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
+namespace {
 
 DaliFunctionTable Defaults() {
     DaliFunctionTable table;
@@ -101,7 +94,7 @@ TEST(FunctionFile, TheDefaultTableIsWrittenAsEightLines) {
         "DIMMEN 1-Tast-Bedienung Alle;02;FF\nDIMMEN 2-Tast-Bedienung Alle;00;FF\n"
         "TOTMANN 1-Tast-Bedienung Alle;06;FF\nDIMMEN 25% Alle;3E;FE\nDIMMEN 75% Alle;BE;FE\nSZENEN 0-15 "
         "Alle;F5;FF");
-    EXPECT_EQ(FormatFunctionFile(Defaults()), Utf16(expected));
+    EXPECT_EQ(FormatFunctionFile(Defaults()), Utf16LeBytes(expected));
 }
 
 TEST(FunctionFile, RoundTripKeepsNamesCodesAndUnassignedEntries) {
@@ -124,17 +117,19 @@ TEST(FunctionFile, ImportRules) {
         int kind;
     };
     const Case cases[] = {
-        {"CRLF lines", Utf16("Eins;03;FF\r\nZwei;01;FF\r\n"), 1, "Zwei", 0x01, 0xFF, 1},
-        {"byte-order mark", Utf16(QString(QChar(0xFEFF)) + "Eins;03;FF"), 0, "Eins", 0x03, 0xFF, 0},
-        {"lower case value", Utf16("Eins;f5;ff"), 0, "Eins", 0xF5, 0xFF, 0},
-        {"bad digit counts as 0", Utf16("Eins;G1;FF"), 0, "Eins", 0x01, 0xFF, 1},
-        {"single digit", Utf16("Eins;5;FF"), 0, "Eins", 0x50, 0xFF, 0},
-        {"40 characters keep 31", Utf16(QString(40, u'x') + ";03;FF"), 0, QString(31, u'x'), 0x03, 0xFF, 0},
-        {"blank lines skipped", Utf16("\n\nEins;03;FF\n\n\nZwei;06;FE"), 1, "Zwei", 0x06, 0xFE, 0},
-        {"-1 is not assigned", Utf16("-1;02;FF"), 0, "n/a", 0x02, 0xFF, -1},
-        {"empty fields skipped", Utf16("Eins;;03;;FF"), 0, "Eins", 0x03, 0xFF, 0},
-        {"zero character ends the text", Utf16("Eins;03;FF\nZw") + QByteArray(2, '\0') + Utf16("ei;01;FF"), 1,
-         "Zw", 0x01, 0xFF, 1},
+        {"CRLF lines", Utf16LeBytes("Eins;03;FF\r\nZwei;01;FF\r\n"), 1, "Zwei", 0x01, 0xFF, 1},
+        {"byte-order mark", Utf16LeBytes(QString(QChar(0xFEFF)) + "Eins;03;FF"), 0, "Eins", 0x03, 0xFF, 0},
+        {"lower case value", Utf16LeBytes("Eins;f5;ff"), 0, "Eins", 0xF5, 0xFF, 0},
+        {"bad digit counts as 0", Utf16LeBytes("Eins;G1;FF"), 0, "Eins", 0x01, 0xFF, 1},
+        {"single digit", Utf16LeBytes("Eins;5;FF"), 0, "Eins", 0x50, 0xFF, 0},
+        {"40 characters keep 31", Utf16LeBytes(QString(40, u'x') + ";03;FF"), 0, QString(31, u'x'), 0x03,
+         0xFF, 0},
+        {"blank lines skipped", Utf16LeBytes("\n\nEins;03;FF\n\n\nZwei;06;FE"), 1, "Zwei", 0x06, 0xFE, 0},
+        {"-1 is not assigned", Utf16LeBytes("-1;02;FF"), 0, "n/a", 0x02, 0xFF, -1},
+        {"empty fields skipped", Utf16LeBytes("Eins;;03;;FF"), 0, "Eins", 0x03, 0xFF, 0},
+        {"zero character ends the text",
+         Utf16LeBytes("Eins;03;FF\nZw") + QByteArray(2, '\0') + Utf16LeBytes("ei;01;FF"), 1, "Zw", 0x01, 0xFF,
+         1},
     };
     for (const Case& c : cases) {
         const FunctionFileImport imported = ParseFunctionFile(c.bytes, Defaults(), QStringLiteral("n/a"));
@@ -145,7 +140,7 @@ TEST(FunctionFile, ImportRules) {
         EXPECT_EQ(f.keyKind, c.kind) << c.what;
     }
     EXPECT_EQ(ParseFunctionFile(QByteArray(), Defaults(), "n/a").table, Defaults());
-    const FunctionFileImport euro = ParseFunctionFile(Utf16("10 €;03;FF"), Defaults(), "n/a");
+    const FunctionFileImport euro = ParseFunctionFile(Utf16LeBytes("10 €;03;FF"), Defaults(), "n/a");
     EXPECT_FALSE(euro.storable);
 }
 
@@ -261,7 +256,7 @@ TEST(FunctionsWindow, ImportFailuresChangeNothing) {
     const QString path = f.folder.path() + "/euro.dli";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Utf16("Eins;03;FF\n10 €;01;FF"));
+    file.write(Utf16LeBytes("Eins;03;FF\n10 €;01;FF"));
     file.close();
     f.user.files = {path};
     EXPECT_EQ(model.ImportFunctionFile(), FunctionsWindowModel::ImportFailed);

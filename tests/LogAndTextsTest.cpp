@@ -9,16 +9,9 @@
 #include "app/Language.h"
 #include "app/TextCatalog.h"
 
-namespace {
+#include "Utf16LeBytes.h"
 
-QByteArray Utf16Le(const QString& text) {
-    QByteArray bytes;
-    for (QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
+namespace {
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -43,7 +36,7 @@ TEST(LogFile, EntriesAreUtf16LeLinesWithoutByteOrderMarkAppendedAcrossRuns) {
         ASSERT_EQ(log.open(path), 0);
         log.writeEntry("Info", "USB wurde getrennt");
     }
-    const QByteArray expected = Utf16Le(
+    const QByteArray expected = Utf16LeBytes(
         "05.03.2016 14:07:09\t\tFehler\t\tPXM31 Modus nicht änderbar\n"
         "05.03.2016 14:07:09\t\t\t\tleer\n"
         "05.03.2016 14:07:10\t\tInfo\t\tUSB wurde getrennt\n");
