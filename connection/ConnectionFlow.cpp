@@ -68,8 +68,8 @@ bool ConnectionFlow::OpenGatewayInterface() {
 }
 
 int ConnectionFlow::ProbeGatewayBus() {
-    s_.kit.setReadTimeout(s_.activeHandle, 1000);
-    s_.kit.setWriteTimeout(s_.activeHandle, 1000);
+    s_.kit.setReadTimeout(s_.activeHandle, I2cLink::ReportTimeoutMs);
+    s_.kit.setWriteTimeout(s_.activeHandle, I2cLink::ReportTimeoutMs);
     s_.link.SetI2cMode(s_.activeHandle, 1);
     int presence = 0;
     bool failed = false;

@@ -28,15 +28,22 @@ int DaliBridge::SelectBridgeBlock(IowHandle handle) {
 }
 
 int DaliBridge::ReadBridgeBlock(IowHandle handle, BridgeBlock& block) {
+    int result = I2cResult::NotTransferred;
     switch (link_.TransferClassOf(handle)) {
         case TransferClass::SixtyFourByte:
-            return readBlockWide(handle, block);
-        case TransferClass::EightByte:
-            return readBlockEightByte(handle, block);
-        case TransferClass::None:
+            result = readBlockWide(handle, block);
             break;
+        case TransferClass::EightByte:
+            result = readBlockEightByte(handle, block);
+            break;
+        case TransferClass::None:
+            return result;
     }
-    return I2cResult::NotTransferred;
+    // The answers after a short or flagged one are still queued.
+    if (result != I2cResult::Success) {
+        link_.discardPendingAnswers(handle);
+    }
+    return result;
 }
 
 int DaliBridge::sendReadRequest(IowHandle handle) {
@@ -90,8 +97,8 @@ int DaliBridge::readBlockEightByte(IowHandle handle, BridgeBlock& block) {
 }
 
 // The 64-byte form carries the 34 bus bytes in one report (0xE2). Through an 8-byte interface
-// the same transaction is split into a start report, middle reports and a stop report; each
-// answer must be complete and free of the no-acknowledge flag.
+// the same transaction is split into a start report, middle reports and a stop report. In both
+// forms each answer must be complete and free of the no-acknowledge flag.
 int DaliBridge::WriteBridgeBlock(IowHandle handle, const BridgeBlock& block) {
     std::vector<std::uint8_t> busBytes{Address, BlockRegister};
     busBytes.insert(busBytes.end(), block.begin(), block.end());
@@ -99,7 +106,6 @@ int DaliBridge::WriteBridgeBlock(IowHandle handle, const BridgeBlock& block) {
     if (reportSize == 0) {
         return I2cResult::NotTransferred;
     }
-    const bool wide = reportSize == 64;
     for (const WriteBody& body : SplitWriteTransaction(busBytes, I2cLink::busBytesPerReport(reportSize))) {
         std::vector<std::uint8_t> head{I2cLink::WriteReportId, body.flagsAndCount};
         head.insert(head.end(), body.busBytes.begin(), body.busBytes.end());
@@ -108,9 +114,10 @@ int DaliBridge::WriteBridgeBlock(IowHandle handle, const BridgeBlock& block) {
             return I2cResult::RequestShort;
         }
         if (!link_.receiveReport(handle, report)) {
+            link_.discardPendingAnswers(handle);
             return I2cResult::AnswerShort;
         }
-        if (!wide && (report[1] & I2cLink::Flag7)) {
+        if (report[1] & I2cLink::Flag7) {
             return I2cResult::ErrorFlag7;
         }
     }

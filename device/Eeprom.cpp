@@ -23,6 +23,8 @@ void notify(TransferProgress* progress, int code, int value) {
 
 }  // namespace
 
+// A lost or unacknowledged address leaves the EEPROM's pointer where it stood, so a read that
+// follows would return bytes from elsewhere: the answer's flags are judged.
 int Eeprom::SetEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t low) {
     const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC3, Address, high, low};
     Report report = link_.newReport(handle, head);
@@ -30,7 +32,14 @@ int Eeprom::SetEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t l
         return I2cResult::RequestShort;
     }
     if (!link_.receiveReport(handle, report)) {
+        link_.discardPendingAnswers(handle);
         return I2cResult::AnswerShort;
+    }
+    if (report[1] & I2cLink::Flag7) {
+        return I2cResult::ErrorFlag7;
+    }
+    if (report[1] & I2cLink::Flag6) {
+        return I2cResult::ErrorFlag6;
     }
     return I2cResult::Success;
 }
@@ -56,10 +65,15 @@ int Eeprom::ReadEepromBlock(IowHandle handle, int count, ByteText& text) {
             result = (report[1] & I2cLink::Flag6) ? I2cResult::ErrorFlag6 : I2cResult::ErrorFlag7;
             break;
         }
-        const int n = std::min<int>(report[1] & mask, static_cast<int>(report.size()) - 2);
+        // Never more than was asked, whatever count the answer claims.
+        const int asked = count - static_cast<int>(collected.size());
+        const int n = std::min({report[1] & mask, static_cast<int>(report.size()) - 2, asked});
         for (int b = 0; b < n; ++b) {
             collected.push_back(report[static_cast<std::size_t>(2 + b)]);
         }
+    }
+    if (result != I2cResult::Success) {
+        link_.discardPendingAnswers(handle);
     }
     text = collected;
     return result;
@@ -73,7 +87,11 @@ int Eeprom::ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferPr
     ByteText collected;
     for (int block = 0; remaining > 0; ++block) {
         link_.clock().sleepMs(10);
-        SetEepromAddress(handle, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address));
+        result = SetEepromAddress(handle, static_cast<std::uint8_t>(address >> 8),
+                                  static_cast<std::uint8_t>(address));
+        if (result != I2cResult::Success) {
+            break;
+        }
         notify(progress, TransferProgress::SetPosition, block);
         const int size = std::min(MaxBlock, remaining);
         ByteText part;
@@ -107,7 +125,9 @@ int Eeprom::WriteEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t l
         if (link_.kit().writeReport(handle, IowKit::SpecialModePipe, report.data(), 8) < 8) {
             return I2cResult::RequestShort;
         }
-        if (!link_.receiveReport(handle, report) || report[1] == 0x80) {
+        // Bit 7: a byte was not acknowledged (the EEPROM is busy or gone), whatever the count says.
+        if (!link_.receiveReport(handle, report) || (report[1] & I2cLink::Flag7)) {
+            link_.discardPendingAnswers(handle);
             return I2cResult::AnswerShort;
         }
         link_.clock().sleepMs(5);
@@ -133,15 +153,17 @@ int Eeprom::WriteEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8
         // The interface may answer "not settled yet" in byte 2; ask again, but not for ever.
         for (int retry = 0; full && report[2] != 0; ++retry) {
             if (retry == WideAnswerRetries) {
+                link_.discardPendingAnswers(handle);
                 return I2cResult::UnexpectedCount;
             }
             link_.clock().sleepMs(10);
             full = link_.receiveReport(handle, report);
         }
         if (!full) {
+            link_.discardPendingAnswers(handle);
             return I2cResult::UnexpectedCount;
         }
-        if (report[1] == 0x80) {
+        if (report[1] & I2cLink::Flag7) {
             return I2cResult::WideWriteFailed;
         }
         link_.clock().sleepMs(5);

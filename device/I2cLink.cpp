@@ -113,6 +113,21 @@ bool I2cLink::receiveReport(IowHandle handle, Report& report) {
     return read == report.size();
 }
 
+void I2cLink::discardPendingAnswers(IowHandle handle) {
+    const int size = GetReportSize(handle);
+    if (size == 0) {
+        return;
+    }
+    kit_.setReadTimeout(handle, DiscardTimeoutMs);
+    Report report(static_cast<std::size_t>(size), 0);
+    for (int i = 0; i < MaxPendingAnswers; ++i) {
+        if (kit_.readReport(handle, IowKit::SpecialModePipe, report.data(), report.size()) == 0) {
+            break;
+        }
+    }
+    kit_.setReadTimeout(handle, ReportTimeoutMs);
+}
+
 std::vector<WriteBody> SplitWriteTransaction(std::span<const std::uint8_t> busBytes, int capacity) {
     std::vector<WriteBody> bodies;
     const std::size_t total = busBytes.size();

@@ -24,6 +24,12 @@ public:
     static constexpr std::uint8_t StopFlag = 0x40;
     static constexpr std::uint8_t Flag7 = 0x80;
     static constexpr std::uint8_t Flag6 = 0x40;
+    // Read and write time-out of every report while connected.
+    static constexpr unsigned ReportTimeoutMs = 1000;
+    // How long a left-over answer may take to arrive when answers are discarded.
+    static constexpr unsigned DiscardTimeoutMs = 100;
+    // More answers than one read request can bring (255 bytes in 6-byte reports).
+    static constexpr int MaxPendingAnswers = 64;
 
     I2cLink(IowKit& kit, Clock& clock) : kit_(kit), clock_(clock) {}
 
@@ -47,6 +53,10 @@ public:
     bool sendReport(IowHandle handle, const Report& report);
     // Zeroes the report and reads one answer into it; true when it came back in full.
     bool receiveReport(IowHandle handle, Report& report);
+    // After a failed transaction answer reports may still be on their way (the rest of a
+    // multi-report read, an answer that came late). Reads them away, so that the next
+    // transaction reads its own answer.
+    void discardPendingAnswers(IowHandle handle);
     // Bus bytes one report carries: 6 in 8-byte reports, 62 in 64-byte reports.
     static int busBytesPerReport(int reportSize) { return reportSize == 64 ? 62 : 6; }
     static std::uint8_t countMask(int reportSize) { return reportSize == 64 ? 0x3F : 0x07; }

@@ -28,6 +28,7 @@ int Transceiver::SelectTransceiverRegister(IowHandle handle, std::uint8_t reg) {
     Report report = link_.newReport(handle, head);
     link_.sendReport(handle, report);  // the count written is not judged here
     if (!link_.receiveReport(handle, report)) {
+        link_.discardPendingAnswers(handle);
         return I2cResult::AnswerShort;
     }
     return report[1] == 2 ? I2cResult::Success : I2cResult::UnexpectedCount;
@@ -38,19 +39,25 @@ int Transceiver::WriteTransceiverRegister(IowHandle handle, std::uint8_t reg, st
     Report report = link_.newReport(handle, head);
     link_.sendReport(handle, report);  // the count written is not judged here
     if (!link_.receiveReport(handle, report)) {
+        link_.discardPendingAnswers(handle);
         return I2cResult::AnswerShort;
     }
     return report[1] == 3 ? I2cResult::Success : I2cResult::UnexpectedCount;
 }
 
 int Transceiver::ReadTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t& value) {
-    SelectTransceiverRegister(handle, reg);  // a failed select shows in the read that follows
+    // Without the select the module answers from the register it pointed at before.
+    const int selected = SelectTransceiverRegister(handle, reg);
+    if (selected != I2cResult::Success) {
+        return selected;
+    }
     const std::uint8_t head[] = {I2cLink::ReadReportId, 0x01, Address | 1};
     Report report = link_.newReport(handle, head);
     if (!link_.sendReport(handle, report)) {
         return I2cResult::RequestShort;
     }
     if (!link_.receiveReport(handle, report)) {
+        link_.discardPendingAnswers(handle);
         return I2cResult::AnswerShort;
     }
     if (report[1] != 1) {
@@ -142,10 +149,12 @@ int Transceiver::EraseAllChannels(IowHandle handle) {
         if (result == I2cResult::Success) {
             result = WriteTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channel));
         }
+        if (result == I2cResult::Success) {
+            result = WriteTransceiverRegister(handle, ModeRegister, Erase);
+        }
         if (result != I2cResult::Success) {
             return result;
         }
-        WriteTransceiverRegister(handle, ModeRegister, Erase);  // judged by the next channel's writes
     }
     return I2cResult::Success;
 }

@@ -70,7 +70,7 @@ public:
     int StartLearning(IowHandle handle, int channelIndex);
     // Mode 1, channel index, mode 6, stopping at the first failed write.
     int EraseChannel(IowHandle handle, int channelIndex);
-    // Erases all 32 channels, 10 ms apart; stops when mode 1 or the channel cannot be written.
+    // Erases all 32 channels, 10 ms apart; stops at the first write that fails.
     int EraseAllChannels(IowHandle handle);
 
 private:

@@ -96,10 +96,39 @@ TEST(BridgeWrite, EightByteFormSplitsTheBlockIntoOneTransaction) {
     EXPECT_EQ(sent[5], (Bytes{0x02, 0x44, 0xBC, 0xBD, 0xBE, 0xBF, 0x00, 0x00}));
 }
 
-TEST(BridgeWrite, EightByteFormFailsOnANotAcknowledgedReport) {
-    SimulatedGatewayFixture f;
-    f.sim().faults().missingDevices.insert(0x40);
-    EXPECT_EQ(f.bridge.WriteBridgeBlock(f.handle, Pattern()), I2cResult::ErrorFlag7);
+TEST(BridgeWrite, EitherFormFailsOnANotAcknowledgedReport) {
+    for (std::uint16_t product : {0x1501, 0x1503}) {
+        SimulatedGatewayFixture f(product);
+        f.sim().faults().missingDevices.insert(0x40);
+        EXPECT_EQ(f.bridge.WriteBridgeBlock(f.handle, Pattern()), I2cResult::ErrorFlag7) << product;
+    }
+}
+
+// The answers behind a failed one must not be read by the transactions that follow.
+TEST(BridgeRead, AFailedReadLeavesNoAnswerForTheNextTransaction) {
+    const std::pair<const char*, int SimFaults::*> faults[] = {
+        {"first data answer short", &SimFaults::shortAnswer},
+        {"first data answer lost", &SimFaults::readTimeout},
+    };
+    for (std::uint16_t product : {0x1501, 0x1503}) {
+        for (const auto& [what, fault] : faults) {
+            SimulatedGatewayFixture f(product);
+            f.state().bridgeBlock = Pattern();
+            f.state().channels[3].customByte1 = 0x42;
+            f.sim().faults().*fault = 2;  // the select's answer, then the first data answer
+            BridgeBlock block{};
+            EXPECT_NE(f.bridge.ReadBridgeBlock(f.handle, block), I2cResult::Success) << what;
+            ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, Transceiver::ChannelRegister, 3), 1)
+                << what << " " << product;
+            std::uint8_t value = 0;
+            ASSERT_EQ(
+                f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::CustomByte1Register, value), 1)
+                << what;
+            EXPECT_EQ(value, 0x42) << what;
+            ASSERT_EQ(f.bridge.ReadBridgeBlock(f.handle, block), I2cResult::Success) << what;
+            EXPECT_EQ(block, Pattern()) << what;
+        }
+    }
 }
 
 TEST(BridgeRead, RequestsAreSelectThenRead32Bytes) {

@@ -239,6 +239,36 @@ TEST(EepromRead, AShortAnswerFailsTheBlockButTheRestIsStillRead) {
     EXPECT_EQ(text, u"ghijkl");
 }
 
+// Without its address the EEPROM reads on from wherever its pointer stood: the range read fails.
+TEST(EepromRead, ARangeReadFailsWhenItsAddressIsNotTaken) {
+    const std::pair<const char*, int SimFaults::*> faults[] = {
+        {"address not acknowledged", &SimFaults::nackTransaction},
+        {"address answer lost", &SimFaults::readTimeout},
+        {"address answer short", &SimFaults::shortAnswer},
+    };
+    for (const auto& [what, fault] : faults) {
+        SimulatedGatewayFixture f;
+        f.state().eeprom[0x1C00] = 'A';
+        ByteText text;
+        f.eeprom.SetEepromAddress(f.handle, 0x00, 0x00);  // the pointer stands elsewhere
+        f.sim().faults().*fault = 1;
+        EXPECT_NE(f.eeprom.ReadEepromRange(f.handle, 0x1C, nullptr, 16, text), I2cResult::Success) << what;
+        ASSERT_EQ(f.eeprom.ReadEepromRange(f.handle, 0x1C, nullptr, 16, text), I2cResult::Success) << what;
+        EXPECT_EQ(text.front(), u'A') << what;
+    }
+}
+
+TEST(EepromRead, NeverGivesMoreBytesThanAsked) {
+    ScriptedIowKit kit;
+    VirtualClock clock;
+    I2cLink link(kit, clock);
+    Eeprom eeprom(link);
+    kit.answer({0x03, 0x06, 'a', 'b', 'c', 'd', 'e', 'f'});
+    ByteText text;
+    EXPECT_EQ(eeprom.ReadEepromBlock(IowHandle(1), 1, text), I2cResult::Success);
+    EXPECT_EQ(text, u"a");
+}
+
 TEST(EepromRead, ProgressGetsOneSetPositionPerBlock) {
     struct Recorder : TransferProgress {
         std::vector<std::pair<int, int>> messages;

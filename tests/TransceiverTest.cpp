@@ -123,6 +123,33 @@ TEST(RegisterAccess, AnswerStatusMustBeTheCountOfBytesWritten) {
     }
 }
 
+// The module answers a read from the register it last pointed at: without a successful select
+// that is another register's value.
+TEST(RegisterAccess, AFailedSelectFailsTheRead) {
+    const std::pair<const char*, int SimFaults::*> faults[] = {
+        {"select not acknowledged", &SimFaults::nackTransaction},
+        {"select answer lost", &SimFaults::readTimeout},
+        {"select answer short", &SimFaults::shortAnswer},
+    };
+    for (const auto& [what, fault] : faults) {
+        SimulatedGatewayFixture f;
+        f.state().channels[0].customByte1 = 0x53;
+        f.state().channels[0].customByte2 = 0xF0;
+        ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, Transceiver::ChannelRegister, 0), 1);
+        std::uint8_t value = 0;
+        ASSERT_EQ(f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::CustomByte1Register, value),
+                  1);
+        f.sim().faults().*fault = 1;
+        value = 0x77;
+        EXPECT_NE(f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::CustomByte2Register, value), 1)
+            << what;
+        EXPECT_EQ(value, 0x77) << what;
+        ASSERT_EQ(f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::CustomByte2Register, value), 1)
+            << what;
+        EXPECT_EQ(value, 0xF0) << what;
+    }
+}
+
 TEST(RegisterAccess, ReadGivesMinusTwoWhenTheRequestIsShort) {
     ScriptedIowKit kit;
     VirtualClock clock;
@@ -263,6 +290,14 @@ TEST(Erase, EraseAllClearsEveryChannelTenMsApart) {
         EXPECT_FALSE(channel.learned);
     }
     EXPECT_EQ(f.clock.waits(), std::vector<int>(32, 10));
+}
+
+TEST(Erase, EraseAllFailsWhenAnEraseCommandIsNotAcknowledged) {
+    SimulatedGatewayFixture f;
+    Learn(f.state(), {1, 2, 3});
+    f.sim().faults().nackTransaction = 6;  // channel 2's mode 6
+    EXPECT_NE(f.transceiver.EraseAllChannels(f.handle), I2cResult::Success);
+    EXPECT_TRUE(f.state().channels[1].learned);
 }
 
 TEST(Erase, EraseAllStopsWhenAChannelCannotBeSelected) {
