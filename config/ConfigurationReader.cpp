@@ -9,6 +9,7 @@ using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
 
 int ConfigurationReader::ReadConfiguration() {
+    failed_ = false;
     s_.user.openProgress({135, 133, s_.text(135), s_.text(133), 16});
     std::array<int, Transceiver::ChannelCount> occupied{};
     const int result = readChannels(occupied);
@@ -19,6 +20,7 @@ int ConfigurationReader::ReadConfiguration() {
 int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>& occupied) {
     int count = 0;
     if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
+        failed_ = true;
         s_.message({107}, 109, Icon::Error);
         return 0;
     }
@@ -32,31 +34,38 @@ int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>
     QString block;
     const int read = s_.readEepromRange(0x00, &progress, 6144, block);
     if (read != I2cResult::Success) {
+        failed_ = true;
         s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("EEPROM konnte nicht gelesen werden"));
         s_.message({107}, 109, Icon::Error);
         return read;
     }
     const ChannelNamesLines lines = ParseChannelNamesText(block);
-    if (!lines.hasEnd) {
-        for (ChannelRecord& record : s_.channels) {
-            if (record.channelNumber != 0) {
-                record.transmitterName = s_.text(193);
-            }
+    for (std::size_t k = 0; k < occupied.size(); ++k) {
+        if (occupied[k] == 0) {
+            continue;
         }
-    } else {
-        for (int k = 0; k < lines.lineCount; ++k) {
-            if (occupied[static_cast<std::size_t>(k)] == 0) {
-                continue;
-            }
-            const auto& fields = lines.fields[static_cast<std::size_t>(k)];
-            ChannelRecord& record = s_.channels[static_cast<std::size_t>(k)];
+        ChannelRecord& record = s_.channels[k];
+        if (!lines.hasEnd || static_cast<int>(k) >= lines.lineCount) {
+            record.transmitterName = lines.hasEnd ? QString() : s_.text(193);
+        } else {
+            const auto& fields = lines.fields[k];
             record.transmitterName = fields[1].isEmpty() ? s_.text(193) : fields[1];
             record.keyNames = {fields[2], fields[3], fields[4], fields[5]};
-            s_.ReadChannelKeyBytes(k);  // reports its own failure; reading goes on
+        }
+        // Every occupied channel's key codes are read, named or not: a later transfer writes
+        // them back, so they must be the gateway's own.
+        const int keys = s_.ReadChannelKeyBytes(static_cast<int>(k));  // reports its own failure
+        if (keys != I2cResult::Success) {
+            failed_ = true;
+            return keys;
         }
     }
     SaveSnapshot(s_.channels, s_.savedChannels);
-    s_.RefreshChannelList(false);
+    const int refreshed = s_.RefreshChannelList(false);
+    if (refreshed != I2cResult::Success) {
+        failed_ = true;
+        return refreshed;
+    }
     return I2cResult::Success;
 }
 
@@ -102,14 +111,21 @@ void ConfigurationReader::ReadConfigurationCommand() {
         const bool go = CountUnsavedChanges(s_.channels, s_.savedChannels) == 0 ||
                         s_.message({126}, 125, Icon::Question, Buttons::OkCancel) == UserAnswer::Ok;
         if (go) {
+            const ModelState before = s_.modelState();
             ResetChannelTable(s_.channels);
             ResetChannelTable(s_.savedChannels);
             ClearFunctionList(s_.functions);
-            if (ReadConfiguration() == I2cResult::Success) {
-                ReadFunctionList();
+            bool whole = ReadConfiguration() == I2cResult::Success ? ReadFunctionList() == I2cResult::Success
+                                                                   : !failed_;
+            // A half-read model would be written back by the next transfer: keep what was shown.
+            if (!whole) {
+                s_.restoreModelState(before);
+            } else {
+                s_.ClearKeyPanel();
             }
+        } else {
+            s_.ClearKeyPanel();
         }
-        s_.ClearKeyPanel();
     }
     s_.SetTransceiverMode(Transceiver::Resting);
 }

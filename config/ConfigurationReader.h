@@ -14,11 +14,16 @@ public:
     // 1 when the function list was rebuilt, or the function names block is empty; else the
     // result of the failed read (0 for an interface of neither transfer class).
     int ReadFunctionList();
-    // The read command: guards unsaved changes, clears the model, reads both.
+    // The read command: guards unsaved changes, clears the model, reads both. When any part of
+    // the read fails, the model and the window are put back as they were before it.
     void ReadConfigurationCommand();
+    // A part of the last ReadConfiguration failed (and was reported): its result is not the
+    // gateway's configuration.
+    bool failed() const { return failed_; }
 
 private:
     int readChannels(std::array<int, Transceiver::ChannelCount>& occupied);
 
     GatewaySession& s_;
+    bool failed_ = false;
 };

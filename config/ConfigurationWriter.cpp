@@ -2,6 +2,7 @@
 
 #include "config/ChannelNamesBlock.h"
 #include "config/ChannelTable.h"
+#include "config/VerifiedWrite.h"
 #include "device/I2cResult.h"
 
 using Icon = UserMessage::Icon;
@@ -16,7 +17,7 @@ int ConfigurationWriter::WriteConfiguration() {
         s_.clock.sleepMs(50);
         const QString piece = remaining.left(32);
         remaining.remove(0, piece.size());
-        result = s_.writeEepromPiece(address, piece, nullptr);
+        result = VerifiedWrite(s_).eepromPiece(address, piece, nullptr);
         if (result != I2cResult::Success) {
             s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
             break;
@@ -36,8 +37,9 @@ int ConfigurationWriter::WriteConfiguration() {
 int ConfigurationWriter::writeKeyBytesOfListedChannels() {
     int result = I2cResult::Success;
     for (const ChannelRow& row : s_.listRows) {
-        result = s_.WriteChannelKeyBytes(row.index);
+        result = VerifiedWrite(s_).keyBytes(row.index);
         if (result != I2cResult::Success) {
+            s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("PXM31 Custom Bytes nicht geschrieben"));
             return result;
         }
         s_.clock.sleepMs(50);
@@ -58,8 +60,9 @@ void ConfigurationWriter::TransferConfigurationCommand() {
         ClearAllMarks(s_.channels);
         s_.RefreshChannelList(false);
         SaveSnapshot(s_.channels, s_.savedChannels);
-        s_.SetTransceiverMode(Transceiver::Resting);
     } else {
+        // The changes stay unsaved, so that the same command, run again, completes the write.
         s_.message({106}, 109, Icon::Information);
     }
+    s_.SetTransceiverMode(Transceiver::Resting);
 }

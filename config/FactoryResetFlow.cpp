@@ -2,6 +2,7 @@
 
 #include "config/ChannelTable.h"
 #include "config/ConfigurationReader.h"
+#include "config/VerifiedWrite.h"
 #include "dali/FunctionNamesBlock.h"
 #include "device/I2cResult.h"
 
@@ -14,31 +15,48 @@ void FactoryResetFlow::FactoryReset() {
         s_.writeLog(QStringLiteral("Aufruf"), QStringLiteral("Werkseinstellungen"));
         s_.user.setWaitCursor(true);
         s_.user.openProgress({135, 134, s_.text(135), s_.text(134), 100});
-        s_.transceiver.EraseAllChannels(s_.activeHandle);
+        // The names are only cleared once no transmitter is left that they belong to.
+        const bool erased = eraseAllChannels();
         s_.user.stepProgressBy(20);
         PortProgress progress(s_.user);
-        const bool cleared = ClearEeprom(&progress) == I2cResult::Success;
-        if (!cleared) {
-            s_.message({105}, 109, Icon::Error);
-        } else {
+        const bool cleared = erased && ClearEeprom(&progress) == I2cResult::Success;
+        bool reset = false;
+        if (cleared) {
             advanceProgressAndWait();
-            WriteDefaultFunctions(&progress);
+            reset = WriteDefaultFunctions(&progress) == I2cResult::Success;
             advanceProgressAndWait();
             ResetChannelTable(s_.channels);
             ResetChannelTable(s_.savedChannels);
             ClearFunctionList(s_.functions);
             s_.RefreshChannelList(true);
             advanceProgressAndWait();
+        } else if (!erased) {
+            s_.RefreshChannelList(true);  // the list shows what is still learned
         }
         s_.user.closeProgress();
-        if (cleared) {
+        if (reset) {
             s_.message({194}, 113, Icon::Information);
+        } else {
+            s_.message({105}, 109, Icon::Error);
         }
         s_.ClearKeyPanel();
         ConfigurationReader(s_).ReadFunctionList();
         s_.user.setWaitCursor(false);
     }
     s_.SetTransceiverMode(Transceiver::Resting);
+}
+
+// Every erase command must be taken and the module must report no channel left.
+bool FactoryResetFlow::eraseAllChannels() {
+    std::array<int, Transceiver::ChannelCount> occupied{};
+    int count = 0;
+    if (s_.transceiver.EraseAllChannels(s_.activeHandle) == I2cResult::Success &&
+        s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) == I2cResult::Success &&
+        count == 0) {
+        return true;
+    }
+    s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Kanäle nicht gelöscht"));
+    return false;
 }
 
 void FactoryResetFlow::advanceProgressAndWait() {
@@ -55,17 +73,7 @@ int FactoryResetFlow::ClearEeprom(TransferProgress* progress) {
 }
 
 int FactoryResetFlow::writePieces(int address, const QString& text, TransferProgress* progress, int pauseMs) {
-    int result = I2cResult::NotTransferred;
-    for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {
-        if (pauseMs > 0) {
-            s_.clock.sleepMs(pauseMs);
-        }
-        result = s_.writeEepromPiece(address, text.mid(offset, 32), progress);
-        if (result != I2cResult::Success) {
-            break;
-        }
-    }
-    return result;
+    return VerifiedWrite(s_).eepromText(address, text, progress, pauseMs);
 }
 
 int FactoryResetFlow::WriteDefaultFunctions(TransferProgress* progress) {
@@ -84,7 +92,7 @@ int FactoryResetFlow::WriteDefaultFunctions(TransferProgress* progress) {
 }
 
 int FactoryResetFlow::WriteFunctionCodes(const DaliFunctionTable& table) {
-    const int result = s_.bridge.WriteBridgeBlock(s_.activeHandle, BuildBridgeBlock(table));
+    const int result = VerifiedWrite(s_).bridgeBlock(BuildBridgeBlock(table));
     if (result == I2cResult::AnswerShort) {
         s_.writeLog(QStringLiteral("Lesefehler"), QStringLiteral("Leere DALI Funktionen"));
     } else if (result != I2cResult::Success) {

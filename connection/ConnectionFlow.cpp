@@ -24,7 +24,13 @@ void ConnectionFlow::ConnectGateway() {
         return;
     }
     s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Fehler bei Initialisierung"));
+    // The module may have been left in mode 3, where it does not act on the hand transmitters.
+    s_.transceiver.WriteTransceiverRegister(s_.activeHandle, Transceiver::ModeRegister, Transceiver::Resting);
+    s_.link.SetI2cMode(s_.activeHandle, 0);
     closeAfterFailedConnect();
+    // Nothing of a half-read gateway stays in the window or the model.
+    ResetToOffline();
+    s_.user.enableTransmitterButtons(false);
 }
 
 // A failed connect does not keep the interface open until the next attempt.
@@ -111,19 +117,31 @@ int ConnectionFlow::ProbeAndInitialise() {
     if (s_.SetTransceiverMode(Transceiver::Receive) != I2cResult::Success) {
         return 0;
     }
+    // Only a names block that was read whole and is empty or unmarked is a new gateway's.
     QString names;
     if (ReadNamesText(names) == I2cResult::Success && names.isEmpty()) {
         s_.user.debugTrace(QStringLiteral("Leere Funktionen !"));
-        FactoryResetFlow(s_).WriteDefaultFunctions(nullptr);
+        if (FactoryResetFlow(s_).WriteDefaultFunctions(nullptr) != I2cResult::Success) {
+            s_.message({106}, 109, Icon::Error);
+            return 0;
+        }
     }
+    // Going online with a part of the gateway's configuration would let a transfer write the
+    // missing rest as empty: every read must succeed.
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) == I2cResult::Success) {
-        if (count >= 1) {
-            ConfigurationReader(s_).ReadConfiguration();
-        } else {
-            s_.message({127}, 113, Icon::Information);
+    if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
+        s_.message({107}, 109, Icon::Error);
+        return 0;
+    }
+    if (count >= 1) {
+        ConfigurationReader reader(s_);
+        reader.ReadConfiguration();
+        if (reader.failed()) {
+            return 0;
         }
+    } else {
+        s_.message({127}, 113, Icon::Information);
     }
     if (ConfigurationReader(s_).ReadFunctionList() != 1) {
         return 0;

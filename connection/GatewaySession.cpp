@@ -85,16 +85,18 @@ int GatewaySession::ReadChannelKeyBytes(int channelIndex) {
     return 0;
 }
 
-void GatewaySession::RefreshChannelList(bool quiet) {
-    listRows.clear();
-    user.showChannelRows(listRows);
+// The rows stay as they were when the occupancy cannot be read: they are what a transfer
+// writes key bytes for.
+int GatewaySession::RefreshChannelList(bool quiet) {
     SetTransceiverMode(Transceiver::Receive);
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (transceiver.ReadChannelBitmap(activeHandle, occupied, count) != I2cResult::Success) {
+    const int read = transceiver.ReadChannelBitmap(activeHandle, occupied, count);
+    if (read != I2cResult::Success) {
         message({107}, 109, UserMessage::Icon::Error);
-        return;
+        return read;
     }
+    listRows.clear();
     for (std::size_t i = 0; i < occupied.size(); ++i) {
         if (occupied[i] != 0) {
             const ChannelRecord& record = channels[i];
@@ -105,6 +107,27 @@ void GatewaySession::RefreshChannelList(bool quiet) {
     user.showChannelRows(listRows);
     if (count == 0 && !quiet) {
         message({127}, 113, UserMessage::Icon::Information);
+    }
+    return I2cResult::Success;
+}
+
+ModelState GatewaySession::modelState() const {
+    return {channels, savedChannels, functions, savedFunctions, listRows, selectedRow, currentChannel};
+}
+
+void GatewaySession::restoreModelState(const ModelState& state) {
+    channels = state.channels;
+    savedChannels = state.savedChannels;
+    functions = state.functions;
+    savedFunctions = state.savedFunctions;
+    listRows = state.listRows;
+    user.showFunctionList(functions);
+    user.showChannelRows(listRows);
+    if (state.selectedRow >= 0 && state.selectedRow < static_cast<int>(listRows.size())) {
+        SelectRow(state.selectedRow);
+        currentChannel = state.currentChannel;
+    } else {
+        ClearKeyPanel();
     }
 }
 

@@ -16,6 +16,17 @@
 #include "device/IowKit.h"
 #include "device/Transceiver.h"
 
+// Everything a read replaces, kept so that a failed read can put it back.
+struct ModelState {
+    ChannelTable channels;
+    ChannelTable savedChannels;
+    FunctionList functions;
+    FunctionList savedFunctions;
+    std::vector<ChannelRow> listRows;
+    int selectedRow = -1;
+    int currentChannel = -1;
+};
+
 // What the main window holds for the whole run: the connection handles, the device link, the
 // channel tables and function lists, the language and the log; and the small operations every
 // command shares (texts, messages, log entries, the transceiver mode, key bytes, the list).
@@ -62,7 +73,11 @@ public:
     // Reads the channel's key bytes into its record; a failure is logged and shown.
     int ReadChannelKeyBytes(int channelIndex);
     // Rebuilds the list from the transceiver's occupied channels; 127 when none and not quiet.
-    void RefreshChannelList(bool quiet);
+    // Gives the occupancy read's result (107 is shown when it failed).
+    int RefreshChannelList(bool quiet);
+    ModelState modelState() const;
+    // Puts the model back and shows it as it was, the selected row included.
+    void restoreModelState(const ModelState& state);
     // No row selected, no current channel, the key panel emptied and disabled.
     void ClearKeyPanel();
     // Selects a row of the list: it becomes the selected row and its channel the current one.

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "config/NameCheck.h"
+#include "config/VerifiedWrite.h"
 #include "dali/FunctionFile.h"
 #include "dali/FunctionNamesBlock.h"
 #include "device/I2cResult.h"
@@ -54,6 +55,7 @@ void FunctionsWindowModel::ReadFunctionTable() {
     s_.user.openProgress({135, 133, s_.text(135), s_.text(133), 32});
     BridgeBlock block{};
     if (s_.bridge.ReadBridgeBlock(s_.activeHandle, block) != I2cResult::Success) {
+        hasTable_ = false;
         s_.user.closeProgress();
         s_.message({107}, 109, Icon::Error);
         return;
@@ -62,6 +64,7 @@ void FunctionsWindowModel::ReadFunctionTable() {
     PortProgress progress(s_.user);
     QString text;
     if (s_.readEepromRange(0x1C, &progress, 1024, text) != I2cResult::Success) {
+        hasTable_ = false;
         s_.user.closeProgress();
         s_.message({107}, 109, Icon::Error);
         return;
@@ -74,6 +77,7 @@ void FunctionsWindowModel::ReadFunctionTable() {
         return;
     }
     const std::array<QString, 8> pieces = SplitFunctionNames(names);
+    hasTable_ = true;
     clearRows();
     for (std::size_t i = 0; i < table_.size(); ++i) {
         if (IsUnassignedName(pieces[i])) {
@@ -94,18 +98,19 @@ int FunctionsWindowModel::WriteFunctionTable() {
     PortProgress progress(s_.user);
     int result = I2cResult::Success;
     for (int address = 0x1C00; !rest.isEmpty(); address += 32) {
-        result = s_.writeEepromPiece(address, rest.left(32), &progress);
+        result = VerifiedWrite(s_).eepromPiece(address, rest.left(32), &progress);
         if (result != I2cResult::Success) {
             break;
         }
         rest.remove(0, 32);
     }
     if (result == I2cResult::Success) {
-        result = s_.bridge.WriteBridgeBlock(s_.activeHandle, BuildBridgeBlock(table_));
+        result = VerifiedWrite(s_).bridgeBlock(BuildBridgeBlock(table_));
     }
     s_.user.closeProgress();
     if (result == I2cResult::Success) {
         modified_ = false;
+        hasTable_ = true;
     }
     return result;
 }
@@ -118,11 +123,17 @@ void FunctionsWindowModel::AskForFunctionData() {
         s_.message({186}, 113, Icon::Information);
     }
     LoadDefaultFunctions(table_, s_.language.id);
+    hasTable_ = true;
     fillRows();
     modified_ = true;
 }
 
 void FunctionsWindowModel::WriteCommand() {
+    // After a failed read the window holds placeholders, not a table anybody chose.
+    if (!hasTable_) {
+        s_.message({107}, 109, Icon::Error);
+        return;
+    }
     if (s_.message({124}, 125, Icon::Question, Buttons::YesNo) != UserAnswer::Yes) {
         return;
     }
@@ -153,6 +164,7 @@ void FunctionsWindowModel::FactoryDefaultsCommand() {
         return;
     }
     LoadDefaultFunctions(table_, s_.language.id);
+    hasTable_ = true;
     modified_ = true;
     const bool written =
         s_.bridge.WriteBridgeBlock(s_.activeHandle, BuildBridgeBlock(table_)) == I2cResult::Success &&
@@ -168,8 +180,9 @@ void FunctionsWindowModel::FactoryDefaultsCommand() {
 }
 
 FunctionsWindowModel::CloseResult FunctionsWindowModel::CloseCommand() {
+    // Without a table read or chosen, the main window keeps its own.
     if (!modified_) {
-        return CloseResult::Ok;
+        return hasTable_ ? CloseResult::Ok : CloseResult::Cancel;
     }
     switch (s_.message({192}, 125, Icon::Question, Buttons::YesNoCancel)) {
         case UserAnswer::Yes:
@@ -197,6 +210,7 @@ int FunctionsWindowModel::ImportFunctionFile() {
         return ImportFailed;
     }
     table_ = imported.table;
+    hasTable_ = true;
     clearRows();
     fillRows();
     modified_ = true;

@@ -56,6 +56,7 @@ private:
     DaliFunctionTable table_;
     bool listed_ = false;
     bool modified_ = false;
+    bool hasTable_ = false;  // the table was read from the gateway, loaded or imported
     bool defaultsRestored_ = false;
     bool busy_ = false;
 };

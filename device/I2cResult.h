@@ -9,6 +9,7 @@ constexpr int UnexpectedCount = -3;   // the answer's status byte is not the exp
 constexpr int ErrorFlag7 = -4;        // bit 7 of the answer's status byte (no acknowledge)
 constexpr int ErrorFlag6 = -5;        // bit 6 of the answer's status byte (arbitration lost)
 constexpr int WideWriteFailed = 128;  // the 64-byte EEPROM write answered 0x80
+constexpr int ReadBackDiffers = -6;   // written, but reading it back gave other bytes
 constexpr int NotTransferred = 0;     // the interface belongs to no transfer class: nothing was sent
 
 // The 8-bit form the bus probe gives.

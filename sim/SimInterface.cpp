@@ -53,7 +53,7 @@ std::size_t SimInterface::writeReport(const std::uint8_t* buffer, std::size_t le
         log_.push_back({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
         return 0;  // the endpoint takes whole reports only
     }
-    if (SimFaults::fires(faults_.shortWrite)) {
+    if (faults_.fires(faults_.shortWrite)) {
         report.pop_back();
         log_.push_back({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
         return length - 1;
@@ -65,7 +65,7 @@ std::size_t SimInterface::writeReport(const std::uint8_t* buffer, std::size_t le
 }
 
 std::size_t SimInterface::readReport(std::uint8_t* buffer, std::size_t length) {
-    if (answers_.empty() || SimFaults::fires(faults_.readTimeout)) {
+    if (answers_.empty() || faults_.fires(faults_.readTimeout)) {
         if (!answers_.empty()) {
             answers_.pop_front();  // the lost answer
         }
@@ -77,7 +77,7 @@ std::size_t SimInterface::readReport(std::uint8_t* buffer, std::size_t length) {
     std::vector<std::uint8_t> answer = std::move(answers_.front());
     answers_.pop_front();
     std::size_t delivered = std::min(length, answer.size());
-    if (SimFaults::fires(faults_.shortAnswer)) {
+    if (faults_.fires(faults_.shortAnswer)) {
         delivered = delivered > 0 ? delivered - 1 : 0;
     }
     std::copy_n(answer.begin(), delivered, buffer);
@@ -109,7 +109,7 @@ void SimInterface::carryOut(const std::vector<std::uint8_t>& report) {
 
 I2cDevice* SimInterface::startTransaction(std::uint8_t address, bool read) {
     endTransaction();  // a start while a transaction is open is a repeated start
-    const bool nack = SimFaults::fires(faults_.nackTransaction);
+    const bool nack = faults_.fires(faults_.nackTransaction);
     I2cDevice* device = gateway_ ? gateway_->deviceAt(address) : nullptr;
     if (nack || !device || faults_.missingDevices.count(address & 0xFE) || !device->start(read)) {
         return nullptr;

@@ -39,15 +39,17 @@ TEST(ReadConfiguration, AppliesEachLineToItsChannelByPosition) {
     EXPECT_TRUE(f.user.messages.empty());
 }
 
-TEST(ReadConfiguration, WithoutEndMarkerEveryOccupiedChannelIsNamelessAndNoKeyBytesAreRead) {
+// Key codes are read for every occupied channel, named or not: a transfer writes them back.
+TEST(ReadConfiguration, WithoutEndMarkerEveryOccupiedChannelIsNamelessButKeepsItsKeyCodes) {
     GatewayState state = GatewayWithNames(QString());
     PutText(state, 0x0000, QString(6144, u'0'));
     CoreFixture f(state);
     f.connect();
-    for (int index : {0, 1, 4}) {
+    const std::pair<int, KeyCodes> channels[] = {{0, {3, 5, 0, 15}}, {1, {0, 2, 0, 0}}, {4, {1, 3, 4, 0}}};
+    for (const auto& [index, codes] : channels) {
         EXPECT_EQ(f.session.channels[static_cast<std::size_t>(index)].transmitterName,
                   QStringLiteral("Keine Bezeichnung"));
-        EXPECT_EQ(f.session.channels[static_cast<std::size_t>(index)].keyCodes, KeyCodes{});
+        EXPECT_EQ(f.session.channels[static_cast<std::size_t>(index)].keyCodes, codes);
     }
     EXPECT_EQ(f.session.channels[2].transmitterName, QString());
     EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
@@ -65,7 +67,8 @@ TEST(ReadConfiguration, ProgressRunsOverTheBlocksOfTheNamesBlock) {
     EXPECT_EQ(progress.last(), QStringLiteral("progress.close"));
 }
 
-TEST(ReadConfiguration, AKeyByteFailureIsShownAndReadingGoesOn) {
+// A channel shown with key codes it does not have would get them written by the next transfer.
+TEST(ReadConfiguration, AKeyByteFailureIsShownAndFailsTheConnect) {
     CoreFixture f(GatewayWithNames(QStringLiteral("1;Eins;;;;\\2;Zwei;;;;\\END")));
     LearnChannel(f.gateway(), 2, 0x20, 0x00);
     // I2C transactions before it: probes (3), mode 3 (1), function names (5 blocks x 2), the
@@ -74,9 +77,54 @@ TEST(ReadConfiguration, AKeyByteFailureIsShownAndReadingGoesOn) {
     f.sim().faults().nackTransaction = 3 + 1 + 10 + 16 + 50 + 1;
     f.connect();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{106}}));
-    EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "Kanal nicht einstellbar"}}));
-    EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral("Zwei"));
-    EXPECT_EQ(f.session.channels[1].keyCodes, (KeyCodes{0, 2, 0, 0}));
+    EXPECT_EQ(f.logEntries(),
+              (LogEntries{{"Fehler", "Kanal nicht einstellbar"}, {"Fehler", "Fehler bei Initialisierung"}}));
+    EXPECT_FALSE(f.session.activeHandle);
+    EXPECT_TRUE(f.user.rows.empty());
+    EXPECT_EQ(f.session.channels[1].transmitterName, QString());
+    EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
+}
+
+// A read that fails part-way must leave the model and the list as they were, unsaved changes
+// included, so that a following transfer writes only what the user saw.
+TEST(ReadCommand, AFailedReadKeepsModelAndWindowAsTheyWere) {
+    struct Case {
+        const char* what;
+        int nack;  // counted from the read command's mode 3
+    };
+    // mode 3, occupancy 4 x 2, channel names 25 x 2, key bytes 3 channels x 5, occupancy again
+    const Case cases[] = {
+        {"occupancy", 1 + 3},
+        {"channel names", 1 + 8 + 20},
+        {"key bytes of channel 5", 1 + 8 + 50 + 10 + 4},
+        {"occupancy for the list", 1 + 8 + 50 + 15 + 1 + 2},
+        {"function names", 1 + 8 + 50 + 15 + 1 + 8 + 3},
+    };
+    for (const Case& c : cases) {
+        CoreFixture f(
+            GatewayWithNames(QStringLiteral("1;Eins;a;;;\\2;Zwei;;;;\\3;;;;;\\4;;;;;\\5;Fünf;;;;\\END")));
+        f.connect();
+        f.session.channels[0].keyNames[0] = QStringLiteral("geändert");  // an unsaved change
+        f.session.channels[4].keyCodes[2] = 6;
+        f.session.SelectRow(2);
+        const ModelState before = f.session.modelState();
+        const std::vector<ChannelRow> rows = f.user.rows;
+        f.user.messages.clear();
+        f.user.answers = {UserAnswer::Ok};  // discard the changes
+        f.sim().faults().nackTransaction = c.nack;
+        ConfigurationReader(f.session).ReadConfigurationCommand();
+        f.sim().faults() = SimFaults{};
+        EXPECT_GE(f.user.messages.size(), 2u) << c.what << ": the failure is told";
+        EXPECT_EQ(f.session.channels[0].keyNames[0], QStringLiteral("geändert")) << c.what;
+        EXPECT_EQ(f.session.channels[4].keyCodes, (KeyCodes{1, 3, 6, 0})) << c.what;
+        EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral("Zwei")) << c.what;
+        EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), 2) << c.what;
+        EXPECT_EQ(f.session.functions, before.functions) << c.what;
+        EXPECT_EQ(f.user.rows, rows) << c.what;
+        EXPECT_EQ(f.session.selectedRow, 2) << c.what;
+        EXPECT_EQ(f.session.currentChannel, 4) << c.what;
+        EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << c.what;
+    }
 }
 
 struct FunctionBlockCase {

@@ -36,20 +36,43 @@ protected:
         f.session.channels[4].channelMark = 1;
     }
 
-    // The key-byte writes as (channel index, byte #1, byte #2), in order.
+    // The key-byte writes as (channel index, byte #1, byte #2), in order; a channel selected
+    // only to read its bytes back is left out.
     std::vector<std::array<int, 3>> keyByteWrites() {
         std::vector<std::array<int, 3>> writes;
         for (const ReportLogEntry& entry : f.sim().log()) {
             const auto& b = entry.bytes;
-            if (entry.direction == ReportLogEntry::Direction::ToInterface && b[0] == 0x02 && b[1] == 0xC3 &&
-                b[2] == 0xC4 && b[3] == 0x02) {
+            if (entry.direction != ReportLogEntry::Direction::ToInterface || b[0] != 0x02 || b[1] != 0xC3 ||
+                b[2] != 0xC4) {
+                continue;
+            }
+            if (b[3] == 0x02) {
+                if (!writes.empty() && writes.back()[1] < 0) {
+                    writes.pop_back();
+                }
                 writes.push_back({b[4], -1, -1});
-            } else if (!writes.empty() && entry.direction == ReportLogEntry::Direction::ToInterface &&
-                       b[2] == 0xC4 && (b[3] == 4 || b[3] == 5)) {
+            } else if (!writes.empty() && (b[3] == 4 || b[3] == 5)) {
                 writes.back()[b[3] - 3] = b[4];
             }
         }
+        if (!writes.empty() && writes.back()[1] < 0) {
+            writes.pop_back();
+        }
         return writes;
+    }
+
+    // The EEPROM write transactions as their start addresses, in order (the address-only
+    // writes that set the pointer for a read are left out).
+    std::vector<int> eepromPieceAddresses() {
+        std::vector<int> addresses;
+        for (const ReportLogEntry& entry : f.sim().log()) {
+            const auto& b = entry.bytes;
+            if (entry.direction == ReportLogEntry::Direction::ToInterface && b[0] == 0x02 && (b[1] & 0x80) &&
+                b[1] != 0xC3 && b[2] == 0xA0) {
+                addresses.push_back(b[3] << 8 | b[4]);
+            }
+        }
+        return addresses;
     }
 
     CoreFixture f;
@@ -72,16 +95,8 @@ TEST_F(Transfer, TheExampleBlockGoesToTheEepromInPiecesThenTheKeyBytesInListOrde
     expectedProgress << "progress.close";
     EXPECT_EQ(f.user.eventsStartingWith(QStringLiteral("progress")), expectedProgress);
 
-    // Eight pieces: seven of 32 bytes and one of 16 at 0x00E0, 50 ms before each.
-    int pieces = 0;
-    for (const ReportLogEntry& entry : f.sim().log()) {
-        if (entry.direction == ReportLogEntry::Direction::ToInterface && (entry.bytes[1] & 0x80) &&
-            entry.bytes[2] == 0xA0) {
-            EXPECT_EQ(entry.bytes[3] << 8 | entry.bytes[4], 32 * pieces);
-            ++pieces;
-        }
-    }
-    EXPECT_EQ(pieces, 8);
+    // Eight pieces: seven of 32 bytes and one of 16 at 0x00E0.
+    EXPECT_EQ(eepromPieceAddresses(), (std::vector<int>{0x00, 0x20, 0x40, 0x60, 0x80, 0xA0, 0xC0, 0xE0}));
     EXPECT_EQ(keyByteWrites(),
               (std::vector<std::array<int, 3>>{{1, 0x32, 0x10}, {4, 0x04, 0x06}, {16, 0xFE, 0xFE}}));
     EXPECT_EQ(f.gateway().channels[16].customByte1, 0xFE);
@@ -93,19 +108,53 @@ TEST_F(Transfer, TheExampleBlockGoesToTheEepromInPiecesThenTheKeyBytesInListOrde
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
 }
 
-TEST_F(Transfer, AnEepromFailureOnTheThirdPieceWritesNoKeyBytesAndKeepsTheChangesUnsaved) {
+TEST_F(Transfer, AnEepromThatTakesNoPieceWritesNoKeyBytesAndKeepsTheChangesUnsaved) {
     const int before = CountUnsavedChanges(f.session.channels, f.session.savedChannels);
     ASSERT_GT(before, 0);
-    // The 8-byte form sends six reports a piece; the third piece's first report meets no device.
-    f.sim().faults().nackTransaction = 1 /* mode 3 */ + 2 + 1;
+    f.sim().faults().missingDevices.insert(0xA0);
     ConfigurationWriter(f.session).TransferConfigurationCommand();
     EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "Fehler beim Schreiben des EEPROMs"}}));
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{124}, {106}}));
     EXPECT_TRUE(keyByteWrites().empty());
     EXPECT_EQ(f.session.channels[4].channelMark, 1);
     EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), before);
-    EXPECT_EQ(TextAt(f.gateway(), 0x0040, 4), QStringLiteral("####"));
-    EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 3) << "stays in mode 3 until the next command";
+    EXPECT_EQ(TextAt(f.gateway(), 0x0000, 4), QStringLiteral("####"));
+    EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << "the module rests again, failed or not";
+
+    // The changes stayed unsaved: the same command, run again, completes the write.
+    f.sim().faults().missingDevices.clear();
+    ConfigurationWriter(f.session).TransferConfigurationCommand();
+    EXPECT_EQ(TextAt(f.gateway(), 0x0000, 19), QStringLiteral("1;Flur;Licht;Aus;;\\"));
+    EXPECT_EQ(f.gateway().channels[16].customByte1, 0xFE);
+    EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+}
+
+// One lost or refused report in the middle of a piece leaves old and new bytes mixed: every
+// piece and every channel's key bytes are read back and written again when they differ.
+TEST_F(Transfer, APieceOrKeyBytesSpoiledByOneFaultAreWrittenAgain) {
+    const std::pair<const char*, int SimFaults::*> faults[] = {
+        {"not acknowledged", &SimFaults::nackTransaction},
+        {"answer lost", &SimFaults::readTimeout},
+        {"request short", &SimFaults::shortWrite},
+    };
+    const QString expected = BuildChannelNamesText(f.session.channels);
+    const ChannelTable intended = f.session.channels;
+    const GatewayState old = f.gateway();
+    for (const auto& [what, fault] : faults) {
+        for (int position : {4, 9, 40, 60, 200}) {
+            f.gateway() = old;
+            f.session.channels = intended;
+            f.user.messages.clear();
+            f.sim().faults().*fault = position;
+            ConfigurationWriter(f.session).TransferConfigurationCommand();
+            f.sim().faults() = SimFaults{};
+            EXPECT_EQ(f.user.messageTextIds(), (TextIds{{124}, {129}})) << what << " at " << position;
+            EXPECT_EQ(TextAt(f.gateway(), 0x0000, static_cast<int>(expected.size())), expected)
+                << what << " at " << position;
+            EXPECT_EQ(f.gateway().channels[4].customByte1, 0x04) << what << " at " << position;
+            EXPECT_EQ(f.gateway().channels[16].customByte2, 0xFE) << what << " at " << position;
+        }
+    }
 }
 
 TEST_F(Transfer, CancelWritesNothing) {

@@ -32,6 +32,64 @@ TEST(Connect, ASecondConnectFindsTheFunctionsAndDoesNotWriteThemAgain) {
     EXPECT_FALSE(f.user.events.contains(QStringLiteral("trace Leere Funktionen !")));
 }
 
+// A gateway the user configured: own function names and codes, two named transmitters.
+GatewayState CustomerGateway() {
+    GatewayState state;
+    PutText(state, 0x1C00, QStringLiteral("Flur an;Flur aus;Dimmen;Szene;a;b;c;d;END"));
+    state.bridgeBlock = {0x01, 0x03, 0x02, 0x05, 0x06, 0x3E, 0xBE, 0xF5, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFE};
+    LearnChannel(state, 1, 0x10, 0x00);
+    LearnChannel(state, 3, 0x44, 0x66);
+    PutText(state, 0x0000, QStringLiteral("1;Flur;Auf;Ab;;\\2;;;;;\\3;Bad;;;;\\END"));
+    return state;
+}
+
+// The function names block read at connect decides whether the factory defaults are written:
+// a read that lost its address must not count as an empty block.
+TEST(Connect, AFunctionNamesReadThatFailsWritesNoDefaults) {
+    const std::pair<const char*, int SimFaults::*> faults[] = {
+        {"address not acknowledged", &SimFaults::nackTransaction},
+        {"address answer lost", &SimFaults::readTimeout},
+    };
+    for (const auto& [what, fault] : faults) {
+        CoreFixture f(CustomerGateway());
+        const GatewayState before = f.gateway();
+        f.sim().faults().*fault = 3 + 1 + 1;  // after the probes and mode 3: the block's address
+        f.connect();
+        EXPECT_FALSE(f.user.events.contains(QStringLiteral("trace Leere Funktionen !"))) << what;
+        EXPECT_EQ(f.gateway(), before) << what;
+        EXPECT_EQ(f.session.functions[0].name, QStringLiteral("1: Flur an")) << what;
+    }
+}
+
+// Going online with a part of the configuration would let the next transfer write the rest as
+// empty: every failed read at connect is told, and the window stays offline and empty.
+TEST(Connect, AFailedReadIsToldAndLeavesTheWindowOfflineAndEmptyWithTheModuleResting) {
+    struct Case {
+        const char* what;
+        int nack;  // the transaction not acknowledged
+        TextIds messages;
+    };
+    // Probes 3, mode 3, function names 5 x 2, occupancy 4 x 2, channel names 25 x 2, ...
+    const Case cases[] = {
+        {"occupancy", 3 + 1 + 10 + 1, {{107}}},
+        {"channel names", 3 + 1 + 10 + 8 + 8 + 7, {{107}}},
+        {"key bytes of channel 3", 3 + 1 + 10 + 8 + 8 + 50 + 5 + 1, {{106}}},
+        {"function codes", 3 + 1 + 10 + 8 + 8 + 50 + 10 + 8 + 10 + 1, {{107}}},
+    };
+    for (const Case& c : cases) {
+        CoreFixture f(CustomerGateway());
+        f.sim().faults().nackTransaction = c.nack;
+        f.connect();
+        EXPECT_EQ(f.user.messageTextIds(), c.messages) << c.what;
+        EXPECT_FALSE(f.session.activeHandle) << c.what;
+        EXPECT_TRUE(f.user.rows.empty()) << c.what;
+        EXPECT_EQ(f.user.events.last(), QStringLiteral("transmitterButtons 0")) << c.what;
+        EXPECT_TRUE(f.user.events.contains(QStringLiteral("offline"))) << c.what;
+        EXPECT_EQ(f.session.channels[0].transmitterName, QString()) << c.what;
+        EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << c.what;
+    }
+}
+
 struct MissingCase {
     const char* name;
     std::uint8_t missing;

@@ -83,18 +83,50 @@ TEST(FactoryResetCancel, OnlySetsModeThreeAndTwo) {
                                                             {0x02, 0xC3, 0xC4, 0x00, 0x02, 0, 0, 0}}));
 }
 
-TEST(FactoryResetFailure, AClearFailureOnTheFirstPieceSkipsTheRestButReadsTheFunctionsBack) {
+TEST(FactoryResetFailure, AClearFailureSkipsTheRestButReadsTheFunctionsBack) {
     CoreFixture f(UsedGateway());
     f.connect();
     f.user.messages.clear();
     f.user.events.clear();
-    // mode 3, then 32 channels x (mode 1, index, mode 6) for the erase, then the first piece.
-    f.sim().faults().nackTransaction = 1 + 96 + 1;
+    f.sim().faults().missingDevices.insert(0xA0);
     FactoryResetFlow(f.session).FactoryReset();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {105}}));
-    EXPECT_EQ(f.logEntries(), (LogEntries{{"Aufruf", "Werkseinstellungen"}, {"Fehler", "Leerer Eeprom"}}));
-    EXPECT_TRUE(f.user.events.contains(QStringLiteral("functions")));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {105}, {107}}));
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Aufruf", "Werkseinstellungen"},
+                                          {"Fehler", "Leerer Eeprom"},
+                                          {"Fehler", "EEPROM Bezeichnungen auslesen"}}));
     EXPECT_EQ(f.gateway().bridgeBlock[0], 0x42) << "the defaults are not written";
+}
+
+// Names are only cleared once no transmitter is left that they belong to; success is only said
+// when everything was reset.
+TEST(FactoryResetFailure, AnEraseOrADefaultsFailureIsNoSuccess) {
+    struct Case {
+        const char* what;
+        void (*arm)(SimFaults&);
+        bool namesCleared;
+    };
+    const Case cases[] = {
+        // mode 3, then mode 1, index and mode 6 for each channel
+        {"the third channel's erase command", [](SimFaults& x) { x.nackTransaction = 1 + 6 + 3; }, false},
+        {"the default codes", [](SimFaults& x) { x.missingDevices.insert(0x40); }, true},
+    };
+    for (const Case& c : cases) {
+        CoreFixture f(UsedGateway());
+        f.connect();
+        f.user.messages.clear();
+        c.arm(f.sim().faults());
+        FactoryResetFlow(f.session).FactoryReset();
+        f.sim().faults() = SimFaults{};
+        EXPECT_EQ(f.user.messageTextIds().at(1), (std::vector<int>{105})) << c.what;
+        EXPECT_EQ(TextAt(f.gateway(), 0x0000, 6) == QStringLiteral("1;Flur"), !c.namesCleared) << c.what;
+        EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << c.what;
+        // Told, and the same command run again completes the reset.
+        f.user.messages.clear();
+        FactoryResetFlow(f.session).FactoryReset();
+        EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {194}})) << c.what;
+        EXPECT_EQ(f.gateway().bridgeBlock, DefaultBridgeBlock()) << c.what;
+        EXPECT_FALSE(f.gateway().channels[8].learned) << c.what;
+    }
 }
 
 TEST(CleanFunctionNames, TheNextConnectWritesTheDefaultsAgain) {
@@ -122,6 +154,7 @@ TEST(WriteFunctionCodes, ShortTransfersAreLoggedWithTheirTitles) {
     for (const Case& c : cases) {
         CoreFixture f;
         f.connect();
+        f.sim().faults().sticky = true;  // a single fault would be written again
         c.arm(f.sim().faults());
         DaliFunctionTable table;
         LoadDefaultFunctions(table, 1031);

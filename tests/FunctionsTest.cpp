@@ -219,8 +219,9 @@ TEST(FunctionsWindow, TheLongestNamesTextGoesOutInNineWrites) {
     ASSERT_EQ(model.WriteFunctionTable(), 1);
     std::vector<int> pieces;
     for (const ReportLogEntry& entry : f.sim().log()) {
+        // Pieces, not the address-only writes of their read-back.
         if (entry.direction == ReportLogEntry::Direction::ToInterface && (entry.bytes[1] & 0x80) &&
-            entry.bytes[2] == 0xA0) {
+            entry.bytes[1] != 0xC3 && entry.bytes[2] == 0xA0) {
             pieces.push_back(entry.bytes[3] << 8 | entry.bytes[4]);
         }
     }
@@ -370,6 +371,35 @@ TEST(FunctionsCommandFlow, CancelLeavesTheMainWindowUnchangedAndSetsModeTwo) {
     FunctionsCommand(f.session, f.folder.path()).ShowFunctionsWindow();
     EXPECT_EQ(f.session.functions, before);
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
+}
+
+// After a failed read the functions window holds placeholders: closing it must not hand them to
+// the main window, whose table and key codes stay as they were.
+TEST(FunctionsCommandFlow, AFailedReadClosedWithoutChangesChangesNothing) {
+    GatewayState state = ConfiguredGateway();
+    LearnChannel(state, 3, 0x32, 0x00);  // keys A/B: function 2 (two-key)
+    PutText(state, 0, QStringLiteral("1;;;;;\\2;;;;;\\3;Drei;;;;\\END"));
+    for (int nack : {1 + 1, 1 + 2 + 3}) {  // after mode 3: the bridge select; the names' address
+        Window f(state);
+        const FunctionList before = f.session.functions;
+        f.user.messages.clear();
+        f.sim().faults().nackTransaction = nack;
+        FunctionsCommand(f.session, f.folder.path()).ShowFunctionsWindow();
+        EXPECT_EQ(f.user.messageTextIds(), (TextIds{{107}})) << nack;
+        EXPECT_EQ(f.session.functions, before) << nack;
+        EXPECT_EQ(f.session.channels[2].keyCodes, (KeyCodes{2, 3, 0, 0})) << nack;
+        EXPECT_FALSE(f.user.events.contains(QStringLiteral("notice 191"))) << nack;
+        EXPECT_EQ(f.gateway().bridgeBlock, DefaultBridgeBlock()) << nack;
+    }
+}
+
+TEST(FunctionsWindow, AfterAFailedReadNothingIsWritten) {
+    Window f;
+    f.sim().faults().nackTransaction = 1;
+    FunctionsWindowModel model = f.open();
+    f.sim().clearLog();
+    model.WriteCommand();
+    EXPECT_FALSE(f.wroteToTheGateway());
 }
 
 TEST(FunctionsCommandFlow, OkTakesTheTableAndTellsToTransfer) {

@@ -53,6 +53,20 @@ TEST(AddTransmitter, LearnsIntoTheFirstFreeChannelNamesItAndSelectsItsRow) {
     EXPECT_EQ(f.mode(), 2);
 }
 
+// A register read whose select failed answered with the previous register's value, so the
+// dialog's occupancy check could miss channel 1 and learn the new transmitter over it.
+TEST(AddTransmitter, AnOccupancyCheckThatFailsNeverLearnsOverALearnedChannel) {
+    Online f({1, 2, 4});
+    f.pressAt(3, NewTransmitter, 0);
+    f.user.names = {QStringLiteral("Neu")};
+    // mode 3, the command's occupancy check (4 x 2); then the dialog's check selects 0x20.
+    f.sim().faults().nackTransaction = 1 + 8 + 1;
+    f.commands.AddTransmitter();
+    EXPECT_EQ(f.gateway().channels[0].transmitterId, 0xA001u);
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{108}}));
+    EXPECT_EQ(f.mode(), 2);
+}
+
 TEST(AddTransmitter, WithAllChannelsFreeTakesChannelOne) {
     Online f({});
     f.pressAt(0, NewTransmitter, 1);

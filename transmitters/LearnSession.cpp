@@ -25,6 +25,9 @@ std::optional<int> LearnSession::open() {
         }
     }
     timerRunning_ = s_.transceiver.StartLearning(s_.activeHandle, chosenChannel_) == I2cResult::Success;
+    if (!timerRunning_) {
+        s_.message({108}, 109, Icon::Error);  // the module never started learning
+    }
     return std::nullopt;
 }
 

@@ -26,6 +26,7 @@ void TransmitterCommands::AddTransmitter() {
     int count = 0;
     if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
         s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Auslesen der Kanäle nicht möglich"));
+        s_.message({107}, 109, Icon::Error);
     } else if (count >= Transceiver::ChannelCount) {
         s_.message({181}, 113, Icon::Information);
     } else {
