@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/CSonkariNodeDlg.h"
 #include "app/Language.h"
@@ -91,13 +93,29 @@ int main(int argc, char** argv) {
         simulatorWindow->setAttribute(Qt::WA_QuitOnClose, false);
         QObject::connect(simulatorWindow.get(), &SimulatorWindow::devicesChanged, &window,
                          &CSonkariNodeDlg::deviceChanged);
-        window.setAfterCommand([&simulator] { simulator->save(); });
+        // A save that fails is shown once; the next failure only after a save worked again.
+        const bool german = Language::forId(languageId).isGerman();
+        window.setAfterCommand([&simulator, &window, german] {
+            const std::string error = simulator->saveAfterCommand();
+            if (error.empty()) {
+                return;
+            }
+            const QString text =
+                german ? QStringLiteral("Das simulierte Gateway konnte nicht gespeichert werden: %1")
+                       : QStringLiteral("The simulated gateway could not be saved: %1");
+            QMessageBox::warning(&window, QStringLiteral("TK570 Konfigurator"),
+                                 text.arg(QString::fromStdString(error)));
+        });
         simulatorWindow->move(window.frameGeometry().topRight() + QPoint(12, 0));
         simulatorWindow->show();
     }
     const int status = app.exec();
     if (simulator) {
-        simulator->save();
+        // The last changes are lost if this fails: say so, and let the exit status say so too.
+        if (const std::string error = simulator->save(); !error.empty()) {
+            std::fprintf(stderr, "tk570-konfigurator: %s\n", error.c_str());
+            return status != 0 ? status : 1;
+        }
     }
     return status;
 }

@@ -1,16 +1,14 @@
 #include "sim/GatewayStateFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -171,25 +169,26 @@ class Parser {
 public:
     explicit Parser(std::string fileName) : fileName_(std::move(fileName)) {}
 
-    GatewayStateFile::LoadResult run(std::string_view text, SimulatorState& target) {
-        // Editors on other systems may add a byte order mark or CR line ends; neither changes content.
-        constexpr std::string_view Bom = "\xEF\xBB\xBF";
-        if (text.substr(0, Bom.size()) == Bom) {
-            text.remove_prefix(Bom.size());
+    // Takes the next piece of the file, in any size; false once a problem was found.
+    bool feed(std::string_view chunk) {
+        while (!chunk.empty()) {
+            const std::size_t newline = chunk.find('\n');
+            const bool complete = newline != std::string_view::npos;
+            const std::string_view piece = chunk.substr(0, complete ? newline : chunk.size());
+            chunk.remove_prefix(complete ? newline + 1 : chunk.size());
+            if (!take(piece, complete)) {
+                return false;
+            }
         }
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            std::size_t end = text.find('\n', pos);
-            if (end == std::string_view::npos) {
-                end = text.size();
-            }
-            std::string_view line = text.substr(pos, end - pos);
-            pos = end + 1;
-            ++lineNumber_;
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-            }
-            if (!parseLine(line)) {
+        return true;
+    }
+
+    // The last line may lack its line end; then every item must have been there.
+    GatewayStateFile::LoadResult finish(SimulatorState& target) {
+        if (!partial_.empty()) {
+            const std::string line = std::move(partial_);
+            partial_.clear();
+            if (!completeLine(line)) {
                 return {false, error_};
             }
         }
@@ -200,7 +199,50 @@ public:
         return {true, {}};
     }
 
+    const std::string& error() const { return error_; }
+
 private:
+    // A piece of a line, up to its line end if complete. The limits are checked byte by byte, so
+    // the error is the same however the file was cut into pieces, and a line is kept only up to
+    // the limit.
+    bool take(std::string_view piece, bool complete) {
+        const std::size_t lineRoom = GatewayStateFile::MaxLineLength - partial_.size();
+        const std::size_t fileRoom = GatewayStateFile::MaxFileSize - bytesRead_;
+        const std::size_t bytes = piece.size() + (complete ? 1 : 0);
+        if (piece.size() > lineRoom && lineRoom <= fileRoom) {
+            ++lineNumber_;
+            return fail("longer than " + std::to_string(GatewayStateFile::MaxLineLength) + " bytes");
+        }
+        if (bytes > fileRoom) {
+            return failFile("larger than " + std::to_string(GatewayStateFile::MaxFileSize) + " bytes");
+        }
+        bytesRead_ += bytes;
+        if (!complete) {
+            partial_.append(piece);
+            return true;
+        }
+        if (partial_.empty()) {
+            return completeLine(piece);
+        }
+        partial_.append(piece);
+        const std::string line = std::move(partial_);
+        partial_.clear();
+        return completeLine(line);
+    }
+
+    bool completeLine(std::string_view line) {
+        ++lineNumber_;
+        // Editors on other systems may add a byte order mark or CR line ends; neither changes content.
+        constexpr std::string_view Bom = "\xEF\xBB\xBF";
+        if (lineNumber_ == 1 && line.substr(0, Bom.size()) == Bom) {
+            line.remove_prefix(Bom.size());
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        return parseLine(line);
+    }
+
     bool fail(const std::string& problem) {
         error_ = fileName_ + ", line " + std::to_string(lineNumber_) + ": " + problem;
         return false;
@@ -443,6 +485,8 @@ private:
     const std::string fileName_;
     std::string error_;
     std::size_t lineNumber_ = 0;
+    std::size_t bytesRead_ = 0;
+    std::string partial_;  // the line read so far, never longer than MaxLineLength
     SimulatorState state_;
     // Line numbers where each item was seen, 0 for not yet: they detect repeats and name the
     // earlier line in the message.
@@ -461,18 +505,46 @@ std::string errnoText(int error) {
 // Makes the rename itself durable; a failure here loses nothing already written, so it is ignored.
 void syncFolder(const std::filesystem::path& folder) {
     const std::string name = folder.empty() ? std::string(".") : folder.string();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
+// Writes all of it, through short writes; false with errno set on failure.
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The new file takes over the old one's owner and permission bits, so saving does not open up
+// a file its user had closed. The owner is kept where the system allows it; the bits always.
+bool copyOwnerAndMode(int fd, const struct stat& old) {
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        static_cast<void>(::fchown(fd, old.st_uid, old.st_gid));
+    }
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
 GatewayStateFile::LoadResult GatewayStateFile::parse(const std::string& text, const std::string& fileName,
                                                      SimulatorState& state) {
-    return Parser(fileName).run(text, state);
+    Parser parser(fileName);
+    if (!parser.feed(text)) {
+        return {false, parser.error()};
+    }
+    return parser.finish(state);
 }
 
 std::string GatewayStateFile::format(const SimulatorState& state) {
@@ -533,42 +605,89 @@ std::string GatewayStateFile::format(const SimulatorState& state) {
 }
 
 GatewayStateFile::LoadResult GatewayStateFile::load(const std::string& path, SimulatorState& state) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return {false, "cannot open " + path + ": " + errnoText(errno)};
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return {false, "cannot read " + path};
+    // Piece by piece: a damaged file with a huge line is refused at the limit, not read whole.
+    Parser parser(std::filesystem::path(path).filename().string());
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            return {false, "cannot read " + path + ": " + errnoText(error)};
+        }
+        if (count == 0) {
+            break;
+        }
+        if (!parser.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            ::close(fd);
+            return {false, parser.error()};
+        }
     }
-    return parse(text, std::filesystem::path(path).filename().string(), state);
+    ::close(fd);
+    return parser.finish(state);
+}
+
+bool GatewayStateFile::followLinks(const std::string& path, std::string& target, std::string& error) {
+    namespace fs = std::filesystem;
+    fs::path current = path;
+    // As many links as the kernel itself follows before it gives up.
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            target = current.string();
+            return true;
+        }
+        std::error_code readError;
+        const fs::path link = fs::read_symlink(current, readError);
+        if (readError) {
+            error = "cannot follow " + current.string() + ": " + readError.message();
+            return false;
+        }
+        current = link.is_absolute() ? link : current.parent_path() / link;
+    }
+    error = "cannot follow " + path + ": " + errnoText(ELOOP);
+    return false;
 }
 
 std::string GatewayStateFile::save(const std::string& path, const SimulatorState& state) {
+    std::string target;
+    std::string linkError;
+    if (!followLinks(path, target, linkError)) {
+        return "cannot save " + path + ": " + linkError;
+    }
     const std::string text = format(state);
-    const std::string tempPath = path + ".tmp";
-    const auto failure = [&](const std::string& reason) {
-        std::remove(tempPath.c_str());
-        return "cannot save " + path + ": " + reason;
+    const std::string tempPath = target + ".tmp";
+    const auto failure = [&](int error) {
+        ::unlink(tempPath.c_str());
+        return "cannot save " + path + ": " + errnoText(error);
     };
 
-    std::FILE* file = std::fopen(tempPath.c_str(), "wb");
-    if (!file) {
-        // fopen created nothing; whatever blocks the name is not ours to remove.
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    // A temporary file left by a crash is ours; creating afresh gives a new file the default mode.
+    ::unlink(tempPath.c_str());
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // Nothing was created; whatever blocks the name is not ours to remove.
         return "cannot save " + path + ": " + errnoText(errno);
     }
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = written && std::fflush(file) == 0;
-    written = written && ::fsync(::fileno(file)) == 0;
+    bool written = !replacing || copyOwnerAndMode(fd, old);
+    written = written && writeAll(fd, text) && ::fsync(fd) == 0;
     const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
+    const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        return failure(errnoText(written ? errno : writeError));
+        return failure(written ? errno : writeError);
     }
-    if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        return failure(errnoText(errno));
+    if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+        return failure(errno);
     }
-    syncFolder(std::filesystem::path(path).parent_path());
+    syncFolder(std::filesystem::path(target).parent_path());
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "sim/GatewayState.h"
@@ -12,13 +13,24 @@ public:
         std::string error;  // names the file, the line and what is wrong with it
     };
 
+    // The longest line a file may have (bytes before the line end) and the largest file. A real
+    // file has lines of about 110 bytes and about 30 KiB in all; anything near these limits is
+    // damage, and the limits keep a damaged file from being read into memory whole.
+    static constexpr std::size_t MaxLineLength = 4096;
+    static constexpr std::size_t MaxFileSize = 1024 * 1024;
+
     // Parses the text of a state file.
     static LoadResult parse(const std::string& text, const std::string& fileName, SimulatorState& state);
     static std::string format(const SimulatorState& state);
 
-    // Loads the file; a missing file is an error too (callers check existence first).
+    // Loads the file piece by piece; a missing file is an error too (callers check existence first).
     static LoadResult load(const std::string& path, SimulatorState& state);
-    // Writes atomically: a temporary file beside the target, flushed, then renamed over it.
-    // Gives an empty text on success, else what went wrong.
+    // Writes atomically: a temporary file beside the target, flushed, then renamed over it. A
+    // symbolic link is written through to its target and stays a link; the target keeps its
+    // permission bits. Gives an empty text on success, else what went wrong.
     static std::string save(const std::string& path, const SimulatorState& state);
+
+    // The file a path stands for: symbolic links in its last part followed to their end, which
+    // need not exist yet. Gives false and an error text for a loop of links.
+    static bool followLinks(const std::string& path, std::string& target, std::string& error);
 };

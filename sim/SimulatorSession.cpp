@@ -1,43 +1,98 @@
 #include "sim/SimulatorSession.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "sim/GatewayStateFile.h"
 
+SimulatorSession::~SimulatorSession() {
+    unlock();
+}
+
+void SimulatorSession::unlock() {
+    if (lockDescriptor_ >= 0) {
+        ::close(lockDescriptor_);
+        lockDescriptor_ = -1;
+    }
+}
+
 std::string SimulatorSession::open(const std::string& path) {
+    unlock();
+    loaded_ = false;
     path_ = path;
+    std::string error;
+    if (!GatewayStateFile::followLinks(path, target_, error)) {
+        return error;
+    }
+    std::error_code fsError;
+    const std::filesystem::path folder = std::filesystem::path(target_).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, fsError);
+        if (fsError) {
+            return "cannot create " + folder.string() + ": " + fsError.message();
+        }
+    }
+
+    // The lock sits on a file of its own: the state file is replaced at every save. A lock taken
+    // with flock belongs to the open file, so the kernel drops it when the program ends in any
+    // way, and a lock file left behind by a crash stops nobody.
+    const std::string lockPath = target_ + ".lock";
+    lockDescriptor_ = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (lockDescriptor_ < 0) {
+        return "cannot create " + lockPath + ": " + std::strerror(errno);
+    }
+    if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) != 0) {
+        const int lockError = errno;
+        unlock();
+        if (lockError == EWOULDBLOCK) {
+            return "the simulated gateway " + path + " is in use by another program";
+        }
+        return "cannot lock " + lockPath + ": " + std::strerror(lockError);
+    }
+
     SimulatorState state;
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        const GatewayStateFile::LoadResult result = GatewayStateFile::load(path, state);
+    const std::filesystem::file_status status = std::filesystem::status(target_, fsError);
+    if (fsError && fsError != std::errc::no_such_file_or_directory) {
+        unlock();
+        return "cannot open " + path + ": " + fsError.message();
+    }
+    if (std::filesystem::exists(status)) {
+        const GatewayStateFile::LoadResult result = GatewayStateFile::load(target_, state);
         if (!result.ok) {
+            unlock();
             return result.error;
         }
     } else {
-        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        if (!folder.empty()) {
-            std::filesystem::create_directories(folder, error);
-            if (error) {
-                return "cannot create " + folder.string() + ": " + error.message();
-            }
-        }
-        const std::string saved = GatewayStateFile::save(path, state);
-        if (!saved.empty()) {
-            return saved;
+        error = GatewayStateFile::save(target_, state);
+        if (!error.empty()) {
+            unlock();
+            return error;
         }
     }
     kit_.addInterface(state);
     loaded_ = true;
+    lastSaveFailed_ = false;
     return {};
 }
 
 std::string SimulatorSession::save() {
-    if (!loaded_) {
-        return "no simulated gateway was loaded from " + path_;
-    }
-    return GatewayStateFile::save(path_, kit_.stateOf(0));
+    std::string error = loaded_ ? GatewayStateFile::save(target_, kit_.stateOf(0))
+                                : "no simulated gateway was loaded from " + path_;
+    lastSaveFailed_ = !error.empty();
+    return error;
+}
+
+std::string SimulatorSession::saveAfterCommand() {
+    const bool failedBefore = lastSaveFailed_;
+    std::string error = save();
+    return failedBefore ? std::string() : error;
 }
 
 std::string DefaultSimulatorStatePath() {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,6 +97,20 @@ std::string lineWithBytes(const std::string& head, int count) {
         line += " 00";
     }
     return line;
+}
+
+// Comment lines of exactly `bytes` bytes in all (at least 2), each as long as a line may be.
+std::string commentPadding(std::size_t bytes) {
+    std::string text;
+    while (bytes > 0) {
+        std::size_t length = std::min(GatewayStateFile::MaxLineLength, bytes - 1);
+        if (bytes - (length + 1) == 1) {
+            --length;  // leave room for a last "#\n"
+        }
+        text += "#" + std::string(length - 1, 'x') + "\n";
+        bytes -= length + 1;
+    }
+    return text;
 }
 
 TEST(GatewayStateFile, RoundTripGivesTheSameStateAndText) {
@@ -269,6 +288,18 @@ protected:
     fs::path dir_;
 };
 
+using GatewayStateFileOnDiskDeathTest = GatewayStateFileOnDisk;
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+unsigned permissionBits(const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0xFFFFu;
+}
+
 TEST_F(GatewayStateFileOnDisk, SaveReplacesTheFileAndLoadGivesTheStateBack) {
     const std::string path = (dir_ / FileName).string();
     ASSERT_EQ(GatewayStateFile::save(path, SimulatorState{}), "");
@@ -320,6 +351,182 @@ TEST_F(GatewayStateFileOnDisk, FailedRenameRemovesTheTemporaryFile) {
     EXPECT_EQ(error.rfind("cannot save " + target.string() + ": ", 0), 0u) << error;
     EXPECT_EQ(entries(), std::vector<fs::path>{target});
     EXPECT_TRUE(fs::is_directory(target / "inside"));
+}
+
+struct SizeCase {
+    const char* what;
+    std::function<std::string(const std::string&)> apply;
+    std::string error;  // empty when the text is accepted; else the whole message
+};
+
+// Parsed as one text and loaded from disk in pieces, the limits must give the same answer:
+// lines at the limit that straddle the pieces are the case that breaks a piecewise reader.
+TEST_F(GatewayStateFileOnDisk, LinesAndFilesBeyondTheLimitsAreRefused) {
+    using T = const std::string&;
+    constexpr std::size_t Line = GatewayStateFile::MaxLineLength;
+    constexpr std::size_t File = GatewayStateFile::MaxFileSize;
+    const std::string head = "transmitter 00C0FFEE ";
+    const std::string valid = GatewayStateFile::format(sampleState());
+    const std::size_t labelLine = lastLineNumber(valid, head);
+    const std::size_t lastLine = splitLines(valid).size() + 1;
+    const SizeCase cases[] = {
+        {"label up to the line limit",
+         [&](T t) { return replaceLine(t, head, head + std::string(Line - head.size(), 'x')); }, ""},
+        {"label one byte over the line limit",
+         [&](T t) { return replaceLine(t, head, head + std::string(Line - head.size() + 1, 'x')); },
+         FileName + ", line " + std::to_string(labelLine) + ": longer than 4096 bytes"},
+        {"over-long last line without a line end", [&](T t) { return t + "# " + std::string(Line, 'x'); },
+         FileName + ", line " + std::to_string(lastLine) + ": longer than 4096 bytes"},
+        {"file up to the size limit in long lines", [&](T t) { return t + commentPadding(File - t.size()); },
+         ""},
+        {"file one byte over the size limit", [&](T t) { return t + commentPadding(File - t.size() + 1); },
+         FileName + ": larger than 1048576 bytes"},
+    };
+
+    const std::string path = (dir_ / FileName).string();
+    for (const SizeCase& size : cases) {
+        SCOPED_TRACE(size.what);
+        const std::string text = size.apply(valid);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        SimulatorState parsed;
+        SimulatorState loaded;
+
+        const auto fromText = GatewayStateFile::parse(text, FileName, parsed);
+        const auto fromFile = GatewayStateFile::load(path, loaded);
+
+        EXPECT_EQ(fromText.ok, size.error.empty());
+        EXPECT_EQ(fromText.error, size.error);
+        EXPECT_EQ(fromFile.ok, size.error.empty());
+        EXPECT_EQ(fromFile.error, size.error);
+        if (size.error.empty()) {  // the label case changed a label, nothing else
+            EXPECT_EQ(loaded.transmitters.size(), sampleState().transmitters.size());
+            EXPECT_EQ(loaded.gateway, sampleState().gateway);
+        } else {
+            EXPECT_EQ(loaded, SimulatorState{});
+        }
+        EXPECT_EQ(parsed, loaded);
+    }
+}
+
+// A sparse file of 1 GiB whose second line never ends: refused at the limit, not read whole
+// (which would take the time and memory a real damaged file of that size costs).
+TEST_F(GatewayStateFileOnDisk, AHugeLineIsRefusedWithoutReadingItWhole) {
+    const fs::path path = dir_ / FileName;
+    std::ofstream(path, std::ios::binary) << "tk570-simulator 1\ntransmitter 00C0FFEE Flur";
+    fs::resize_file(path, std::uintmax_t{1} << 30);
+    SimulatorState state;
+
+    const auto result = GatewayStateFile::load(path.string(), state);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, FileName + ", line 2: longer than 4096 bytes");
+}
+
+struct LinkCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link (below the folder) -> what it holds
+    std::string target;                                      // below the folder
+    bool targetExists;
+};
+
+TEST_F(GatewayStateFileOnDisk, SaveWritesThroughSymbolicLinksAndKeepsThemLinks) {
+    const std::string absoluteTarget = (dir_ / "elsewhere" / "real.txt").string();
+    const LinkCase cases[] = {
+        {"relative link beside the target", {{"gateway.txt", "real.txt"}}, "real.txt", true},
+        {"absolute link into another folder", {{"gateway.txt", absoluteTarget}}, "elsewhere/real.txt", true},
+        {"link to a link",
+         {{"gateway.txt", "middle.txt"}, {"middle.txt", "elsewhere/real.txt"}},
+         "elsewhere/real.txt",
+         true},
+        {"link to a file not yet there",
+         {{"gateway.txt", "elsewhere/real.txt"}},
+         "elsewhere/real.txt",
+         false},
+    };
+    for (const LinkCase& link : cases) {
+        SCOPED_TRACE(link.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "elsewhere");
+        const fs::path target = dir_ / link.target;
+        if (link.targetExists) {
+            ASSERT_EQ(GatewayStateFile::save(target.string(), SimulatorState{}), "");
+            fs::permissions(target, fs::perms(0640));
+        }
+        for (const auto& [name, to] : link.links) {
+            fs::create_symlink(to, dir_ / name);
+        }
+
+        const mode_t oldMask = ::umask(022);
+        const std::string error = GatewayStateFile::save((dir_ / "gateway.txt").string(), sampleState());
+        ::umask(oldMask);
+
+        ASSERT_EQ(error, "");
+        for (const auto& [name, to] : link.links) {
+            ASSERT_TRUE(fs::is_symlink(dir_ / name)) << name;
+            EXPECT_EQ(fs::read_symlink(dir_ / name), fs::path(to)) << name;
+        }
+        SimulatorState loaded;
+        ASSERT_TRUE(GatewayStateFile::load(target.string(), loaded).ok);
+        EXPECT_EQ(loaded, sampleState());
+        EXPECT_EQ(permissionBits(target), link.targetExists ? 0640u : 0644u);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir_)) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        }
+    }
+}
+
+TEST_F(GatewayStateFileOnDisk, SaveAlongALoopOfLinksFailsAndCreatesNothing) {
+    fs::create_symlink("b.txt", dir_ / "a.txt");
+    fs::create_symlink("a.txt", dir_ / "b.txt");
+
+    const std::string error = GatewayStateFile::save((dir_ / "a.txt").string(), sampleState());
+
+    EXPECT_EQ(error.rfind("cannot save " + (dir_ / "a.txt").string() + ": ", 0), 0u) << error;
+    EXPECT_EQ(entries().size(), 2u);
+}
+
+// Saving must not open up a file its user had closed, nor keep the mode of a stale temporary file.
+TEST_F(GatewayStateFileOnDisk, SaveKeepsThePermissionBitsAndANewFileGetsTheDefault) {
+    const fs::path path = dir_ / FileName;
+    const mode_t oldMask = ::umask(027);
+    // A temporary file left by a crash, with bits of its own.
+    std::ofstream(dir_ / (FileName + ".tmp")) << "half";
+    fs::permissions(dir_ / (FileName + ".tmp"), fs::perms(0600));
+    const std::string created = GatewayStateFile::save(path.string(), SimulatorState{});
+    const unsigned newBits = permissionBits(path);
+    ::umask(oldMask);
+    ASSERT_EQ(created, "");
+    EXPECT_EQ(newBits, 0640u);
+
+    for (const unsigned bits : {0600u, 0644u, 0604u, 0660u, 0755u}) {
+        SCOPED_TRACE(bits);
+        fs::permissions(path, fs::perms(bits));
+        ASSERT_EQ(GatewayStateFile::save(path.string(), sampleState()), "");
+        EXPECT_EQ(permissionBits(path), bits);
+    }
+    EXPECT_EQ(entries(), std::vector<fs::path>{path});
+}
+
+// A full disk: writing stops part-way (here at a file size limit), the old file stays whole.
+TEST_F(GatewayStateFileOnDiskDeathTest, AWriteThatFailsPartWayKeepsTheOldFile) {
+    const fs::path path = dir_ / FileName;
+    ASSERT_EQ(GatewayStateFile::save(path.string(), SimulatorState{}), "");
+    const std::string old = contents(path);
+
+    // In a child process: the limit and the ignored signal must not reach the other tests.
+    const auto saveUnderLimit = [&path] {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const std::string error = GatewayStateFile::save(path.string(), sampleState());
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::_Exit(error.empty() ? 1 : 0);
+    };
+    EXPECT_EXIT(saveUnderLimit(), ::testing::ExitedWithCode(0), "cannot save .*: File too large");
+
+    EXPECT_EQ(contents(path), old);
+    EXPECT_EQ(entries(), std::vector<fs::path>{path});
 }
 
 }  // namespace

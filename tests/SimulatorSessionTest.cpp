@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "device/VirtualClock.h"
 #include "sim/SimulatorSession.h"
@@ -64,6 +65,95 @@ TEST_F(SimulatorSessionTest, ADamagedFileIsReportedAndNeverOverwritten) {
     EXPECT_EQ(session.kit().interfaceCount(), 0u);
     EXPECT_NE(session.save(), "");
     EXPECT_EQ(contents(path), damaged);
+}
+
+struct SecondOpener {
+    const char* what;
+    std::string path;  // how the second program names the file, below the folder
+};
+
+// A second program on the same file is refused before it reads or writes anything, whatever
+// name it uses for the file; the first one goes on saving, and after it ends the file is free.
+TEST_F(SimulatorSessionTest, ASecondSessionOnTheSameFileIsRefused) {
+    const SecondOpener openers[] = {
+        {"the same path", "gateway.txt"},
+        {"another spelling", "./sub/../gateway.txt"},
+        {"a symbolic link", "link.txt"},
+    };
+    for (const SecondOpener& opener : openers) {
+        SCOPED_TRACE(opener.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "sub");
+        fs::create_symlink("gateway.txt", folder / "link.txt");
+        const fs::path path = folder / "gateway.txt";
+        const std::string secondPath = (folder / opener.path).string();
+        {
+            SimulatorSession first(clock);
+            ASSERT_EQ(first.open(path.string()), "");
+            first.kit().simInterface(0).gateway()->state().eeprom[0x40] = 'A';
+            ASSERT_EQ(first.save(), "");
+            const std::string saved = contents(path);
+
+            SimulatorSession second(clock);
+            EXPECT_EQ(second.open(secondPath),
+                      "the simulated gateway " + secondPath + " is in use by another program");
+            EXPECT_EQ(second.kit().interfaceCount(), 0u);
+            EXPECT_NE(second.save(), "");
+            EXPECT_EQ(contents(path), saved);
+            EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+
+            first.kit().simInterface(0).gateway()->state().eeprom[0x40] = 'B';
+            EXPECT_EQ(first.save(), "");
+        }
+        SimulatorSession later(clock);
+        ASSERT_EQ(later.open(secondPath), "");
+        EXPECT_EQ(later.kit().simInterface(0).gateway()->state().eeprom[0x40], 'B');
+    }
+}
+
+using SimulatorSessionDeathTest = SimulatorSessionTest;
+
+// A program that dies holding the file leaves its lock file behind but no lock.
+TEST_F(SimulatorSessionDeathTest, AProgramThatDiedLeavesTheFileFree) {
+    const std::string path = (folder / "gateway.txt").string();
+    EXPECT_EXIT(
+        {
+            SimulatorSession session(clock);
+            std::_Exit(session.open(path).empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(fs::exists(path));
+
+    SimulatorSession session(clock);
+    EXPECT_EQ(session.open(path), "");
+}
+
+// The user hears of a failed save once, not after every command, and again after a save worked.
+TEST_F(SimulatorSessionTest, SaveAfterCommandReportsAFailureOnceUntilASaveWorks) {
+    const fs::path path = folder / "gateway.txt";
+    SimulatorSession session(clock);
+    ASSERT_EQ(session.open(path.string()), "");
+    // A folder with content in the file's place: the new file cannot be renamed over it.
+    const auto breakFile = [&] {
+        fs::remove(path);
+        fs::create_directories(path / "inside");
+    };
+    const auto repairFile = [&] { fs::remove_all(path); };
+
+    breakFile();
+    const std::string error = session.saveAfterCommand();
+    EXPECT_EQ(error.rfind("cannot save " + path.string() + ": ", 0), 0u) << error;
+    EXPECT_EQ(session.saveAfterCommand(), "");
+    EXPECT_EQ(session.saveAfterCommand(), "");
+    EXPECT_NE(session.save(), "");  // the save at the end reports every failure
+
+    repairFile();
+    session.kit().simInterface(0).gateway()->state().eeprom[7] = 'S';
+    EXPECT_EQ(session.saveAfterCommand(), "");
+    EXPECT_NE(contents(path).find("eeprom 0000 FF FF FF FF FF FF FF 53"), std::string::npos);
+
+    breakFile();
+    EXPECT_EQ(session.saveAfterCommand(), error);
 }
 
 }  // namespace
