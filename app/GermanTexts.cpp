@@ -95,6 +95,11 @@ const QHash<int, QString>& GermanTexts() {
                         u"Einstellungen und eingelernten Sender gehen verloren. Wollen Sie fortfahren?")},
         {196, QStringLiteral(u"Der Name enthält Zeichen, die nicht gespeichert werden können.\nNicht erlaubt "
                              u"sind \";\", \"\\\" und Zeichen außerhalb des Zeichensatzes ISO 8859-1.")},
+        {197,
+         QStringLiteral(u"Eine frühere Übertragung zu diesem TK570 wurde nicht abgeschlossen; das Gerät "
+                        u"enthält deshalb möglicherweise unvollständige Daten.\nJa: die Übertragung jetzt "
+                        u"abschließen.\nNein: die unterbrochene Übertragung verwerfen.\nAbbrechen: beim "
+                        u"nächsten Verbinden erneut fragen.")},
         {1001, QStringLiteral(u"Verbindung trennen")},
     };
     return texts;

@@ -3,46 +3,50 @@
 #include "config/ChannelNamesBlock.h"
 #include "config/ChannelTable.h"
 #include "config/VerifiedWrite.h"
+#include "config/WriteJournal.h"
 #include "device/I2cResult.h"
 
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
 
+// The pieces and key bytes are kept in the journal until all of them were written and read
+// back, so that a transfer cut short can be completed at the next connect.
 int ConfigurationWriter::WriteConfiguration() {
-    QString remaining = BuildChannelNamesText(s_.channels);
-    int address = 0x0000;
-    int result = 0;
-    s_.user.openProgress({135, 134, s_.text(135), s_.text(134), static_cast<int>(remaining.size())});
-    while (!remaining.isEmpty()) {
-        s_.clock.sleepMs(50);
-        const QString piece = remaining.left(32);
-        remaining.remove(0, piece.size());
-        result = VerifiedWrite(s_).eepromPiece(address, piece, nullptr);
-        if (result != I2cResult::Success) {
-            s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
-            break;
+    const QString text = BuildChannelNamesText(s_.channels);
+    std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(0x0000, text);
+    const std::size_t pieces = steps.size();
+    for (const ChannelRow& row : s_.listRows) {
+        ChannelRecord& record = s_.channels.at(static_cast<std::size_t>(row.index));
+        record.packed = PackKeyCodes(record.keyCodes);
+        steps.push_back(VerifiedWrite::keyBytesStep(row.index, record.packed));
+    }
+    if (s_.link.TransferClassOf(s_.activeHandle) == TransferClass::None) {
+        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
+        return I2cResult::NotTransferred;
+    }
+    const WriteJournal journal(s_.journalFolder);
+    const QString serial = s_.interfaceSerial();
+    journal.begin(serial, steps);
+    s_.user.openProgress({135, 134, s_.text(135), s_.text(134), static_cast<int>(text.size())});
+    int result = I2cResult::Success;
+    for (std::size_t i = 0; i < steps.size() && result == I2cResult::Success; ++i) {
+        if (i < pieces) {
+            s_.clock.sleepMs(50);
         }
-        address += 32;
-        s_.user.setProgressPosition(address);
-        if (remaining.isEmpty()) {
-            result = writeKeyBytesOfListedChannels();
+        result = VerifiedWrite(s_).step(steps[i], nullptr);
+        if (result != I2cResult::Success) {
+            s_.writeLog(QStringLiteral("Fehler"),
+                        i < pieces ? QStringLiteral("Fehler beim Schreiben des EEPROMs")
+                                   : QStringLiteral("PXM31 Custom Bytes nicht geschrieben"));
+        } else if (i < pieces) {
+            s_.user.setProgressPosition(steps[i].target + 32);
+        } else {
+            s_.clock.sleepMs(50);
         }
     }
     s_.user.closeProgress();
-    return result;
-}
-
-// Rows stand for the channels the transceiver reported as occupied; a row always addresses
-// its own channel, whatever number its record holds.
-int ConfigurationWriter::writeKeyBytesOfListedChannels() {
-    int result = I2cResult::Success;
-    for (const ChannelRow& row : s_.listRows) {
-        result = VerifiedWrite(s_).keyBytes(row.index);
-        if (result != I2cResult::Success) {
-            s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("PXM31 Custom Bytes nicht geschrieben"));
-            return result;
-        }
-        s_.clock.sleepMs(50);
+    if (result == I2cResult::Success) {
+        journal.finish(serial);
     }
     return result;
 }

@@ -14,7 +14,5 @@ public:
     void TransferConfigurationCommand();
 
 private:
-    int writeKeyBytesOfListedChannels();
-
     GatewaySession& s_;
 };

@@ -64,16 +64,18 @@ int VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
     return s_.eeprom.ReadEepromBlock(handle, length, bytes);
 }
 
-int VerifiedWrite::keyBytes(int channelIndex) {
-    const PackedKeys meant = PackKeyCodes(s_.channels.at(static_cast<std::size_t>(channelIndex)).keyCodes);
+int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        result = s_.WriteChannelKeyBytes(channelIndex);
+        result = s_.transceiver.WriteKeyBytes(s_.activeHandle, channelIndex, packed);
+        if (result == 0) {
+            s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"));
+        }
         if (result != I2cResult::Success) {
             continue;
         }
         const Transceiver::KeyBytesRead read = s_.transceiver.ReadKeyBytes(s_.activeHandle, channelIndex);
-        if (read.failedStep == Transceiver::KeyReadStep::None && read.packed == meant) {
+        if (read.failedStep == Transceiver::KeyReadStep::None && read.packed == packed) {
             return I2cResult::Success;
         }
         result = read.failedStep == Transceiver::KeyReadStep::None ? I2cResult::ReadBackDiffers
@@ -102,4 +104,45 @@ int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
         }
     }
     return result;
+}
+
+int VerifiedWrite::step(const WriteStep& step, TransferProgress* progress) {
+    switch (step.kind) {
+        case WriteStep::Kind::EepromPiece:
+            return eepromPiece(step.target, QString::fromLatin1(step.bytes), progress);
+        case WriteStep::Kind::KeyBytes:
+            return keyBytes(step.target, {static_cast<std::uint8_t>(step.bytes.at(0)),
+                                          static_cast<std::uint8_t>(step.bytes.at(1))});
+        case WriteStep::Kind::BridgeBlock: {
+            BridgeBlock block{};
+            std::copy_n(step.bytes.begin(), std::min<qsizetype>(step.bytes.size(), 32), block.begin());
+            return bridgeBlock(block);
+        }
+    }
+    return I2cResult::NotTransferred;
+}
+
+std::vector<WriteStep> VerifiedWrite::eepromSteps(int address, const QString& text) {
+    std::vector<WriteStep> steps;
+    for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {
+        const ByteText bytes = storedForm(text.mid(offset, 32));
+        QByteArray piece;
+        for (char16_t byte : bytes) {
+            piece.append(static_cast<char>(byte));
+        }
+        steps.push_back({WriteStep::Kind::EepromPiece, address, piece});
+    }
+    return steps;
+}
+
+WriteStep VerifiedWrite::keyBytesStep(int channelIndex, PackedKeys packed) {
+    QByteArray bytes;
+    bytes.append(static_cast<char>(packed.ab));
+    bytes.append(static_cast<char>(packed.cd));
+    return {WriteStep::Kind::KeyBytes, channelIndex, bytes};
+}
+
+WriteStep VerifiedWrite::bridgeStep(const BridgeBlock& block) {
+    return {WriteStep::Kind::BridgeBlock, 0,
+            QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()))};
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "config/WriteStep.h"
 #include "connection/GatewaySession.h"
 #include "device/DaliBridge.h"
 
@@ -19,10 +20,16 @@ public:
     // Pieces of at most 32 characters from the address on; stops at the first that fails.
     // A pause before each piece when pauseMs > 0.
     int eepromText(int address, const QString& text, TransferProgress* progress, int pauseMs = 0);
-    // The key bytes of one channel of the channel table (packed from its key codes).
-    int keyBytes(int channelIndex);
+    // The key bytes of one channel.
+    int keyBytes(int channelIndex, PackedKeys packed);
     // The bridge block; its first 16 bytes (the code bytes) are compared.
     int bridgeBlock(const BridgeBlock& block);
+    int step(const WriteStep& step, TransferProgress* progress);
+
+    // The steps of an EEPROM text written in 32-byte pieces from the address.
+    static std::vector<WriteStep> eepromSteps(int address, const QString& text);
+    static WriteStep keyBytesStep(int channelIndex, PackedKeys packed);
+    static WriteStep bridgeStep(const BridgeBlock& block);
 
 private:
     int readBack(int address, int length, ByteText& bytes);

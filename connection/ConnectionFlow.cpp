@@ -3,6 +3,8 @@
 #include "config/ChannelTable.h"
 #include "config/ConfigurationReader.h"
 #include "config/FactoryResetFlow.h"
+#include "config/VerifiedWrite.h"
+#include "config/WriteJournal.h"
 #include "dali/FunctionNamesBlock.h"
 #include "device/I2cResult.h"
 
@@ -117,6 +119,7 @@ int ConnectionFlow::ProbeAndInitialise() {
     if (s_.SetTransceiverMode(Transceiver::Receive) != I2cResult::Success) {
         return 0;
     }
+    offerToCompleteUnfinishedTransfer();
     // Only a names block that was read whole and is empty or unmarked is a new gateway's.
     QString names;
     if (ReadNamesText(names) == I2cResult::Success && names.isEmpty()) {
@@ -149,6 +152,42 @@ int ConnectionFlow::ProbeAndInitialise() {
     SetOnlineState();
     s_.user.enableKeyPanel(false);
     return 1;
+}
+
+// Runs before the first reading, so that the window shows the gateway as the completed
+// transfer left it.
+void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
+    const WriteJournal journal(s_.journalFolder);
+    const QString serial = s_.interfaceSerial();
+    const std::optional<std::vector<WriteStep>> steps = journal.unfinished(serial);
+    if (!steps) {
+        return;
+    }
+    switch (s_.message({UnfinishedTransferText}, 113, Icon::Question, Buttons::YesNoCancel)) {
+        case UserAnswer::Yes:
+            break;
+        case UserAnswer::No:
+            journal.finish(serial);
+            return;
+        default:
+            return;
+    }
+    s_.writeLog(QStringLiteral("Aufruf"), QStringLiteral("Unterbrochene Übertragung abschließen"));
+    s_.user.openProgress({135, 134, s_.text(135), s_.text(134), static_cast<int>(steps->size())});
+    int result = I2cResult::Success;
+    for (std::size_t i = 0; i < steps->size() && result == I2cResult::Success; ++i) {
+        result = VerifiedWrite(s_).step((*steps)[i], nullptr);
+        s_.user.setProgressPosition(static_cast<int>(i) + 1);
+    }
+    s_.user.closeProgress();
+    if (result == I2cResult::Success) {
+        journal.finish(serial);
+        s_.message({129}, 113, Icon::Information);
+    } else {
+        s_.writeLog(QStringLiteral("Fehler"),
+                    QStringLiteral("Unterbrochene Übertragung nicht abgeschlossen"));
+        s_.message({106}, 109, Icon::Error);
+    }
 }
 
 int ConnectionFlow::ReadNamesText(QString& names) {

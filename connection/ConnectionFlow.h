@@ -28,6 +28,9 @@ private:
     // The interface in use is still among the attached ones.
     bool activeInterfaceAttached();
     void closeAfterFailedConnect();
+    // An earlier transfer through this interface that did not finish: complete it, discard it
+    // or leave it for the next connect, as the user chooses.
+    void offerToCompleteUnfinishedTransfer();
 
     GatewaySession& s_;
 };

@@ -47,6 +47,8 @@ public:
     IowHandle openedHandle;
     IowHandle activeHandle;
     int presence = 0;  // bus presence bits of the last probe: 1 bridge, 2 EEPROM, 4 transceiver
+    // Where unfinished transfers are kept (the settings folder); none kept when empty.
+    QString journalFolder;
 
     ChannelTable channels;
     ChannelTable savedChannels;
@@ -65,6 +67,8 @@ public:
     UserAnswer fixedMessage(const QString& text, const QString& caption, UserMessage::Icon icon);
     void writeLog(const QString& title, const QString& text) { log.writeEntry(title, text); }
     void setLanguage(int languageId) { language = Language::forId(languageId); }
+    // The serial number of the interface in use.
+    QString interfaceSerial() { return QString::fromStdString(kit.serialNumber(activeHandle)); }
 
     // Writes the mode register and waits 100 ms (1000 ms for mode 0); a failure is only logged.
     int SetTransceiverMode(int mode);

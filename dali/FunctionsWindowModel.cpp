@@ -4,6 +4,7 @@
 
 #include "config/NameCheck.h"
 #include "config/VerifiedWrite.h"
+#include "config/WriteJournal.h"
 #include "dali/FunctionFile.h"
 #include "dali/FunctionNamesBlock.h"
 #include "device/I2cResult.h"
@@ -93,22 +94,24 @@ void FunctionsWindowModel::ReadFunctionTable() {
 
 int FunctionsWindowModel::WriteFunctionTable() {
     BusyScope busy(busy_);
-    QString rest = BuildFunctionNamesText(table_);
+    std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(0x1C00, BuildFunctionNamesText(table_));
+    steps.push_back(VerifiedWrite::bridgeStep(BuildBridgeBlock(table_)));
+    if (s_.link.TransferClassOf(s_.activeHandle) == TransferClass::None) {
+        return I2cResult::NotTransferred;
+    }
+    // Kept until done, so that a write cut short can be completed at the next connect.
+    const WriteJournal journal(s_.journalFolder);
+    const QString serial = s_.interfaceSerial();
+    journal.begin(serial, steps);
     s_.user.openProgress({135, 134, s_.text(135), s_.text(134), 100});
     PortProgress progress(s_.user);
     int result = I2cResult::Success;
-    for (int address = 0x1C00; !rest.isEmpty(); address += 32) {
-        result = VerifiedWrite(s_).eepromPiece(address, rest.left(32), &progress);
-        if (result != I2cResult::Success) {
-            break;
-        }
-        rest.remove(0, 32);
-    }
-    if (result == I2cResult::Success) {
-        result = VerifiedWrite(s_).bridgeBlock(BuildBridgeBlock(table_));
+    for (std::size_t i = 0; i < steps.size() && result == I2cResult::Success; ++i) {
+        result = VerifiedWrite(s_).step(steps[i], &progress);
     }
     s_.user.closeProgress();
     if (result == I2cResult::Success) {
+        journal.finish(serial);
         modified_ = false;
         hasTable_ = true;
     }

@@ -108,13 +108,21 @@ void SimInterface::carryOut(const std::vector<std::uint8_t>& report) {
 }
 
 I2cDevice* SimInterface::startTransaction(std::uint8_t address, bool read) {
-    endTransaction();  // a start while a transaction is open is a repeated start
+    // A start while a transaction is open is a repeated start, not a stop: an EEPROM page write
+    // that has not seen its stop is dropped, as the chip does.
+    openTransaction_ = nullptr;
     const bool nack = faults_.fires(faults_.nackTransaction);
     I2cDevice* device = gateway_ ? gateway_->deviceAt(address) : nullptr;
     if (nack || !device || faults_.missingDevices.count(address & 0xFE) || !device->start(read)) {
         return nullptr;
     }
     return device;
+}
+
+void SimInterface::losePower() {
+    answers_.clear();
+    openTransaction_ = nullptr;  // no stop condition reaches the bus
+    i2cEnabled_ = productId_ == IoWarrior24Pv;
 }
 
 void SimInterface::endTransaction() {

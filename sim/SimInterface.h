@@ -39,6 +39,8 @@ public:
 
     void setReadTimeout(unsigned milliseconds) { readTimeoutMs_ = milliseconds; }
     void setWriteTimeout(unsigned milliseconds) { writeTimeoutMs_ = milliseconds; }
+    // The interface is unplugged: its queued answers and an open bus transaction are gone.
+    void losePower();
     // An answer report is waiting to be read.
     bool hasAnswer() const { return !answers_.empty(); }
     std::size_t writeReport(const std::uint8_t* buffer, std::size_t length);

@@ -46,6 +46,7 @@ IowHandle SimulatedIowKit::handleOf(std::size_t index) const {
 
 void SimulatedIowKit::unplug(std::size_t index) {
     slots_.at(index).plugged = false;
+    slots_.at(index).device->losePower();
 }
 
 void SimulatedIowKit::plug(std::size_t index) {
