@@ -117,6 +117,7 @@ int ConnectionFlow::ProbeAndInitialise() {
     ResetChannelTable(s_.savedChannels);
     ClearFunctionList(s_.functions);
     if (s_.SetTransceiverMode(Transceiver::Receive) != I2cResult::Success) {
+        s_.message({108, 121}, 109, Icon::Error);  // the module did not answer: say so
         return 0;
     }
     offerToCompleteUnfinishedTransfer();

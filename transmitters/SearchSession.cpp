@@ -25,6 +25,7 @@ std::optional<int> SearchSession::tick() {
     if (s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::StatusRegister, status) !=
         I2cResult::Success) {
         timerRunning_ = false;
+        s_.message({107}, 109, Icon::Error);  // the search ended without finding: say why
         return NotFound;
     }
     switch (OutcomeOfStatus(status)) {
@@ -36,8 +37,15 @@ std::optional<int> SearchSession::tick() {
             timerRunning_ = false;
             std::uint8_t channel = 0;
             std::uint8_t key = 0;
-            s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::ChannelRegister, channel);
-            s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::KeyNumberRegister, key);
+            // A channel or key that was not read would select another transmitter's row.
+            if (s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::ChannelRegister,
+                                                       channel) != I2cResult::Success ||
+                s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::KeyNumberRegister,
+                                                       key) != I2cResult::Success) {
+                s_.message({107}, 109, Icon::Error);
+                result = NotFound;
+                break;
+            }
             foundChannel_ = channel;
             foundKey_ = key;
             result = Found;

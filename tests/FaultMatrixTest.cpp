@@ -1,0 +1,453 @@
+// Every command against every fault of the simulated gateway at every transaction position (or
+// an even spread of them): the gateway must end with the new configuration and say so, or tell
+// the user and hold the old or the new configuration, or a state that the same command, run
+// once more, turns into the new one. Prints the matrix of outcomes per interface class.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "CoreFixture.h"
+#include "FaultingIowKit.h"
+#include "config/ConfigurationReader.h"
+#include "config/ConfigurationWriter.h"
+#include "config/FactoryResetFlow.h"
+#include "dali/FunctionsWindowModel.h"
+#include "transmitters/TransmitterCommands.h"
+
+namespace {
+
+constexpr std::uint32_t NewTransmitter = 0xBEEF01;
+constexpr int MaxPositions = 120;
+
+// A gateway someone configured: own function table, channels 1, 3 and 5 named with key codes,
+// channel 2 free.
+GatewayState OldGateway() {
+    GatewayState state;
+    PutText(state, 0x1C00, QStringLiteral("Flur an;Flur aus;Dimmen;Treppe;Szene 1;b;c;d;END"));
+    state.bridgeBlock = {0x03, 0x01, 0x02, 0x05, 0x14, 0x3E, 0xBE, 0xF5,
+                         0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFE, 0xFE, 0xFF};
+    LearnChannel(state, 1, 0x10, 0x00);
+    LearnChannel(state, 3, 0x44, 0x66);
+    LearnChannel(state, 5, 0x32, 0x8E);
+    PutText(
+        state, 0x0000,
+        QStringLiteral("1;Flur;Auf;Ab;;\\2;;;;;\\3;Bad;Licht;Spiegel;Dusche;\\4;;;;;\\5;Küche;A;B;C;D\\END"));
+    return state;
+}
+
+// What a gateway holds of a configuration: names, learned channels with their key bytes, codes.
+struct Configuration {
+    std::array<std::uint8_t, 8192> eeprom;
+    std::array<TransceiverChannel, 32> channels;
+    std::array<std::uint8_t, 16> codes;
+    explicit Configuration(const GatewayState& state) : eeprom(state.eeprom), channels(state.channels) {
+        std::copy_n(state.bridgeBlock.begin(), 16, codes.begin());
+    }
+    friend bool operator==(const Configuration&, const Configuration&) = default;
+};
+
+// What the window shows and a later transfer writes.
+struct ModelView {
+    std::vector<std::tuple<int, QString, std::array<QString, 4>, KeyCodes>> channels;
+    std::vector<std::tuple<QString, int, int, int>> functions;
+    std::vector<ChannelRow> rows;
+    int currentChannel = -1;
+    explicit ModelView(const GatewaySession& s) : rows(s.listRows), currentChannel(s.currentChannel) {
+        for (const ChannelRecord& r : s.channels) {
+            channels.emplace_back(r.channelNumber, r.transmitterName, r.keyNames, r.keyCodes);
+        }
+        for (const DaliFunction& f : s.functions) {
+            functions.emplace_back(f.name, f.valueByte, f.addressByte, f.keyKind);
+        }
+    }
+    friend bool operator==(const ModelView&, const ModelView&) = default;
+};
+
+enum class Fault {
+    Nack,
+    ShortAnswer,
+    ShortRequest,
+    AnswerLost,
+    Unplug,
+    BridgeGone,
+    EepromGone,
+    TransceiverGone
+};
+const std::vector<std::pair<Fault, const char*>> Faults = {
+    {Fault::Nack, "no acknowledge"},
+    {Fault::ShortAnswer, "short answer"},
+    {Fault::ShortRequest, "short request"},
+    {Fault::AnswerLost, "read time-out"},
+    {Fault::Unplug, "unplug"},
+    {Fault::BridgeGone, "bridge missing"},
+    {Fault::EepromGone, "EEPROM missing"},
+    {Fault::TransceiverGone, "transceiver missing"},
+};
+
+enum class Outcome {
+    SuccessNew,
+    ToldOld,
+    ToldNew,
+    ToldCompleted,
+    SuccessWrong,
+    Untold,
+    ToldLeftBroken,
+    ToldModelChanged
+};
+const std::vector<std::pair<Outcome, const char*>> Outcomes = {
+    {Outcome::SuccessNew, "ok"},
+    {Outcome::ToldOld, "told,old"},
+    {Outcome::ToldNew, "told,new"},
+    {Outcome::ToldCompleted, "told,rerun"},
+    {Outcome::SuccessWrong, "BAD:ok-but-wrong"},
+    {Outcome::Untold, "BAD:untold"},
+    {Outcome::ToldLeftBroken, "BAD:broken"},
+    {Outcome::ToldModelChanged, "BAD:model"},
+};
+bool Allowed(Outcome outcome) {
+    return outcome == Outcome::SuccessNew || outcome == Outcome::ToldOld || outcome == Outcome::ToldNew ||
+           outcome == Outcome::ToldCompleted;
+}
+
+const std::set<int> FailureTexts = {104, 105, 106, 107, 108, 130, 132, 172, 185};
+
+// One run of the program: a session over the faulting kit, on a gateway of its own.
+struct Program {
+    Program(SimulatedIowKit& kit, VirtualClock& clock, const QString& folder)
+        : faulting(kit), session(faulting, clock, user, log, texts) {
+        session.journalFolder = folder;
+    }
+    bool told(std::size_t fromMessage = 0) const {
+        for (std::size_t i = fromMessage; i < user.messages.size(); ++i) {
+            for (int id : user.messages[i].textIds) {
+                if (FailureTexts.count(id)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    FaultingIowKit faulting;
+    ScriptedUserPort user;
+    CLogFile log;
+    TextCatalog texts{QStringLiteral(TK570_LANGUAGE_DIR)};
+    GatewaySession session;
+    std::unique_ptr<FunctionsWindowModel> window;
+};
+
+struct Command {
+    const char* name;
+    bool startsOnline;
+    // A failure must leave the model as it was before the command (a read).
+    bool keepsModelOnFailure;
+    // The user's part before the command: the edits the command is to store.
+    std::function<void(Program&)> prepare;
+    // The command; gives whether it reached its end as a success.
+    std::function<bool(Program&)> run;
+};
+
+void Edit(Program& p) {
+    p.session.channels[0].transmitterName = QStringLiteral("Flur im Erdgeschoss");
+    p.session.channels[2].keyNames[1] = QStringLiteral("Spiegelschrank");
+    p.session.channels[4].keyCodes = {4, 6, 6, 2};
+}
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"connect", false, true, [](Program&) {},
+         [](Program& p) {
+             ConnectionFlow(p.session).ConnectGateway();
+             return static_cast<bool>(p.session.activeHandle);
+         }},
+        {"read", true, true, [](Program&) {},
+         [](Program& p) {
+             ConfigurationReader(p.session).ReadConfigurationCommand();
+             return true;
+         }},
+        {"write", true, false, Edit,
+         [](Program& p) {
+             ConfigurationWriter(p.session).TransferConfigurationCommand();
+             return true;
+         }},
+        {"factory reset", true, false, [](Program&) {},
+         [](Program& p) {
+             FactoryResetFlow(p.session).FactoryReset();
+             return true;
+         }},
+        {"learn", true, false, [](Program&) {},
+         [](Program& p) {
+             p.user.names = {QStringLiteral("Neu")};
+             p.user.duringDialog = [&p](int tick) {
+                 if (tick == 2) {
+                     p.faulting.inner().pressKey(NewTransmitter, 0);
+                 }
+             };
+             TransmitterCommands(p.session).AddTransmitter();
+             return p.session.channels[1].transmitterName == QStringLiteral("Neu");
+         }},
+        {"search", true, false, [](Program&) {},
+         [](Program& p) {
+             p.user.duringDialog = [&p](int tick) {
+                 if (tick == 2) {
+                     p.faulting.inner().pressKey(0xA003, 2);
+                 }
+             };
+             TransmitterCommands(p.session).SearchTransmitter();
+             return p.session.currentChannel == 2;
+         }},
+        {"rename and write", true, false, [](Program&) {},
+         [](Program& p) {
+             p.session.SelectRow(1);
+             p.user.names = {QStringLiteral("Bad oben")};
+             TransmitterCommands(p.session).RenameTransmitter();
+             ConfigurationWriter(p.session).TransferConfigurationCommand();
+             return true;
+         }},
+        {"functions write", true, false, [](Program&) {},
+         [](Program& p) {
+             if (!p.window) {
+                 p.window =
+                     std::make_unique<FunctionsWindowModel>(p.session, QString(), std::array<int, 8>{});
+                 p.window->Open();
+                 DaliFunction edited = p.window->table()[3];
+                 edited.name = QStringLiteral("Treppe oben");
+                 edited.valueByte = 0x24;
+                 p.window->ApplyEdit(3, edited);
+             }
+             p.user.answers = {UserAnswer::Yes};
+             p.window->WriteCommand();
+             return true;
+         }},
+    };
+    return commands;
+}
+
+// The interface class under test, with the gateway's states before and after a clean run.
+class FaultMatrix : public ::testing::TestWithParam<std::uint16_t> {
+protected:
+    struct World {
+        explicit World(std::uint16_t product) { kit.addInterface(product, "00001A2B", OldGateway()); }
+        GatewayState& gateway() { return kit.simInterface(0).gateway()->state(); }
+        VirtualClock clock;
+        SimulatedIowKit kit{clock};
+        QTemporaryDir folder;
+    };
+
+    // Online as after a connect, without running the connect again for every position.
+    void bringOnline(Program& p) {
+        GatewaySession& s = p.session;
+        s.openedHandle = s.activeHandle = s.kit.openAll();
+        s.kit.setReadTimeout(s.activeHandle, I2cLink::ReportTimeoutMs);
+        s.kit.setWriteTimeout(s.activeHandle, I2cLink::ReportTimeoutMs);
+        s.link.SetI2cMode(s.activeHandle, 1);
+        s.restoreModelState(connected_);
+    }
+
+    void SetUp() override {
+        World world(GetParam());
+        Program p(world.kit, world.clock, world.folder.path());
+        ConnectionFlow(p.session).ConnectGateway();
+        ASSERT_TRUE(p.session.activeHandle);
+        connected_ = p.session.modelState();
+    }
+
+    struct Reference {
+        Configuration after;
+        ModelView model;
+        std::map<Fault, int> events;  // events of each fault's kind that the command causes
+    };
+
+    Reference reference(const Command& command) {
+        World world(GetParam());
+        Program p(world.kit, world.clock, world.folder.path());
+        if (command.startsOnline) {
+            bringOnline(p);
+        }
+        command.prepare(p);
+        SimInterface& sim = world.kit.simInterface(0);
+        sim.clearLog();
+        const std::size_t requestsBefore = p.faulting.requests();
+        EXPECT_TRUE(command.run(p)) << command.name;
+        EXPECT_FALSE(p.told()) << command.name;
+        int transactions = 0;
+        int answers = 0;
+        for (const ReportLogEntry& entry : sim.log()) {
+            if (entry.direction == ReportLogEntry::Direction::FromInterface) {
+                ++answers;
+            } else if (entry.direction == ReportLogEntry::Direction::ToInterface &&
+                       ((entry.bytes[0] == 0x02 && (entry.bytes[1] & 0x80)) || entry.bytes[0] == 0x03)) {
+                ++transactions;
+            }
+        }
+        const int requests = static_cast<int>(p.faulting.requests() - requestsBefore);
+        return {Configuration(world.gateway()),
+                ModelView(p.session),
+                {{Fault::Nack, transactions},
+                 {Fault::ShortAnswer, answers},
+                 {Fault::ShortRequest, requests},
+                 {Fault::AnswerLost, answers},
+                 {Fault::Unplug, requests},
+                 {Fault::BridgeGone, requests},
+                 {Fault::EepromGone, requests},
+                 {Fault::TransceiverGone, requests}}};
+    }
+
+    static std::vector<int> positions(int total) {
+        std::vector<int> chosen;
+        if (total <= MaxPositions) {
+            for (int p = 1; p <= total; ++p) {
+                chosen.push_back(p);
+            }
+            return chosen;
+        }
+        for (int i = 0; i < MaxPositions; ++i) {
+            chosen.push_back(1 + static_cast<int>((static_cast<long>(i) * (total - 1)) / (MaxPositions - 1)));
+        }
+        return chosen;
+    }
+
+    Outcome runWithFault(const Command& command, const Reference& ref, const Configuration& old, Fault fault,
+                         int position) {
+        World world(GetParam());
+        SimFaults& faults = world.kit.simInterface(0).faults();
+        auto program = std::make_unique<Program>(world.kit, world.clock, world.folder.path());
+        if (command.startsOnline) {
+            bringOnline(*program);
+        }
+        command.prepare(*program);
+        const ModelView before(program->session);
+        bool unplugged = false;
+        switch (fault) {
+            case Fault::Nack:
+                faults.nackTransaction = position;
+                break;
+            case Fault::ShortAnswer:
+                faults.shortAnswer = position;
+                break;
+            case Fault::ShortRequest:
+                faults.shortWrite = position;
+                break;
+            case Fault::AnswerLost:
+                faults.readTimeout = position;
+                break;
+            case Fault::Unplug:
+                program->faulting.atRequest(position, [&] {
+                    world.kit.unplug(0);
+                    unplugged = true;
+                });
+                break;
+            case Fault::BridgeGone:
+            case Fault::EepromGone:
+            case Fault::TransceiverGone: {
+                const std::uint8_t address = fault == Fault::BridgeGone   ? 0x40
+                                             : fault == Fault::EepromGone ? 0xA0
+                                                                          : 0xC4;
+                program->faulting.atRequest(position,
+                                            [&faults, address] { faults.missingDevices.insert(address); });
+                break;
+            }
+        }
+        const bool reachedEnd = command.run(*program);
+        if (unplugged) {
+            ConnectionFlow(program->session).OnDeviceChange();  // what the hot-plug monitor reports
+        }
+        // The fault clears.
+        program->faulting.disarm();
+        faults = SimFaults{};
+        world.kit.plug(0);
+
+        const bool told = program->told();
+        const Configuration now(world.gateway());
+        if (!told) {
+            if (!reachedEnd) {
+                return Outcome::Untold;
+            }
+            return now == ref.after && ModelView(program->session) == ref.model ? Outcome::SuccessNew
+                                                                                : Outcome::SuccessWrong;
+        }
+        // A failed read leaves what the window showed, so that a transfer writes only that.
+        const bool programEnded = program->user.endedWith >= 0;
+        if (command.keepsModelOnFailure && !programEnded && !(ModelView(program->session) == before)) {
+            return Outcome::ToldModelChanged;
+        }
+        if (now == ref.after) {
+            return Outcome::ToldNew;
+        }
+        if (now == old) {
+            return Outcome::ToldOld;
+        }
+        // Told, and neither: the same command once more must complete it.
+        if (programEnded) {
+            program = std::make_unique<Program>(world.kit, world.clock, world.folder.path());
+            program->user.answers = {UserAnswer::Yes};  // complete what was left unfinished
+            ConnectionFlow(program->session).ConnectGateway();
+            program->user.answers.clear();
+            if (command.startsOnline) {
+                command.prepare(*program);
+                command.run(*program);
+            }
+        } else {
+            const std::size_t before = program->user.messages.size();
+            command.run(*program);
+            if (program->told(before)) {
+                return Outcome::ToldLeftBroken;
+            }
+        }
+        return Configuration(world.gateway()) == ref.after ? Outcome::ToldCompleted : Outcome::ToldLeftBroken;
+    }
+
+    ModelState connected_;
+};
+
+TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
+    const Configuration old(OldGateway());
+    std::printf("\nFault matrix, IO-Warrior %s (product 0x%04X)\n", GetParam() == 0x1503 ? "56" : "24",
+                GetParam());
+    std::printf("%-18s %-20s %5s", "command", "fault", "runs");
+    for (const auto& [outcome, label] : Outcomes) {
+        std::printf(" %s", label);
+    }
+    std::printf("\n");
+    int bad = 0;
+    for (const Command& command : Commands()) {
+        const Reference ref = reference(command);
+        for (const auto& [fault, faultName] : Faults) {
+            std::map<Outcome, int> counts;
+            std::vector<int> badPositions;
+            const std::vector<int> chosen = positions(ref.events.at(fault));
+            for (int position : chosen) {
+                const Outcome outcome = runWithFault(command, ref, old, fault, position);
+                ++counts[outcome];
+                if (!Allowed(outcome)) {
+                    badPositions.push_back(position);
+                }
+            }
+            std::printf("%-18s %-20s %5zu", command.name, faultName, chosen.size());
+            for (const auto& [outcome, label] : Outcomes) {
+                std::printf(" %*d", static_cast<int>(std::string(label).size()), counts[outcome]);
+            }
+            std::printf("\n");
+            for (int position : badPositions) {
+                ADD_FAILURE() << command.name << ", " << faultName << " at position " << position;
+                ++bad;
+            }
+        }
+    }
+    std::fflush(stdout);
+    EXPECT_EQ(bad, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InterfaceClasses, FaultMatrix, ::testing::Values(0x1501, 0x1503),
+                         [](const auto& info) {
+                             return info.param == 0x1503 ? "IoWarrior56" : "IoWarrior24";
+                         });
+
+}  // namespace
