@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "config/ConfigurationReader.h"
 #include "config/ConfigurationWriter.h"
@@ -32,6 +33,8 @@
 #include "ui/CMyEdit.h"
 #include "ui/CWaiterDlg.h"
 #include "ui/CWarning.h"
+#include "ui/CommandKeyGuard.h"
+#include "ui/InputDropper.h"
 #include "ui/KeyPanel.h"
 #include "ui/Pictures.h"
 #include "ui/TickingDialog.h"
@@ -57,6 +60,7 @@ CSonkariNodeDlg::CSonkariNodeDlg(IowKit& kit, Clock& clock, const TextCatalog& t
     buildCentralArea();
     buildStatusLine();
     commands_->build(session_.language.isGerman());
+    new CommandKeyGuard(this);
     setTexts();
     setOnline(false);
     session_.selectedRow = -1;
@@ -197,6 +201,8 @@ void CSonkariNodeDlg::run(CommandSet::Command command) {
         default:
             break;
     }
+    // What was typed or clicked while the command ran is not meant for what comes after it.
+    InputDropper::processPendingEvents();
     busy_ = false;
     if (afterCommand_) {
         afterCommand_();
@@ -214,6 +220,7 @@ void CSonkariNodeDlg::deviceChanged() {
     }
     busy_ = true;
     ConnectionFlow(session_).OnDeviceChange();
+    InputDropper::processPendingEvents();
     busy_ = false;
 }
 
@@ -303,24 +310,32 @@ UserAnswer CSonkariNodeDlg::showMessage(const UserMessage& message) {
     QMessageBox box(icon, message.caption, message.text, QMessageBox::NoButton, this);
     const bool german = session_.language.isGerman();
     auto add = [&](QMessageBox::StandardButton button, const QString& text) {
-        box.addButton(button)->setText(text);
+        QPushButton* added = box.addButton(button);
+        added->setText(text);
+        return added;
     };
+    // Enter gives a question's safe answer: Cancel, or No where there is no Cancel. What is lost
+    // or reset is only ever chosen on purpose.
+    QPushButton* safeChoice = nullptr;
     switch (message.buttons) {
         case Buttons::Ok:
             add(QMessageBox::Ok, session_.text(139));
             break;
         case Buttons::OkCancel:
             add(QMessageBox::Ok, session_.text(139));
-            add(QMessageBox::Cancel, session_.text(137));
+            safeChoice = add(QMessageBox::Cancel, session_.text(137));
             break;
         case Buttons::YesNoCancel:
         case Buttons::YesNo:
             add(QMessageBox::Yes, german ? QStringLiteral("&Ja") : QStringLiteral("&Yes"));
-            add(QMessageBox::No, german ? QStringLiteral("&Nein") : QStringLiteral("&No"));
+            safeChoice = add(QMessageBox::No, german ? QStringLiteral("&Nein") : QStringLiteral("&No"));
             if (message.buttons == Buttons::YesNoCancel) {
-                add(QMessageBox::Cancel, session_.text(137));
+                safeChoice = add(QMessageBox::Cancel, session_.text(137));
             }
             break;
+    }
+    if (safeChoice) {
+        box.setDefaultButton(safeChoice);
     }
     // Waiting for the user is no time for a wait cursor.
     const bool hadCursor = waitCursors_ > 0;
@@ -351,7 +366,7 @@ void CSonkariNodeDlg::openProgress(const ProgressSpec& progress) {
     waiter_->setRange(progress.maximum, 1, 0);
     waiter_->show();
     waiter_->raise();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    InputDropper::processPendingEvents();
 }
 
 void CSonkariNodeDlg::setProgressPosition(int position) {
@@ -396,20 +411,44 @@ int CSonkariNodeDlg::chooseInterface(const QStringList& interfaceTexts) {
     return devices.exec() == QDialog::Accepted ? devices.chosen() : -1;
 }
 
+// The list, the key panel and the transmitter commands always agree: the channel whose keys are
+// shown stays selected while it is listed; otherwise nothing is selected, the key panel is
+// cleared and rename and remove are off, so no command acts on a row that is not highlighted.
 void CSonkariNodeDlg::showChannelRows(const std::vector<ChannelRow>& rows) {
-    const QSignalBlocker blocker(list_);
-    list_->clear();
-    for (const ChannelRow& row : rows) {
-        auto* item = new QTreeWidgetItem(list_);
-        if (row.marked) {
-            item->setIcon(0, Picture(QStringLiteral("warning")));
+    const int shownChannel = selectedChannel();
+    {
+        const QSignalBlocker blocker(list_);
+        list_->clear();
+        for (const ChannelRow& row : rows) {
+            auto* item = new QTreeWidgetItem(list_);
+            if (row.marked) {
+                item->setIcon(0, Picture(QStringLiteral("warning")));
+            }
+            item->setText(1, QStringLiteral("%1").arg(row.channelNumber, 2, 10, QChar(u'0')));
+            item->setText(2, row.transmitterName);
+            item->setData(0, Qt::UserRole, row.index);
         }
-        item->setText(1, QStringLiteral("%1").arg(row.channelNumber, 2, 10, QChar(u'0')));
-        item->setText(2, row.transmitterName);
     }
+    if (shownChannel < 0) {
+        return;
+    }
+    const auto kept = std::find_if(rows.begin(), rows.end(), [shownChannel](const ChannelRow& row) {
+        return row.index == shownChannel;
+    });
+    if (kept == rows.end()) {
+        clearKeyPanel();
+        return;
+    }
+    selectListRow(static_cast<int>(kept - rows.begin()));
+}
+
+int CSonkariNodeDlg::selectedChannel() const {
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : selected.front()->data(0, Qt::UserRole).toInt();
 }
 
 void CSonkariNodeDlg::clearKeyPanel() {
+    session_.selectedRow = -1;
     {
         const QSignalBlocker blocker(list_);
         list_->clearSelection();

@@ -36,7 +36,11 @@ public:
     void setAfterCommand(std::function<void()> after) { afterCommand_ = std::move(after); }
     bool isBusy() const { return busy_; }
     // The settings folder: where function files are looked for first.
-    void setSettingsFolder(const QString& folder) { settingsFolder_ = folder; }
+    // Unfinished transfers are kept there too.
+    void setSettingsFolder(const QString& folder) {
+        settingsFolder_ = folder;
+        session_.journalFolder = folder;
+    }
     // Shows a dialog of the functions window before it runs, for tests; none by default.
     std::function<void(QDialog&)> beforeFunctionsWindow;
     // The period of the learn and search dialogs' timer; tests make it 0.
@@ -88,6 +92,8 @@ private:
     void setTexts();
     void layoutCentralArea();
     void rowSelected();
+    // The channel of the selected row, or -1.
+    int selectedChannel() const;
     void showListMenu(const QPoint& position);
     void setTransmitterMenuItems(bool on);
     void updateConnectionButtons();

@@ -9,7 +9,8 @@
 #include <functional>
 
 // Answers modal dialogs as they open, from a zero-time timer: message boxes with the planned
-// button (OK, or Yes, when nothing is planned), other dialogs with the planned action.
+// action or else the planned button (OK, or Yes, when nothing is planned), other dialogs with
+// the planned action.
 class DialogAnswerer : public QObject {
 public:
     DialogAnswerer() {
@@ -21,6 +22,7 @@ public:
     QStringList texts;     // the text of every message box, in order
     QStringList captions;  // and its caption
     std::deque<QMessageBox::StandardButton> plan;
+    std::deque<std::function<void(QMessageBox*)>> boxActions;  // taken before the plan
     std::deque<std::function<void(QWidget*)>> dialogActions;
 
 private:
@@ -34,6 +36,12 @@ private:
             box->setProperty("answered", true);
             texts << box->text();
             captions << box->windowTitle();
+            if (!boxActions.empty()) {
+                auto action = boxActions.front();
+                boxActions.pop_front();
+                action(box);
+                return;
+            }
             QMessageBox::StandardButton button = QMessageBox::NoButton;
             if (!plan.empty()) {
                 button = plan.front();

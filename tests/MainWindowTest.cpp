@@ -1,3 +1,4 @@
+#include <qpa/qwindowsysteminterface.h>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -10,76 +11,46 @@
 
 #include "CoreFixture.h"
 #include "DialogAnswerer.h"
+#include "MainWindowSetup.h"
 #include "app/CSonkariNodeDlg.h"
-#include "ui/CBitmapPickerCombo.h"
+#include "config/ChannelTable.h"
+#include "ui/CEditSender.h"
 #include "ui/CMyEdit.h"
-#include "ui/KeyPanel.h"
+#include "ui/InputDropper.h"
 
-namespace {
-
-// Channels 2, 5 and 9 learned; channel 5's key B holds the two-key function 2 while its key A
-// holds function 3 (one-key).
-GatewayState TestGateway() {
-    GatewayState state = ConfiguredGateway();
-    LearnChannel(state, 2, 0x00, 0x00);
-    LearnChannel(state, 5, 0x34, 0x00);
-    LearnChannel(state, 9, 0x00, 0x00);
-    PutText(
-        state, 0x0000,
-        QStringLiteral(
-            "1;;;;;\\2;Flur;Licht;;;\\3;;;;;\\4;;;;;\\5;Küche;;;;\\6;;;;;\\7;;;;;\\8;;;;;\\9;Bad;;;;\\END"));
-    return state;
-}
-
-}  // namespace
+Q_DECLARE_METATYPE(UserMessage::Buttons)
+Q_DECLARE_METATYPE(UserAnswer)
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    struct Setup {
-        explicit Setup(int languageId = Language::GermanId,
-                       const QString& languageFolder = TK570_LANGUAGE_DIR)
-            : texts(languageFolder) {
-            kit.addInterface(0x1501, "00001A2B", TestGateway());
-            window = std::make_unique<CSonkariNodeDlg>(kit, clock, texts, log, languageId);
-            window->setProgramEnd([this](int status) { endedWith = status; });
-            window->show();
-            window->activateWindow();
-            QApplication::setActiveWindow(window.get());
-            QCoreApplication::processEvents();
-        }
-        void connect() {
-            window->run(CommandSet::Connect);
-            QCoreApplication::processEvents();
-        }
-        // Accelerators reach only the active window; message boxes take the activation with them.
-        void activate() {
-            QApplication::setActiveWindow(window.get());
-            QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        }
-        void selectRow(int row) {
-            window->channelList()->setCurrentItem(window->channelList()->topLevelItem(row));
-        }
-        CBitmapPickerCombo* combo(int key) { return window->keyPanel().combo(key); }
-        void choose(int key, int item) {
-            combo(key)->setCurrentIndex(item);
-            Q_EMIT combo(key)->activated(item);
-        }
-        ChannelRecord& record(int index) {
-            return window->session().channels[static_cast<std::size_t>(index)];
-        }
-        QAction* action(const char* number) {
-            return window->findChild<QAction*>(QString::fromLatin1(number));
-        }
+    using Setup = MainWindowSetup;
 
-        VirtualClock clock;
-        SimulatedIowKit kit{clock};
-        TextCatalog texts;
-        CLogFile log;
-        std::unique_ptr<CSonkariNodeDlg> window;
-        int endedWith = -1;
-    };
+    // Input as the window system gives it: queued, and handled when events are next processed.
+    static void postCtrlR(QWidget* window) {
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window->windowHandle(), QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier);
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window->windowHandle(), QEvent::KeyRelease, Qt::Key_R, Qt::ControlModifier);
+    }
+    static void postClick(QWidget* target) {
+        QWidget* window = target->window();
+        const QPointF local = target->mapTo(window, target->rect().center());
+        const QPointF global = target->mapToGlobal(target->rect().center());
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    }
+    // Enter on the box's focused button, as a user gives it. A box that ignores Enter is closed
+    // with its first button, so that the test fails instead of waiting.
+    static void pressEnter(QMessageBox* box) {
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        if (box->isVisible()) {
+            box->buttons().front()->click();
+        }
+    }
 
 private Q_SLOTS:
     void twoKeyFunctionOnKeyADisablesKeyBAndAOneKeyFunctionEnablesItAgain() {
@@ -260,6 +231,176 @@ private Q_SLOTS:
         QVERIFY(!s.window->keyPanel().isEnabled());
         QCOMPARE(s.window->session().currentChannel, -1);
         QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::RenameTransmitter));
+    }
+
+    void namesLongerThan32CharactersFromTheGatewayShowWholeAndStayUnchanged() {
+        const QString transmitterName = QStringLiteral("Treppenhaus Nord Erdgeschoss links 1234");
+        const QString keyName = QStringLiteral("Deckenlicht Flur und Treppe bis Keller!");
+        QCOMPARE(transmitterName.size(), 39);
+        QCOMPARE(keyName.size(), 39);
+        DialogAnswerer answerer;
+        Setup s(Language::GermanId, TK570_LANGUAGE_DIR,
+                TestGateway(TestNamesBlock(transmitterName, keyName)));
+        s.connect();
+        s.selectRow(0);
+        CMyEdit* field = s.window->keyPanel().nameField(0);
+        QCOMPARE(field->text(), keyName);
+        QCOMPARE(s.window->channelList()->topLevelItem(0)->text(2), transmitterName);
+        QCOMPARE(CountUnsavedChanges(s.window->session().channels, s.window->session().savedChannels), 0);
+
+        field->setFocus();
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("xy"));
+        QCOMPARE(field->text(), keyName);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QStringLiteral("z"));  // shortened, it may not grow again
+        QCOMPARE(field->text(), keyName.chopped(1));
+        QCOMPARE(s.record(1).keyNames[0], keyName.chopped(1));
+
+        QString renameStart;
+        answerer.dialogActions = {[&renameStart](QWidget* dialog) {
+            renameStart = qobject_cast<CEditSender*>(dialog)->field()->text();
+            qobject_cast<QDialog*>(dialog)->reject();
+        }};
+        s.window->run(CommandSet::RenameTransmitter);
+        QCOMPARE(renameStart, transmitterName);
+
+        s.window->run(CommandSet::WriteConfiguration);  // the question and the notice answered with OK
+        const QString written = TextAt(s.gateway(), 0x0000, 200);
+        QVERIFY2(written.contains(QStringLiteral("2;%1;%2;").arg(transmitterName, keyName.chopped(1))),
+                 qPrintable(written));
+    }
+
+    void writingTheConfigurationKeepsTheShownChannelSelected() {
+        DialogAnswerer answerer;
+        Setup s;
+        s.connect();
+        s.selectRow(1);  // channel 05
+        QTest::keyClicks(s.window->keyPanel().nameField(2), QStringLiteral("Neu"));
+        s.window->run(CommandSet::WriteConfiguration);
+        QCOMPARE(answerer.texts.size(), 2);  // the question and the notice, both with OK
+
+        const QList<QTreeWidgetItem*> selected = s.window->channelList()->selectedItems();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.front()->text(1), QStringLiteral("05"));
+        QCOMPARE(s.window->session().selectedRow, 1);
+        QCOMPARE(s.window->session().currentChannel, 4);
+        QVERIFY(s.window->keyPanel().isEnabled());
+        QCOMPARE(s.window->keyPanel().nameField(2)->text(), QStringLiteral("Neu"));
+        for (auto command : {CommandSet::RenameTransmitter, CommandSet::RemoveTransmitter}) {
+            QVERIFY(s.window->commands().isMenuEnabled(command));
+            QVERIFY(s.window->commands().isButtonEnabled(command));
+        }
+    }
+
+    void aListWithoutTheShownChannelLeavesNothingSelectedAndRenameAndRemoveOff() {
+        DialogAnswerer answerer;
+        Setup s;
+        s.connect();
+        s.selectRow(1);
+        std::vector<ChannelRow>& rows = s.window->session().listRows;
+        rows.erase(rows.begin() + 1);
+        s.window->showChannelRows(rows);
+        QVERIFY(s.window->channelList()->selectedItems().isEmpty());
+        QCOMPARE(s.window->session().selectedRow, -1);
+        QCOMPARE(s.window->session().currentChannel, -1);
+        QVERIFY(!s.window->keyPanel().isEnabled());
+        QVERIFY(s.window->keyPanel().nameField(0)->text().isEmpty());
+        for (auto command : {CommandSet::RenameTransmitter, CommandSet::RemoveTransmitter}) {
+            QVERIFY(!s.window->commands().isMenuEnabled(command));
+            QVERIFY(!s.window->commands().isButtonEnabled(command));
+        }
+    }
+
+    void enterAnswersAQuestionWithItsSafeChoice_data() {
+        QTest::addColumn<UserMessage::Buttons>("buttons");
+        QTest::addColumn<UserAnswer>("answer");
+        QTest::newRow("notice") << UserMessage::Buttons::Ok << UserAnswer::Ok;
+        QTest::newRow("ok or cancel") << UserMessage::Buttons::OkCancel << UserAnswer::Cancel;
+        QTest::newRow("yes or no") << UserMessage::Buttons::YesNo << UserAnswer::No;
+        QTest::newRow("yes, no or cancel") << UserMessage::Buttons::YesNoCancel << UserAnswer::Cancel;
+    }
+
+    void enterAnswersAQuestionWithItsSafeChoice() {
+        QFETCH(UserMessage::Buttons, buttons);
+        QFETCH(UserAnswer, answer);
+        DialogAnswerer answerer;
+        answerer.boxActions = {pressEnter};
+        Setup s;
+        UserMessage question;
+        question.text = QStringLiteral("?");
+        question.icon = UserMessage::Icon::Question;
+        question.buttons = buttons;
+        QCOMPARE(s.window->showMessage(question), answer);
+    }
+
+    void enterOnTheDisconnectQuestionKeepsTheConnectionAndTheChanges() {
+        DialogAnswerer answerer;
+        Setup s;
+        s.connect();
+        s.selectRow(0);
+        QTest::keyClicks(s.window->keyPanel().nameField(2), QStringLiteral("Neu"));
+        answerer.boxActions = {pressEnter};
+        s.window->run(CommandSet::Disconnect);
+        QCOMPARE(answerer.captions.last(), QStringLiteral("Verbindung trennen"));
+        QVERIFY(s.window->session().activeHandle);
+        QCOMPARE(s.record(1).keyNames[2], QStringLiteral("Neu"));
+    }
+
+    void inputGivenWhileAReadRunsIsDroppedNotReplayed_data() {
+        QTest::addColumn<bool>("clicks");
+        QTest::newRow("Ctrl+R") << false;
+        QTest::newRow("clicks on the read button") << true;
+    }
+
+    void inputGivenWhileAReadRunsIsDroppedNotReplayed() {
+        QFETCH(bool, clicks);
+        DialogAnswerer answerer;
+        Setup s;
+        s.connect();
+        s.activate();
+        s.clock.clearWaits();
+        s.window->run(CommandSet::ReadConfiguration);
+        QCoreApplication::processEvents();
+        const std::vector<int> oneRead = s.clock.waits();
+        QVERIFY(!oneRead.empty());
+
+        s.clock.clearWaits();
+        QWidget* readButton = s.window->commands().toolBar()->widgetForAction(s.action("32799"));
+        QVERIFY(readButton);
+        int given = 0;
+        s.clock.afterWait = [&] {
+            if (given < 3) {
+                ++given;
+                clicks ? postClick(readButton) : postCtrlR(s.window.get());
+            }
+        };
+        s.window->run(CommandSet::ReadConfiguration);
+        s.clock.afterWait = nullptr;
+        s.activate();  // the progress window took the activation, and shortcuts need it back
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(given, 3);
+        QCOMPARE(s.clock.waits().size(), oneRead.size());  // one read ran, none was replayed
+        QVERIFY(answerer.texts.isEmpty());
+    }
+
+    // What the program's clock does before and while it waits: pending input goes.
+    void pendingEventsHandledDuringACommandDropTheInputGivenBeforeThem() {
+        DialogAnswerer answerer;
+        Setup s;
+        s.connect();
+        s.activate();
+        int reads = 0;
+        connect(s.action("32777"), &QAction::triggered, [&reads] { ++reads; });
+        postCtrlR(s.window.get());
+        InputDropper::processPendingEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(reads, 0);
+        postCtrlR(s.window.get());  // outside a wait, the key works
+        QCoreApplication::processEvents();
+        QCOMPARE(reads, 1);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "CoreFixture.h"
 #include "DialogAnswerer.h"
 #include "app/CSonkariNodeDlg.h"
+#include "ui/CDeleteSender.h"
 #include "ui/CEditSender.h"
 #include "ui/CMyEdit.h"
 #include "ui/KeyPanel.h"
@@ -135,6 +136,59 @@ private Q_SLOTS:
         QTest::keyClick(&renameForm, Qt::Key_Escape);
         QVERIFY(!renameForm.isVisible());
         QCOMPARE(renameForm.result(), int(QDialog::Rejected));
+    }
+
+    // Typed and pasted text stops at 32 characters; a longer start text is shown whole and can be
+    // shortened, but not lengthened.
+    void theNameFieldLimitsOnlyWhatIsTypedOrPasted_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        const QString long40 = QStringLiteral("Treppenhaus Nord Erdgeschoss links 1234X");
+        const QString short30 = QString(30, u'a');
+        QTest::newRow("long start, typed") << long40 << 0 << QStringLiteral("yz") << QString() << long40;
+        QTest::newRow("long start, pasted") << long40 << 0 << QString() << QStringLiteral("yz") << long40;
+        QTest::newRow("long start shortened, typed")
+            << long40 << 1 << QStringLiteral("yz") << QString() << long40.chopped(1);
+        QTest::newRow("30, typed") << short30 << 0 << QStringLiteral("wxyz") << QString() << short30 + "wx";
+        QTest::newRow("30, pasted") << short30 << 0 << QString() << QStringLiteral("wxyz") << short30 + "wx";
+    }
+
+    void theNameFieldLimitsOnlyWhatIsTypedOrPasted() {
+        QFETCH(QString, start);
+        QFETCH(int, backspaces);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        const TextCatalog texts(TK570_LANGUAGE_DIR);
+        CEditSender dialog(texts, "german.txt", start, true);
+        dialog.show();
+        QCOMPARE(dialog.field()->text(), start);
+        dialog.field()->end(false);
+        for (int i = 0; i < backspaces; ++i) {
+            QTest::keyClick(dialog.field(), Qt::Key_Backspace);
+        }
+        QTest::keyClicks(dialog.field(), typed);
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            dialog.field()->paste();
+        }
+        QCOMPARE(dialog.field()->text(), expected);
+        QCOMPARE(counterOf(dialog), QStringLiteral("Zeichen: %1/32").arg(expected.size()));
+    }
+
+    void enterInTheRemoveDialogCancels() {
+        const TextCatalog texts(TK570_LANGUAGE_DIR);
+        CDeleteSender dialog(texts, "german.txt");
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(dialog.focusWidget());
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 };
 

@@ -14,6 +14,8 @@
 #include "dali/FunctionsWindowModel.h"
 #include "ui/CEditArc.h"
 #include "ui/CEditDali.h"
+#include "ui/CommandKeyGuard.h"
+#include "ui/InputDropper.h"
 #include "ui/Pictures.h"
 
 CDaliModes::CDaliModes(FunctionsWindowModel& model, const TextCatalog& texts, const QString& languageFile,
@@ -28,6 +30,7 @@ CDaliModes::CDaliModes(FunctionsWindowModel& model, const TextCatalog& texts, co
     setWindowTitle(text(141));
     auto* layout = new QVBoxLayout(this);
     buildMenusAndToolbar(layout);
+    new CommandKeyGuard(this);
     auto* title = new QLabel(text(140));
     title->setObjectName(QStringLiteral("1068"));
     list_->setObjectName(QStringLiteral("1050"));
@@ -136,6 +139,8 @@ void CDaliModes::runCommand(const std::function<void()>& command) {
         return;  // a transfer is running
     }
     command();
+    // What was typed or clicked while the command ran is not meant for what comes after it.
+    InputDropper::processPendingEvents();
     showRows();
 }
 

@@ -6,8 +6,14 @@
 #include "config/NameCheck.h"
 
 CMyEdit::CMyEdit(QWidget* parent) : QLineEdit(parent) {
-    setMaxLength(32);
-    connect(this, &QLineEdit::textChanged, this, &CMyEdit::clean);
+    setMaxLength(MaxTypedLength);
+    connect(this, &QLineEdit::textChanged, this, &CMyEdit::textHasChanged);
+}
+
+void CMyEdit::setText(const QString& text) {
+    // The length limit cuts whatever reaches the field, so it first makes room for the text.
+    setMaxLength(std::max(MaxTypedLength, static_cast<int>(text.size())));
+    QLineEdit::setText(text);
 }
 
 void CMyEdit::setColours(const QColor& background, const QColor& text) {
@@ -30,10 +36,15 @@ void CMyEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void CMyEdit::clean() {
+void CMyEdit::textHasChanged() {
     if (cleaning_) {
         return;
     }
+    clean();
+    lowerLengthLimit();
+}
+
+void CMyEdit::clean() {
     const QString current = text();
     QString kept;
     for (QChar character : current) {
@@ -46,11 +57,33 @@ void CMyEdit::clean() {
     }
     cleaning_ = true;
     const int cursor = cursorPosition() - static_cast<int>(current.size() - kept.size());
-    setText(kept);
+    QLineEdit::setText(kept);
     setCursorPosition(std::max(0, cursor));
     cleaning_ = false;
     lastNotice_ = noticeText_;
     if (!noticeText_.isEmpty() && isVisible()) {
         QToolTip::showText(mapToGlobal(QPoint(0, height())), noticeText_, this);
+    }
+}
+
+// A long name the user shortened may not grow again past 32 characters.
+void CMyEdit::lowerLengthLimit() {
+    const int limit = std::max(MaxTypedLength, static_cast<int>(text().size()));
+    if (limit >= maxLength()) {
+        return;
+    }
+    // Changing the limit sets the text anew, which moves the cursor and drops the selection.
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectionLength();
+    cleaning_ = true;
+    setMaxLength(limit);
+    cleaning_ = false;
+    if (start < 0) {
+        setCursorPosition(cursor);
+    } else if (cursor == start) {
+        setSelection(start + length, -length);
+    } else {
+        setSelection(start, length);
     }
 }

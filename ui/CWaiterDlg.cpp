@@ -1,13 +1,13 @@
 #include "ui/CWaiterDlg.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "ui/InputDropper.h"
 #include "ui/Pictures.h"
 
 CWaiterDlg::CWaiterDlg(QWidget* parent)
@@ -76,8 +76,8 @@ void CWaiterDlg::progressMessage(int code, int value) {
         default:
             return;
     }
-    // Paint now; user input waits until the operation is over.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Paint now; user input meanwhile is dropped, never replayed once the operation is over.
+    InputDropper::processPendingEvents();
 }
 
 void CWaiterDlg::keyPressEvent(QKeyEvent* event) {

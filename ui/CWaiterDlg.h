@@ -7,7 +7,8 @@ class QLabel;
 class QProgressBar;
 
 // The modeless progress window of long device operations. Progress messages repaint it and
-// every other window at once, while the operation keeps the thread busy.
+// every other window at once, while the operation keeps the thread busy; user input given
+// meanwhile is dropped.
 class CWaiterDlg : public QDialog {
     Q_OBJECT
 public:

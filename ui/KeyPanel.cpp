@@ -79,9 +79,12 @@ void KeyPanel::showChannel(int index) {
     if (!record) {
         return;
     }
+    // Showing a channel never changes its record: only edits of the names do.
+    filling_ = true;
     for (std::size_t k = 0; k < 4; ++k) {
         names_[k]->setText(record->keyNames[k]);
     }
+    filling_ = false;
     view_ = ShowKeysOfChannel(*record, s_.functions);
     apply(view_);
 }
@@ -112,7 +115,7 @@ void KeyPanel::comboChosen(int key, int item) {
 
 void KeyPanel::nameChanged(int key, const QString& text) {
     names_[static_cast<std::size_t>(key)]->setColours(Qt::white, Qt::black);
-    ChannelRecord* record = currentRecord();
+    ChannelRecord* record = filling_ ? nullptr : currentRecord();
     if (record && IsStorableName(text) && record->keyNames[static_cast<std::size_t>(key)] != text) {
         record->keyNames[static_cast<std::size_t>(key)] = text;
     }

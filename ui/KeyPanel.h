@@ -53,4 +53,5 @@ private:
     std::array<bool, 4> autoOpen_{true, true, true, true};
     KeyPanelView view_;
     bool enabled_ = false;
+    bool filling_ = false;
 };
