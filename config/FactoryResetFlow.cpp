@@ -3,6 +3,7 @@
 #include "config/ChannelTable.h"
 #include "config/ConfigurationReader.h"
 #include "config/VerifiedWrite.h"
+#include "config/WriteJournal.h"
 #include "dali/FunctionNamesBlock.h"
 #include "device/I2cResult.h"
 
@@ -35,6 +36,7 @@ void FactoryResetFlow::FactoryReset() {
         }
         s_.user.closeProgress();
         if (reset) {
+            WriteJournal(s_.journalFolder).finish(s_.interfaceSerial());  // nothing left to complete
             s_.message({194}, 113, Icon::Information);
         } else {
             s_.message({105}, 109, Icon::Error);

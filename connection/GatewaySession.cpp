@@ -50,16 +50,6 @@ int GatewaySession::SetTransceiverMode(int mode) {
     return result;
 }
 
-int GatewaySession::WriteChannelKeyBytes(int channelIndex) {
-    ChannelRecord& record = channels.at(static_cast<std::size_t>(channelIndex));
-    record.packed = PackKeyCodes(record.keyCodes);
-    const int result = transceiver.WriteKeyBytes(activeHandle, channelIndex, record.packed);
-    if (result == 0) {
-        writeLog(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"));
-    }
-    return result;
-}
-
 int GatewaySession::ReadChannelKeyBytes(int channelIndex) {
     const Transceiver::KeyBytesRead read = transceiver.ReadKeyBytes(activeHandle, channelIndex);
     QString failure;

@@ -72,8 +72,6 @@ public:
 
     // Writes the mode register and waits 100 ms (1000 ms for mode 0); a failure is only logged.
     int SetTransceiverMode(int mode);
-    // Packs the record's key codes, stores them as its packed keys and writes them.
-    int WriteChannelKeyBytes(int channelIndex);
     // Reads the channel's key bytes into its record; a failure is logged and shown.
     int ReadChannelKeyBytes(int channelIndex);
     // Rebuilds the list from the transceiver's occupied channels; 127 when none and not quiet.

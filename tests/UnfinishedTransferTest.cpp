@@ -7,6 +7,7 @@
 #include "config/ChannelNamesBlock.h"
 #include "config/ChannelTable.h"
 #include "config/ConfigurationWriter.h"
+#include "config/FactoryResetFlow.h"
 #include "config/WriteJournal.h"
 
 namespace {
@@ -86,6 +87,16 @@ TEST_F(UnfinishedTransfer, NoDiscardsItAndCancelAsksAgainNextTime) {
     ConnectionFlow(again.session).ConnectGateway();
     EXPECT_EQ(again.user.messageTextIds().front(), (std::vector<int>{UnfinishedTransferText}));
     EXPECT_EQ(gateway(), cut);
+    EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
+}
+
+TEST_F(UnfinishedTransfer, AFactoryResetLeavesNothingToComplete) {
+    transferCutAt(2 + 6 * 3);
+    Program next(kit, clock, folder.path());
+    next.user.answers = {UserAnswer::Cancel};
+    ConnectionFlow(next.session).ConnectGateway();
+    FactoryResetFlow(next.session).FactoryReset();
+    EXPECT_EQ(next.user.messageTextIds().back(), (std::vector<int>{194}));
     EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
 }
 
