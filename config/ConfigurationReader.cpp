@@ -115,8 +115,9 @@ void ConfigurationReader::ReadConfigurationCommand() {
             ResetChannelTable(s_.channels);
             ResetChannelTable(s_.savedChannels);
             ClearFunctionList(s_.functions);
-            bool whole = ReadConfiguration() == I2cResult::Success ? ReadFunctionList() == I2cResult::Success
-                                                                   : !failed_;
+            const bool whole = ReadConfiguration() == I2cResult::Success
+                                   ? ReadFunctionList() == I2cResult::Success
+                                   : !failed_;
             // A half-read model would be written back by the next transfer: keep what was shown.
             if (!whole) {
                 s_.restoreModelState(before);
