@@ -12,10 +12,12 @@
 #include "device/Transceiver.h"
 #include "hardware/LinuxIowKit.h"
 #include "hardware/LinuxSystemCalls.h"
+#include "hardware/PrintableText.h"
 
 namespace {
 
-void checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
+// False when a bus device did not answer, a read failed or the interface went away.
+bool checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
     std::printf("%s (report size %d)\n", link.SerialNumberText(handle).c_str(), link.GetReportSize(handle));
     kit.setReadTimeout(handle, 1000);
     kit.setWriteTimeout(handle, 1000);
@@ -31,6 +33,7 @@ void checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
                     result);
         all = all && result == 1;
     }
+    bool readsOk = true;
     if (all) {
         Eeprom eeprom(link);
         ByteText block;
@@ -38,6 +41,7 @@ void checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
                              ? 0
                              : eeprom.ReadEepromRange(handle, 0x1C, nullptr, 1024, block);
         const std::size_t end = block.find(u";END");
+        readsOk = read == 1;
         std::printf("  function names: %s\n", read != 1               ? "could not be read"
                                               : end == ByteText::npos ? "none stored"
                                                                       : "");
@@ -48,11 +52,8 @@ void checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
                 if (c == u';') {
                     std::printf("    %s\n", line.c_str());
                     line.clear();
-                } else if (c < 0x80) {
-                    line += static_cast<char>(c);
                 } else {
-                    line += static_cast<char>(0xC0 | (c >> 6));
-                    line += static_cast<char>(0x80 | (c & 0x3F));
+                    line += PrintableCharacter(c);
                 }
             }
             std::printf("    %s\n", line.c_str());
@@ -67,10 +68,17 @@ void checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
             }
             std::printf("\n");
         } else {
+            readsOk = false;
             std::printf("  function codes: could not be read\n");
         }
     }
     link.SetI2cMode(handle, 0);
+    // The driver forgets a chip whose node reported it gone.
+    if (kit.productId(handle) == 0) {
+        std::printf("  interface gone\n");
+        return false;
+    }
+    return all && readsOk;
 }
 
 }  // namespace
@@ -89,9 +97,17 @@ int main() {
             "/dev/usb/iowarrior* (see the README, real hardware)?\n");
         return 1;
     }
-    for (unsigned number = 1; number <= kit.count(); ++number) {
-        checkInterface(link, kit, kit.interfaceByNumber(number));
+    bool allOk = true;
+    const unsigned count = kit.count();
+    for (unsigned number = 1; number <= count; ++number) {
+        const IowHandle handle = kit.interfaceByNumber(number);
+        if (!handle) {
+            std::printf("interface %u: interface gone\n", number);
+            allOk = false;
+            continue;
+        }
+        allOk = checkInterface(link, kit, handle) && allOk;
     }
     kit.close(first);
-    return 0;
+    return allOk ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "device/I2cLink.h"
 #include "device/VirtualClock.h"
 #include "hardware/LinuxIowKit.h"
+#include "hardware/PrintableText.h"
 #include "sim/SimInterface.h"
 
 namespace {
@@ -217,6 +218,22 @@ TEST(LinuxIowKit, WritesTakeExactlyOneReport) {
     EXPECT_EQ(t.kit.writeReport(handle, 1, report, 64), 0u);
     EXPECT_EQ(t.kit.writeReport(handle, 0, report, 8), 0u);
     EXPECT_EQ(t.kit.writeReport(handle, 1, report, 8), 8u);
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes read from a gateway reach the terminal only as text that cannot steer it.
+TEST(HardwareCheckOutput, NameBytesArePrintedSafely) {
+    const std::pair<char16_t, std::string> cases[] = {
+        {u'A', "A"},     {u' ', " "},     {0xE4, "\xC3\xA4"},  // ä in UTF-8
+        {0x1B, "\\x1B"}, {0x07, "\\x07"}, {0x00, "\\x00"},
+        {0x7F, "\\x7F"}, {0x9B, "\\x9B"}, {u'\\', "\\\\"},
+    };
+    for (const auto& [character, printed] : cases) {
+        EXPECT_EQ(PrintableCharacter(character), printed) << static_cast<int>(character);
+    }
 }
 
 }  // namespace
