@@ -79,8 +79,16 @@ int Eeprom::ReadEepromBlock(IowHandle handle, int count, ByteText& text) {
     return result;
 }
 
+int Eeprom::rangeBlockSize(IowHandle handle) {
+    const int capacity = I2cLink::busBytesPerReport(link_.GetReportSize(handle));
+    return std::min(MaxBlock, I2cLink::MaxQueuedAnswers * capacity);
+}
+
+// The EEPROM reads on sequentially whatever the block size, so smaller blocks bring the same
+// bytes; what they prevent is answers dropped by the driver while the program is busy.
 int Eeprom::ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferProgress* progress, int length,
                             ByteText& text) {
+    const int blockSize = rangeBlockSize(handle);
     int address = startPage * 256;
     int remaining = length;
     int result = 0;
@@ -93,7 +101,7 @@ int Eeprom::ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferPr
             break;
         }
         notify(progress, TransferProgress::SetPosition, block);
-        const int size = std::min(MaxBlock, remaining);
+        const int size = std::min(blockSize, remaining);
         ByteText part;
         result = ReadEepromBlock(handle, size, part);
         if (result != I2cResult::Success) {

@@ -23,7 +23,9 @@ public:
     // Reads `count` bytes (1..255) from the address pointer; the text read so far is kept also
     // after a failure.
     int ReadEepromBlock(IowHandle handle, int count, ByteText& text);
-    // Reads `length` bytes from startPage * 256 in blocks of 255; 0 when the length is 0.
+    // Reads `length` bytes from startPage * 256 in blocks of at most 255 bytes, and never more
+    // than the answer reports the driver keeps (90 bytes in 8-byte reports); 0 when the length
+    // is 0.
     int ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferProgress* progress, int length,
                         ByteText& text);
     // The 8-byte form of a write: one transaction split into reports of at most 6 bus bytes.
@@ -32,6 +34,8 @@ public:
     // The 64-byte form: reports of at most 62 bus bytes.
     int WriteEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8_t low,
                              TransferProgress* progress, const ByteText& data);
+    // The largest block a range read asks for at once through this interface.
+    int rangeBlockSize(IowHandle handle);
 
 private:
     I2cLink& link_;

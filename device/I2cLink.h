@@ -30,6 +30,10 @@ public:
     static constexpr unsigned DiscardTimeoutMs = 100;
     // More answers than one read request can bring (255 bytes in 6-byte reports).
     static constexpr int MaxPendingAnswers = 64;
+    // The kernel driver keeps the answer reports in a ring of 16 places, one of which always
+    // stays free, and drops the oldest beyond that: a read must never have more on their way
+    // than a busy program may leave unread.
+    static constexpr int MaxQueuedAnswers = 15;
 
     I2cLink(IowKit& kit, Clock& clock) : kit_(kit), clock_(clock) {}
 

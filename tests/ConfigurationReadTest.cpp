@@ -71,10 +71,10 @@ TEST(ReadConfiguration, ProgressRunsOverTheBlocksOfTheNamesBlock) {
 TEST(ReadConfiguration, AKeyByteFailureIsShownAndFailsTheConnect) {
     CoreFixture f(GatewayWithNames(QStringLiteral("1;Eins;;;;\\2;Zwei;;;;\\END")));
     LearnChannel(f.gateway(), 2, 0x20, 0x00);
-    // I2C transactions before it: probes (3), mode 3 (1), function names (5 blocks x 2), the
-    // bitmap at connect and again in the read (2 x 4 x 2), channel names (25 x 2); then
-    // channel 1's select fails.
-    f.sim().faults().nackTransaction = 3 + 1 + 10 + 16 + 50 + 1;
+    // I2C transactions before it: probes (3), mode 3 (1), function names (12 blocks of at most
+    // 90 bytes x 2), the bitmap at connect and again in the read (2 x 4 x 2), channel names
+    // (69 x 2); then channel 1's select fails.
+    f.sim().faults().nackTransaction = 3 + 1 + 24 + 16 + 138 + 1;
     f.connect();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{106}}));
     EXPECT_EQ(f.logEntries(),

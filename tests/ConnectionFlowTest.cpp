@@ -69,12 +69,14 @@ TEST(Connect, AFailedReadIsToldAndLeavesTheWindowOfflineAndEmptyWithTheModuleRes
         int nack;  // the transaction not acknowledged
         TextIds messages;
     };
-    // Probes 3, mode 3, function names 5 x 2, occupancy 4 x 2, channel names 25 x 2, ...
+    // Probes 3, mode 3, function names 12 x 2 (blocks of at most 90 bytes through 8-byte
+    // reports), occupancy 4 x 2 and again in the read, channel names 69 x 2, key bytes 5 a
+    // channel, ...
     const Case cases[] = {
-        {"occupancy", 3 + 1 + 10 + 1, {{107}}},
-        {"channel names", 3 + 1 + 10 + 8 + 8 + 7, {{107}}},
-        {"key bytes of channel 3", 3 + 1 + 10 + 8 + 8 + 50 + 5 + 1, {{106}}},
-        {"function codes", 3 + 1 + 10 + 8 + 8 + 50 + 10 + 8 + 10 + 1, {{107}}},
+        {"occupancy", 3 + 1 + 24 + 1, {{107}}},
+        {"channel names", 3 + 1 + 24 + 8 + 8 + 7, {{107}}},
+        {"key bytes of channel 3", 3 + 1 + 24 + 8 + 8 + 138 + 5 + 1, {{106}}},
+        {"function codes", 3 + 1 + 24 + 8 + 8 + 138 + 10 + 8 + 24 + 1, {{107}}},
     };
     for (const Case& c : cases) {
         CoreFixture f(CustomerGateway());

@@ -138,6 +138,7 @@ TEST(EepromWrite, EightByteFormStopsAtAShortRequestOrAFailedAnswer) {
 
 struct RangeCase {
     const char* name;
+    std::uint16_t product;
     std::uint8_t startPage;
     int length;
     std::vector<std::pair<int, int>> blocks;  // address, count
@@ -145,9 +146,11 @@ struct RangeCase {
 
 class RangeRead : public ::testing::TestWithParam<RangeCase> {};
 
+// Blocks of at most 255 bytes, and never more answer reports than the driver keeps: 15 answers of
+// 6 bytes through an 8-byte interface.
 TEST_P(RangeRead, ReadsBlocksOfAtMost255BytesFromTheStartPage) {
     const RangeCase& c = GetParam();
-    SimulatedGatewayFixture f;
+    SimulatedGatewayFixture f(c.product);
     for (std::size_t i = 0; i < f.state().eeprom.size(); ++i) {
         f.state().eeprom[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
     }
@@ -174,12 +177,18 @@ TEST_P(RangeRead, ReadsBlocksOfAtMost255BytesFromTheStartPage) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, RangeRead,
     ::testing::Values(RangeCase{"FunctionNamesBlock",
+                                0x1503,
                                 0x1C,
                                 1024,
                                 {{0x1C00, 255}, {0x1CFF, 255}, {0x1DFE, 255}, {0x1EFD, 255}, {0x1FFC, 4}}},
-                      RangeCase{"OneFullBlock", 0x00, 255, {{0x0000, 255}}},
-                      RangeCase{"OneByteMore", 0x00, 256, {{0x0000, 255}, {0x00FF, 1}}},
-                      RangeCase{"Nothing", 0x00, 0, {}}),
+                      RangeCase{"OneFullBlock", 0x1503, 0x00, 255, {{0x0000, 255}}},
+                      RangeCase{"OneByteMore", 0x1503, 0x00, 256, {{0x0000, 255}, {0x00FF, 1}}},
+                      RangeCase{"Nothing", 0x1503, 0x00, 0, {}},
+                      RangeCase{"FifteenAnswersAtATimeThroughEightByteReports",
+                                0x1501,
+                                0x00,
+                                255,
+                                {{0x0000, 90}, {0x005A, 90}, {0x00B4, 75}}}),
     CaseName());
 
 TEST(EepromRead, SequentialReadWrapsFromTheLastByteToTheFirst) {
@@ -276,8 +285,9 @@ TEST(EepromRead, ProgressGetsOneSetPositionPerBlock) {
     } recorder;
     SimulatedGatewayFixture f;
     ByteText text;
-    f.eeprom.ReadEepromRange(f.handle, 0, &recorder, 600, text);
-    EXPECT_EQ(recorder.messages, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}}));
+    f.eeprom.ReadEepromRange(f.handle, 0, &recorder, 600, text);  // blocks of 90 bytes
+    EXPECT_EQ(recorder.messages,
+              (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}}));
     recorder.messages.clear();
     f.eeprom.WriteEepromBytes(f.handle, 0, 0, &recorder, TextOfBytes(4));
     EXPECT_EQ(recorder.messages, (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));

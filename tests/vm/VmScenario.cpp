@@ -1,0 +1,236 @@
+// tk570-vm-scenario: the program's own flows (connect, read, transfer, functions window, factory
+// reset) through the real backend, against the kernel's iowarrior driver and an emulated chip,
+// with a scripted user. Runs inside the test machine; prints a line per check and closes with
+// "SCENARIO <name> PASS" or "SCENARIO <name> FAIL".
+//
+// Usage: tk570-vm-scenario <scenario> <language-folder>
+//   main-job        connect, full read, transfer changed names and key functions, read back and
+//                   compare, functions-window write, factory reset
+//   choose-second   two chips: both offered by serial number, the second one chosen and used
+//   device-missing  a bus device does not answer: no connection, told and logged
+//   lost-answer     an answer is lost: told, nothing wrong shown; the next connect reads it all
+//   no-interface    no usable node (held by another program, or no access): told and logged
+//   unplug          the chip goes during a long transfer: the transfer ends with a message
+//   full-read       a connect that reads everything
+#include <QFile>
+#include <QString>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "VmGateway.h"
+#include "app/CLogFile.h"
+#include "app/TextCatalog.h"
+#include "config/ChannelTable.h"
+#include "config/ConfigurationWriter.h"
+#include "config/FactoryResetFlow.h"
+#include "connection/ConnectionFlow.h"
+#include "connection/GatewaySession.h"
+#include "dali/FunctionsWindowModel.h"
+#include "device/SystemClock.h"
+#include "hardware/LinuxIowKit.h"
+#include "hardware/LinuxSystemCalls.h"
+#include "tests/ScriptedUserPort.h"
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const std::string& what) {
+    std::printf("  %s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+    std::fflush(stdout);
+    failures += ok ? 0 : 1;
+}
+
+std::string texts(const ScriptedUserPort& user) {
+    std::string line;
+    for (const UserMessage& message : user.messages) {
+        for (int id : message.textIds) {
+            line += std::to_string(id) + " ";
+        }
+    }
+    return line.empty() ? "none" : line;
+}
+
+bool logHas(const QString& path, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+        .contains(text);
+}
+
+// The program: the real interface library over the driver's nodes, on real time.
+struct Program {
+    explicit Program(const QString& languages) : texts(languages), session(kit, clock, user, log, texts) {
+        log.open(logPath);
+        session.journalFolder = QStringLiteral("/tmp");
+    }
+    void connect() {
+        user.messages.clear();
+        ConnectionFlow(session).ConnectGateway();
+    }
+    bool online() const { return static_cast<bool>(session.activeHandle); }
+
+    const QString logPath = QStringLiteral("/tmp/tk570-log.txt");
+    LinuxSystemCalls calls;
+    LinuxIowKit kit{calls};
+    SystemClock clock;
+    ScriptedUserPort user;
+    CLogFile log;
+    TextCatalog texts;
+    GatewaySession session;
+};
+
+// The model shows what the emulated gateway holds.
+void checkStartConfiguration(Program& p) {
+    const ChannelTable& t = p.session.channels;
+    check(t[0].transmitterName == QStringLiteral("Flur") && t[2].transmitterName == QStringLiteral("Küche"),
+          "transmitter names read: " + t[0].transmitterName.toStdString() + ", " +
+              t[2].transmitterName.toStdString());
+    check(t[0].keyNames[1] == QStringLiteral("Aus") && t[2].keyNames[2] == QStringLiteral("Dimmen"),
+          "key names read");
+    check(t[0].keyCodes == KeyCodes{2, 3, 0, 4} && t[2].keyCodes == KeyCodes{4, 0, 0, 8}, "key codes read");
+    check(p.session.listRows.size() == 2, "channels 01 and 03 listed");
+    check(p.session.functions[1].keyKind == 1 &&
+              p.session.functions[7].name == QStringLiteral("8: SZENEN 0-15 Alle"),
+          "function list read");
+}
+
+void mainJob(Program& p) {
+    p.connect();
+    check(p.online() && p.user.messages.empty(), "connect, messages: " + texts(p.user));
+    checkStartConfiguration(p);
+
+    p.session.channels[0].transmitterName = QStringLiteral("Flur Erdgeschoß");
+    p.session.channels[2].keyNames[1] = QStringLiteral("Decke");
+    p.session.channels[2].keyCodes = {8, 2, 3, 8};
+    const ChannelTable intended = p.session.channels;
+    p.user.messages.clear();
+    ConfigurationWriter(p.session).TransferConfigurationCommand();
+    check(p.user.messageTextIds() == std::vector<std::vector<int>>{{124}, {129}},
+          "transfer, messages: " + texts(p.user));
+
+    ConnectionFlow(p.session).DisconnectGateway();
+    p.connect();
+    check(p.online(), "connect again");
+    const ChannelTable& t = p.session.channels;
+    check(t[0].transmitterName == intended[0].transmitterName && t[2].keyNames == intended[2].keyNames &&
+              t[2].keyCodes == intended[2].keyCodes,
+          "read back equals what was written");
+
+    {
+        FunctionsWindowModel window(p.session, QStringLiteral("/tmp"), {});
+        window.Open();
+        DaliFunction edited = window.table()[5];
+        edited.name = QStringLiteral("Hälfte");
+        edited.valueByte = 0x80;
+        window.ApplyEdit(5, edited);
+        p.user.messages.clear();
+        p.user.answers = {UserAnswer::Yes};
+        window.WriteCommand();
+        check(p.user.messageTextIds() == std::vector<std::vector<int>>{{124}, {129}},
+              "functions-window write, messages: " + texts(p.user));
+        FunctionsWindowModel again(p.session, QStringLiteral("/tmp"), {});
+        again.Open();
+        check(again.table()[5].name == QStringLiteral("Hälfte") && again.table()[5].valueByte == 0x80,
+              "functions read back");
+    }
+
+    p.user.messages.clear();
+    FactoryResetFlow(p.session).FactoryReset();
+    check(p.user.messageTextIds() == std::vector<std::vector<int>>{{195}, {194}},
+          "factory reset, messages: " + texts(p.user));
+    ConnectionFlow(p.session).DisconnectGateway();
+    p.connect();
+    check(p.online() && p.user.messageTextIds() == std::vector<std::vector<int>>{{127}},
+          "after the reset no transmitter is learned");
+    check(p.session.functions[5].name == QStringLiteral("6: DIMMEN 25% Alle"),
+          "the default functions are back");
+}
+
+void chooseSecond(Program& p) {
+    p.user.interfaceChoice = 1;
+    p.connect();
+    check(p.user.offeredInterfaces.size() == 2, "two interfaces offered");
+    const QString offered = p.user.offeredInterfaces.join(QStringLiteral(" | "));
+    std::printf("  offered: %s\n", offered.toStdString().c_str());
+    check(p.online() && p.session.interfaceSerial() == p.user.offeredInterfaces.value(1).section(u' ', -1),
+          "the second interface is the one in use: " + p.session.interfaceSerial().toStdString());
+    checkStartConfiguration(p);
+}
+
+void deviceMissing(Program& p) {
+    p.connect();
+    check(!p.online(), "stays offline");
+    check(p.user.messageTextIds() == std::vector<std::vector<int>>{{108, 121}}, "told: " + texts(p.user));
+    check(logHas(p.logPath, QStringLiteral("Speicher nicht gefunden")), "the EEPROM is named in the log");
+}
+
+void lostAnswer(Program& p) {
+    p.connect();
+    if (p.online()) {
+        checkStartConfiguration(p);  // the lost answer was spent on something repeated
+    } else {
+        check(!p.user.messages.empty(), "a failed connect is told: " + texts(p.user));
+        check(p.session.listRows.empty(), "nothing half-read is shown");
+        p.connect();
+        check(p.online(), "the next connect works");
+        checkStartConfiguration(p);
+    }
+}
+
+void noInterface(Program& p) {
+    p.connect();
+    check(!p.online(), "no connection");
+    check(p.user.messageTextIds() == std::vector<std::vector<int>>{{108}}, "told: " + texts(p.user));
+    check(logHas(p.logPath, QStringLiteral("Kein USB-Interface gefunden")), "logged");
+    std::printf("  problem: %s\n", p.kit.lastProblem().c_str());
+}
+
+// A connect reads everything in long reads: every block must arrive whole, however busy the
+// machine is.
+void fullRead(Program& p) {
+    p.connect();
+    check(p.online() && p.user.messages.empty(), "connect, messages: " + texts(p.user));
+    checkStartConfiguration(p);
+}
+
+void unplug(Program& p) {
+    p.connect();
+    check(p.online(), "connect");
+    std::printf("SCENARIO-READY-FOR-UNPLUG\n");
+    std::fflush(stdout);
+    p.user.messages.clear();
+    FactoryResetFlow(p.session).FactoryReset();  // long enough for the chip to go
+    check(p.user.messages.size() >= 2 && p.user.messages.back().textIds != std::vector<int>{194},
+          "the transfer ended with a message: " + texts(p.user));
+    ConnectionFlow(p.session).OnDeviceChange();
+    check(p.user.endedWith == 1, "the lost interface ends the program");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <scenario> <language-folder>\n", argv[0]);
+        return 2;
+    }
+    const std::map<std::string, std::function<void(Program&)>> scenarios = {
+        {"main-job", mainJob},       {"choose-second", chooseSecond}, {"device-missing", deviceMissing},
+        {"lost-answer", lostAnswer}, {"no-interface", noInterface},   {"unplug", unplug},
+        {"full-read", fullRead},
+    };
+    const auto scenario = scenarios.find(argv[1]);
+    if (scenario == scenarios.end()) {
+        std::fprintf(stderr, "no scenario %s\n", argv[1]);
+        return 2;
+    }
+    Program program(QString::fromLocal8Bit(argv[2]));
+    scenario->second(program);
+    std::printf("SCENARIO %s %s\n", argv[1], failures == 0 ? "PASS" : "FAIL");
+    return failures == 0 ? 0 : 1;
+}

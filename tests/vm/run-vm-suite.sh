@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The program against the kernel's own iowarrior driver: Debian's kernel boots under QEMU
+# (software emulation), an emulated IO-Warrior24 or IO-Warrior56 answers with the simulated
+# gateway, and the program's flows run through the real backend. One line per scenario and a
+# closing "N passed, N failed"; each machine has a time limit and each scenario's expected
+# output is checked, not only its exit status.
+#
+# Usage: run-vm-suite.sh <source-dir> <build-dir> <work-dir> [scenario...]
+# The kernel and busybox are fetched with apt-get download and unpacked into the work folder,
+# never installed; QEMU comes from tools/packages.txt.
+set -uo pipefail
+source=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
+mkdir -p "$3"
+work=$(cd "$3" && pwd)
+shift 3
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$work" || exit 1
+seconds() { date +%s.%N; }
+since() { echo "$(seconds) $1" | awk '{printf "%.1f", $1 - $2}'; }
+started=$(seconds)
+
+kernelPackage() { apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-[0-9]/ { print $2; exit }'; }
+package=$(kernelPackage)
+if [[ -z "$package" ]]; then
+    sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq >/dev/null 2>&1
+    package=$(kernelPackage)
+fi
+[[ -n "$package" ]] || { echo "no Debian kernel package found"; echo "0 passed, 1 failed"; exit 1; }
+if [[ ! -d "kernel-$package/boot" || ! -x busybox/bin/busybox ]]; then
+    rm -rf "kernel-$package" busybox ./*.deb
+    if ! apt-get download "$package" busybox-static >download.log 2>&1; then
+        cat download.log
+        echo "0 passed, 1 failed"
+        exit 1
+    fi
+    dpkg-deb -x "$package"_*.deb "kernel-$package" && dpkg-deb -x busybox-static_*.deb busybox
+    rm -f ./*.deb
+fi
+# The ELF kernel inside the compressed image boots without running the kernel's own
+# decompressor under emulation.
+if [[ ! -s "vmlinux-$package" ]]; then
+    image=$(echo "kernel-$package"/boot/vmlinuz-*)
+    offset=$(LC_ALL=C grep -obUaP '\xfd7zXZ\x00' "$image" | head -n 1 | cut -d: -f1)
+    tail -c +$((${offset:-0} + 1)) "$image" | xz -dc --single-stream >"vmlinux-$package" 2>/dev/null
+    if [[ "$(head -c 4 "vmlinux-$package" | od -An -tx1 | tr -d ' ')" != 7f454c46 ]]; then
+        rm -f "vmlinux-$package"
+        echo "no ELF kernel in $image"
+        echo "0 passed, 1 failed"
+        exit 1
+    fi
+fi
+if ! "$here/make-initramfs.sh" "kernel-$package" busybox/bin/busybox "$build" "$source" initramfs.cpio.gz; then
+    echo "0 passed, 1 failed"
+    exit 1
+fi
+echo "kernel $package and initramfs ready: $(since "$started") s"
+
+passed=0
+failed=0
+# scenario <name> <kernel arguments> <expected output patterns...>
+scenario() {
+    local name=$1 arguments=$2
+    shift 2
+    if [[ ${#chosen[@]} -gt 0 && ! " ${chosen[*]} " == *" $name "* ]]; then
+        return
+    fi
+    local start ok=1 missing=()
+    start=$(seconds)
+    "$here/run-vm.sh" "vmlinux-$package" initramfs.cpio.gz "$name.log" 300 "$arguments"
+    for pattern in "$@"; do
+        grep -q -- "$pattern" "$name.log" || { ok=0; missing+=("$pattern"); }
+    done
+    if ((ok)); then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    printf '%-22s %-4s %6s s\n' "$name" "$( ((ok)) && echo ok || echo FAIL)" "$(since "$start")"
+    for pattern in "${missing[@]}"; do
+        echo "    missing: $pattern   (see $work/$name.log)"
+    done
+}
+chosen=("$@")
+
+scenario main-job-24 "iow.pid=1501 iow.interval=1 iow.run=main-job" \
+    "SCENARIO main-job PASS" "VM-RESULT 0"
+scenario main-job-56 "iow.pid=1503 iow.run=main-job" "SCENARIO main-job PASS" "VM-RESULT 0"
+scenario hardware-check-24 "iow.pid=1501 iow.run=check" \
+    "IO-Warrior24 SN: 00001A2B (report size 8)" "EIN/AUS 2-Tast-Bedienung Alle" "VM-RESULT 0"
+scenario two-chips "iow.pid=1501 iow.pid2=1503 iow.interval=1 iow.run=choose-second" \
+    "IO-Warrior24 SN: 00001A2B | IO-Warrior56 SN: 0000BEEF" "SCENARIO choose-second PASS" "VM-RESULT 0"
+scenario eeprom-missing "iow.pid=1501 iow.missing=A0 iow.run=device-missing" \
+    "SCENARIO device-missing PASS" "VM-RESULT 0"
+scenario check-eeprom-missing "iow.pid=1501 iow.missing=A0 iow.run=check" \
+    "EEPROM       0xA0: does not answer" "VM-RESULT 1"
+scenario lost-answer "iow.pid=1501 iow.interval=1 iow.lost=400 iow.run=lost-answer" \
+    "ok: a failed connect is told" "SCENARIO lost-answer PASS" "VM-RESULT 0"
+scenario node-busy "iow.pid=1501 iow.around=busy iow.run=no-interface" \
+    "Device or resource busy" "SCENARIO no-interface PASS" "VM-RESULT 0"
+scenario no-access "iow.pid=1501 iow.around=nonroot iow.run=no-interface" \
+    "Permission denied" "SCENARIO no-interface PASS" "VM-RESULT 0"
+scenario unplug "iow.pid=1503 iow.around=unplug iow.run=unplug" \
+    "VM-UNPLUGGED" "SCENARIO unplug PASS" "VM-RESULT 0"
+
+# A busy machine (two busy loops, the program at the lowest priority beside them) and the 8-byte
+# chip at 1 ms a report: the driver keeps at most 15 answer reports and drops the oldest, so a
+# read must never have more than that on their way.
+scenario read-under-load "iow.pid=1501 iow.interval=1 iow.around=load iow.run=full-read" \
+    "SCENARIO full-read PASS" "VM-RESULT 0"
+scenario check-under-load "iow.pid=1501 iow.interval=1 iow.around=load iow.run=check" \
+    "EIN/AUS 2-Tast-Bedienung Alle" "VM-RESULT 0"
+
+echo "total $(since "$started") s"
+echo "$passed passed, $failed failed"
+((failed == 0))
