@@ -100,6 +100,8 @@ scenario no-access "iow.pid=1501 iow.around=nonroot iow.run=no-interface" \
     "Permission denied" "SCENARIO no-interface PASS" "VM-RESULT 0"
 scenario unplug "iow.pid=1503 iow.around=unplug iow.run=unplug" \
     "VM-UNPLUGGED" "SCENARIO unplug PASS" "VM-RESULT 0"
+scenario check-unplug "iow.pid=1501 iow.around=unplug iow.unplug_after=0.5 iow.run=check" \
+    "VM-UNPLUGGED" "interface gone" "VM-RESULT 1"
 
 # A busy machine (two busy loops, the program at the lowest priority beside them) and the 8-byte
 # chip at 1 ms a report: the driver keeps at most 15 answer reports and drops the oldest, so a
