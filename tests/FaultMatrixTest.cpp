@@ -100,7 +100,8 @@ enum class Outcome {
     SuccessWrong,
     Untold,
     ToldLeftBroken,
-    ToldModelChanged
+    ToldModelChanged,
+    ReadBackWrong
 };
 const std::vector<std::pair<Outcome, const char*>> Outcomes = {
     {Outcome::SuccessNew, "ok"},
@@ -111,6 +112,7 @@ const std::vector<std::pair<Outcome, const char*>> Outcomes = {
     {Outcome::Untold, "BAD:untold"},
     {Outcome::ToldLeftBroken, "BAD:broken"},
     {Outcome::ToldModelChanged, "BAD:model"},
+    {Outcome::ReadBackWrong, "BAD:read"},
 };
 bool Allowed(Outcome outcome) {
     return outcome == Outcome::SuccessNew || outcome == Outcome::ToldOld || outcome == Outcome::ToldNew ||
@@ -234,7 +236,9 @@ const std::vector<Command>& Commands() {
 class FaultMatrix : public ::testing::TestWithParam<std::uint16_t> {
 protected:
     struct World {
-        explicit World(std::uint16_t product) { kit.addInterface(product, "00001A2B", OldGateway()); }
+        explicit World(std::uint16_t product, const GatewayState& state = OldGateway()) {
+            kit.addInterface(product, "00001A2B", state);
+        }
         GatewayState& gateway() { return kit.simInterface(0).gateway()->state(); }
         VirtualClock clock;
         SimulatedIowKit kit{clock};
@@ -257,12 +261,26 @@ protected:
         ConnectionFlow(p.session).ConnectGateway();
         ASSERT_TRUE(p.session.activeHandle);
         connected_ = p.session.modelState();
+        oldRead_ = connectAfresh(OldGateway());
+    }
+
+    // What a program that connects afresh reads from a gateway in this state (on a copy of it,
+    // so that nothing it might write reaches the gateway under test); none when it cannot.
+    std::optional<ModelView> connectAfresh(const GatewayState& state) {
+        World world(GetParam(), state);
+        Program p(world.kit, world.clock, world.folder.path());
+        ConnectionFlow(p.session).ConnectGateway();
+        if (!p.session.activeHandle) {
+            return std::nullopt;
+        }
+        return ModelView(p.session);
     }
 
     struct Reference {
         Configuration after;
         ModelView model;
-        std::map<Fault, int> events;  // events of each fault's kind that the command causes
+        std::optional<ModelView> read;  // what a fresh connect reads afterwards
+        std::map<Fault, int> events;    // events of each fault's kind that the command causes
     };
 
     Reference reference(const Command& command) {
@@ -290,6 +308,7 @@ protected:
         const int requests = static_cast<int>(p.faulting.requests() - requestsBefore);
         return {Configuration(world.gateway()),
                 ModelView(p.session),
+                connectAfresh(world.gateway()),
                 {{Fault::Nack, transactions},
                  {Fault::ShortAnswer, answers},
                  {Fault::ShortRequest, requests},
@@ -366,12 +385,17 @@ protected:
 
         const bool told = program->told();
         const Configuration now(world.gateway());
+        // After the fault, a program that connects afresh reads the old or the new configuration.
+        const bool readsOld = now == old && connectAfresh(world.gateway()) == oldRead_;
+        const bool readsNew = now == ref.after && connectAfresh(world.gateway()) == ref.read;
         if (!told) {
             if (!reachedEnd) {
                 return Outcome::Untold;
             }
-            return now == ref.after && ModelView(program->session) == ref.model ? Outcome::SuccessNew
-                                                                                : Outcome::SuccessWrong;
+            if (!(now == ref.after && ModelView(program->session) == ref.model)) {
+                return Outcome::SuccessWrong;
+            }
+            return readsNew ? Outcome::SuccessNew : Outcome::ReadBackWrong;
         }
         // A failed read leaves what the window showed, so that a transfer writes only that.
         const bool programEnded = program->user.endedWith >= 0;
@@ -379,10 +403,10 @@ protected:
             return Outcome::ToldModelChanged;
         }
         if (now == ref.after) {
-            return Outcome::ToldNew;
+            return readsNew ? Outcome::ToldNew : Outcome::ReadBackWrong;
         }
         if (now == old) {
-            return Outcome::ToldOld;
+            return readsOld ? Outcome::ToldOld : Outcome::ReadBackWrong;
         }
         // Told, and neither: the same command once more must complete it.
         if (programEnded) {
@@ -405,6 +429,7 @@ protected:
     }
 
     ModelState connected_;
+    std::optional<ModelView> oldRead_;
 };
 
 TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
