@@ -67,15 +67,11 @@ void FactoryResetFlow::advanceProgressAndWait() {
 }
 
 int FactoryResetFlow::ClearEeprom(TransferProgress* progress) {
-    const int result = writePieces(0x0000, QString(Eeprom::Size, u'0'), progress, 1);
+    const int result = VerifiedWrite(s_).eepromText(0x0000, QString(Eeprom::Size, u'0'), progress, 1);
     if (result != I2cResult::Success) {
         s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Leerer Eeprom"));
     }
     return result;
-}
-
-int FactoryResetFlow::writePieces(int address, const QString& text, TransferProgress* progress, int pauseMs) {
-    return VerifiedWrite(s_).eepromText(address, text, progress, pauseMs);
 }
 
 int FactoryResetFlow::WriteDefaultFunctions(TransferProgress* progress) {
@@ -90,7 +86,7 @@ int FactoryResetFlow::WriteDefaultFunctions(TransferProgress* progress) {
     if (s_.link.TransferClassOf(s_.activeHandle) == TransferClass::None) {
         return result;  // pieces are skipped for such an interface, without a failure
     }
-    return writePieces(0x1C00, names, progress, 0);
+    return VerifiedWrite(s_).eepromText(0x1C00, names, progress, 0);
 }
 
 int FactoryResetFlow::WriteFunctionCodes(const DaliFunctionTable& table) {
@@ -104,6 +100,6 @@ int FactoryResetFlow::WriteFunctionCodes(const DaliFunctionTable& table) {
 }
 
 void FactoryResetFlow::CleanFunctionNames() {
-    writePieces(0x1C00, QString(1024, u'0'), nullptr, 0);
+    VerifiedWrite(s_).eepromText(0x1C00, QString(1024, u'0'), nullptr, 0);
     s_.fixedMessage(QStringLiteral("Fertig"), QStringLiteral("Leere Dali"), Icon::Information);
 }

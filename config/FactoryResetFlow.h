@@ -20,8 +20,6 @@ public:
     void CleanFunctionNames();
 
 private:
-    // Writes the text in 32-byte pieces from the address; stops at the first failed piece.
-    int writePieces(int address, const QString& text, TransferProgress* progress, int pauseMs);
     void advanceProgressAndWait();
     // Erases every channel; true when the module then reports none learned (else logged).
     bool eraseAllChannels();
