@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "app/CSonkariNodeDlg.h"
-#include "app/Language.h"
-#include "app/SettingsFolder.h"
-#include "app/TextCatalog.h"
+#include "gateway/SettingsFolder.h"
 #include "hardware/LinuxIowKit.h"
 #include "hardware/LinuxSystemCalls.h"
 #include "sim/SimulatorSession.h"
+#include "texts/Language.h"
+#include "texts/TextCatalog.h"
 #include "ui/EventPumpingClock.h"
+#include "ui/MainWindow.h"
 #include "ui/SimulatorWindow.h"
 #include "ui/UdevDeviceMonitor.h"
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     const int languageId = Language::idOfLocale(QLocale::system());
     const TextCatalog texts(LanguageFolder());
     EventPumpingClock clock;
-    CLogFile log;
+    LogFile log;
 
     LinuxSystemCalls systemCalls;
     LinuxIowKit realInterfaces(systemCalls);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         kit = &simulator->kit();
     }
 
-    CSonkariNodeDlg window(*kit, clock, texts, log, languageId);
+    MainWindow window(*kit, clock, texts, log, languageId);
     PrepareSettingsFolderAndLog(log, window,
                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     window.show();
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     UdevDeviceMonitor deviceMonitor;
     if (!simulator) {
         QObject::connect(&deviceMonitor, &UdevDeviceMonitor::devicesChanged, &window,
-                         &CSonkariNodeDlg::deviceChanged);
+                         &MainWindow::deviceChanged);
     }
     std::unique_ptr<SimulatorWindow> simulatorWindow;
     if (simulator) {
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
             std::make_unique<SimulatorWindow>(simulator->kit(), Language::forId(languageId).isGerman());
         simulatorWindow->setAttribute(Qt::WA_QuitOnClose, false);
         QObject::connect(simulatorWindow.get(), &SimulatorWindow::devicesChanged, &window,
-                         &CSonkariNodeDlg::deviceChanged);
+                         &MainWindow::deviceChanged);
         // A save that fails is shown once; the next failure only after a save worked again.
         const bool german = Language::forId(languageId).isGerman();
         window.setAfterCommand([&simulator, &window, german] {

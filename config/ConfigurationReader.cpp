@@ -1,9 +1,9 @@
 #include "config/ConfigurationReader.h"
 
-#include "config/ChannelNamesBlock.h"
-#include "config/ChannelTable.h"
-#include "dali/FunctionNamesBlock.h"
 #include "device/I2cResult.h"
+#include "model/ChannelNamesBlock.h"
+#include "model/ChannelTable.h"
+#include "model/FunctionNamesBlock.h"
 
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;

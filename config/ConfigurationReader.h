@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/GatewaySession.h"
+#include "gateway/GatewaySession.h"
 
 // Reading a gateway's configuration into the model: the channels with their names and key
 // codes, and the function list with its names and codes.

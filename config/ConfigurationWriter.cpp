@@ -1,10 +1,10 @@
 #include "config/ConfigurationWriter.h"
 
-#include "config/ChannelNamesBlock.h"
-#include "config/ChannelTable.h"
-#include "config/VerifiedWrite.h"
-#include "config/WriteJournal.h"
 #include "device/I2cResult.h"
+#include "gateway/VerifiedWrite.h"
+#include "gateway/WriteJournal.h"
+#include "model/ChannelNamesBlock.h"
+#include "model/ChannelTable.h"
 
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;

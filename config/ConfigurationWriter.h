@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/GatewaySession.h"
+#include "gateway/GatewaySession.h"
 
 // Writing the edited channel table back: the names into the EEPROM, the key codes of every
 // listed channel into the transceiver.

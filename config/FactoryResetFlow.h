@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection/GatewaySession.h"
-#include "dali/DaliFunction.h"
+#include "gateway/GatewaySession.h"
+#include "model/DaliFunction.h"
 
 // The factory reset, the default function table for a gateway that has none, and the clean-up
 // of the function names block.

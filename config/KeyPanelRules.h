@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "config/ChannelRecord.h"
-#include "config/FunctionList.h"
+#include "model/ChannelRecord.h"
+#include "model/FunctionList.h"
 
 // The two-key rule of the key panel, over key codes and the function list. Keys pair up as
 // (A, B) and (C, D): the first key of a pair may hold any function; the second holds a one-key

@@ -1,12 +1,12 @@
 #include "connection/ConnectionFlow.h"
 
-#include "config/ChannelTable.h"
 #include "config/ConfigurationReader.h"
 #include "config/FactoryResetFlow.h"
-#include "config/VerifiedWrite.h"
-#include "config/WriteJournal.h"
-#include "dali/FunctionNamesBlock.h"
 #include "device/I2cResult.h"
+#include "gateway/VerifiedWrite.h"
+#include "gateway/WriteJournal.h"
+#include "model/ChannelTable.h"
+#include "model/FunctionNamesBlock.h"
 
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "connection/GatewaySession.h"
+#include "gateway/GatewaySession.h"
 
 // Going online and offline: opening and choosing the interface, probing the bus, the first
 // reading of the gateway, disconnecting, leaving the program, and the loss of the interface.

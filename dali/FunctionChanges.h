@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "config/ChannelRecord.h"
-#include "config/FunctionList.h"
-#include "connection/UserPort.h"
+#include "gateway/UserPort.h"
+#include "model/ChannelRecord.h"
+#include "model/FunctionList.h"
 
 // Carrying an edited function table over to the keys of the listed channels.
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "dali/DaliFunction.h"
+#include "model/DaliFunction.h"
 
 // What the DALI function editor shows for a function's codes, and the codes it gives back.
 struct DaliEditorState {

@@ -2,10 +2,10 @@
 
 #include <QStringList>
 
-#include "app/Utf16Le.h"
-#include "config/NameCheck.h"
 #include "device/ByteText.h"
 #include "device/DaliBridge.h"
+#include "model/NameCheck.h"
+#include "texts/Utf16Le.h"
 
 namespace {
 

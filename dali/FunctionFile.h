@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "dali/DaliFunction.h"
+#include "model/DaliFunction.h"
 
 // Function files (".dli"): eight lines "name;VV;AA" (value and address byte as two upper-case
 // hexadecimal digits), joined by line feeds, in UTF-16LE without a byte-order mark. A function

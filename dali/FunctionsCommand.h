@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "connection/GatewaySession.h"
+#include "gateway/GatewaySession.h"
 
 // The main window's "DALI functions" command: the functions window, then the changed table
 // carried over to the function list and the keys.

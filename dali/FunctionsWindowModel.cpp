@@ -2,12 +2,12 @@
 
 #include <QFile>
 
-#include "config/NameCheck.h"
-#include "config/VerifiedWrite.h"
-#include "config/WriteJournal.h"
 #include "dali/FunctionFile.h"
-#include "dali/FunctionNamesBlock.h"
 #include "device/I2cResult.h"
+#include "gateway/VerifiedWrite.h"
+#include "gateway/WriteJournal.h"
+#include "model/FunctionNamesBlock.h"
+#include "model/NameCheck.h"
 
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;

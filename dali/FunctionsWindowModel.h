@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "connection/GatewaySession.h"
-#include "dali/DaliFunction.h"
+#include "gateway/GatewaySession.h"
+#include "model/DaliFunction.h"
 
 // The functions window's work on its own copy of the DALI function table: reading it from the
 // gateway, writing it, the factory defaults, function files and the edits, with the modified

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
-#include "config/ChannelTable.h"
 #include "config/ConfigurationReader.h"
+#include "model/ChannelTable.h"
 
 namespace {
 

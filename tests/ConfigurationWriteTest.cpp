@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
-#include "config/ChannelNamesBlock.h"
-#include "config/ChannelTable.h"
 #include "config/ConfigurationWriter.h"
+#include "model/ChannelNamesBlock.h"
+#include "model/ChannelTable.h"
 
 namespace {
 

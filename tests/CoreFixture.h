@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "ScriptedUserPort.h"
-#include "app/CLogFile.h"
-#include "app/TextCatalog.h"
 #include "connection/ConnectionFlow.h"
-#include "connection/GatewaySession.h"
 #include "device/VirtualClock.h"
+#include "gateway/GatewaySession.h"
 #include "sim/SimulatedIowKit.h"
+#include "texts/LogFile.h"
+#include "texts/TextCatalog.h"
 
 // Stores a text one byte a character, as the EEPROM holds it.
 inline void PutText(GatewayState& state, int address, const QString& text) {
@@ -93,7 +93,7 @@ public:
     SimulatedIowKit kit{clock};
     ScriptedUserPort user;
     QTemporaryDir folder;
-    CLogFile log{[] { return QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9)); }};
+    LogFile log{[] { return QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9)); }};
     TextCatalog texts{QStringLiteral(TK570_LANGUAGE_DIR)};
     GatewaySession session{kit, clock, user, log, texts};
 };

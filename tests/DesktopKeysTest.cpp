@@ -8,8 +8,8 @@
 
 #include "DialogAnswerer.h"
 #include "MainWindowSetup.h"
-#include "ui/CDaliModes.h"
-#include "ui/CMyEdit.h"
+#include "ui/FunctionsWindow.h"
+#include "ui/NameEdit.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
 
 // Presses every shortcut of the window's actions on the focused widget. Gives one line per
 // shortcut that missed its enabled command, reached a disabled one, or changed the name.
-QStringList PressEveryShortcut(QWidget* window, QWidget* focused, CMyEdit* name) {
+QStringList PressEveryShortcut(QWidget* window, QWidget* focused, NameEdit* name) {
     const QString nameBefore = name ? name->text() : QString();
     QStringList faults;
     for (QAction* action : window->findChildren<QAction*>()) {
@@ -86,7 +86,7 @@ private Q_SLOTS:
         s.connect();
         s.selectRow(0);  // channel 02, key A "Licht"
         s.activate();
-        CMyEdit* field = s.window->keyPanel().nameField(0);
+        NameEdit* field = s.window->keyPanel().nameField(0);
         focus(field);
         QString opened;
         answerer.dialogActions = {[&opened](QWidget* dialog) {
@@ -100,7 +100,7 @@ private Q_SLOTS:
         } else {
             QTest::keyClick(field, Qt::Key_U, Qt::ControlModifier);
         }
-        QTRY_COMPARE(opened, QStringLiteral("CEditSender"));
+        QTRY_COMPARE(opened, QStringLiteral("TransmitterNameDialog"));
         QCOMPARE(field->text(), QStringLiteral("Licht"));
         QCOMPARE(s.record(1).keyNames[0], QStringLiteral("Licht"));
     }
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QStringList faults;
         bool shown = false;
         answerer.dialogActions = {[&faults, &shown](QWidget* dialog) {
-            auto* functions = qobject_cast<CDaliModes*>(dialog);
+            auto* functions = qobject_cast<FunctionsWindow*>(dialog);
             shown = functions && QTest::qWaitForWindowActive(functions);
             if (shown) {
                 functions->list()->setFocus();

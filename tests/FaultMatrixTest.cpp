@@ -139,7 +139,7 @@ struct Program {
     }
     FaultingIowKit faulting;
     ScriptedUserPort user;
-    CLogFile log;
+    LogFile log;
     TextCatalog texts{QStringLiteral(TK570_LANGUAGE_DIR)};
     GatewaySession session;
     std::unique_ptr<FunctionsWindowModel> window;

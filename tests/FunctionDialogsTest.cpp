@@ -9,13 +9,13 @@
 
 #include "CoreFixture.h"
 #include "DialogAnswerer.h"
-#include "app/CSonkariNodeDlg.h"
 #include "dali/FunctionsWindowModel.h"
-#include "ui/CBitmapPickerCombo.h"
-#include "ui/CDaliModes.h"
-#include "ui/CEditArc.h"
-#include "ui/CEditDali.h"
-#include "ui/CMyEdit.h"
+#include "ui/DaliFunctionEditor.h"
+#include "ui/FixedLevelEditor.h"
+#include "ui/FunctionsWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/NameEdit.h"
+#include "ui/PictureComboBox.h"
 
 class FunctionDialogsTest : public QObject {
     Q_OBJECT
@@ -25,7 +25,7 @@ private:
 
 private Q_SLOTS:
     void daliEditorOpensAFixedLevelAsModeSixAndStoresADaliFunction() {
-        CEditDali editor(texts, "german.txt", {QStringLiteral("DIMMEN 25% Alle"), 0x3E, 0xFE, 0});
+        DaliFunctionEditor editor(texts, "german.txt", {QStringLiteral("DIMMEN 25% Alle"), 0x3E, 0xFE, 0});
         QCOMPARE(editor.modeList()->currentIndex(), 6);
         QVERIFY(!editor.sceneList()->isEnabled());
         QVERIFY(editor.findChild<QRadioButton*>("1051")->isChecked());
@@ -37,7 +37,7 @@ private Q_SLOTS:
     }
 
     void daliEditorSceneListFollowsTheMode() {
-        CEditDali editor(texts, "english.txt", {QStringLiteral("Scene"), 0xF5, 0x9F, 0});
+        DaliFunctionEditor editor(texts, "english.txt", {QStringLiteral("Scene"), 0xF5, 0x9F, 0});
         QCOMPARE(editor.sceneList()->currentText(), QStringLiteral("From 0 to 15"));
         QVERIFY(editor.findChild<QRadioButton*>("1053")->isChecked());
         QCOMPARE(editor.findChild<QComboBox*>("1010")->currentIndex(), 15);
@@ -51,7 +51,7 @@ private Q_SLOTS:
     }
 
     void editorsRefuseShortNamesAndTypedSemicolons() {
-        CEditDali editor(texts, "german.txt", {QString(), 0x03, 0xFF, 0});
+        DaliFunctionEditor editor(texts, "german.txt", {QString(), 0x03, 0xFF, 0});
         QList<int> errors;
         editor.showError = [&errors](int text, int) { errors << text; };
         editor.show();
@@ -64,7 +64,7 @@ private Q_SLOTS:
     }
 
     void levelEditorShowsPercentAndStoresEvenLevels() {
-        CEditArc editor(texts, "german.txt", {QStringLiteral("Wohnen"), 0xF5, 0x8A, 0});
+        FixedLevelEditor editor(texts, "german.txt", {QStringLiteral("Wohnen"), 0xF5, 0x8A, 0});
         QCOMPARE(editor.slider()->value(), 245);
         QCOMPARE(editor.percentText(), QStringLiteral("96 %"));
         QVERIFY(editor.findChild<QRadioButton*>("1053")->isChecked());
@@ -81,13 +81,13 @@ private Q_SLOTS:
         VirtualClock clock;
         SimulatedIowKit kit{clock};
         kit.addInterface(0x1501, "00001A2B", ConfiguredGateway());
-        CLogFile log;
-        CSonkariNodeDlg window(kit, clock, texts, log, Language::GermanId);
+        LogFile log;
+        MainWindow window(kit, clock, texts, log, Language::GermanId);
         window.show();
         window.run(CommandSet::Connect);
         const FunctionList before = window.session().functions;
         answerer.dialogActions = {[](QWidget* modal) {
-                                      auto* functions = qobject_cast<CDaliModes*>(modal);
+                                      auto* functions = qobject_cast<FunctionsWindow*>(modal);
                                       QVERIFY(functions);
                                       QCOMPARE(functions->list()->topLevelItemCount(), 8);
                                       QCOMPARE(functions->list()->topLevelItem(0)->text(1),

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
-#include "app/CLogFile.h"
-#include "app/Language.h"
-#include "app/TextCatalog.h"
+#include "texts/Language.h"
+#include "texts/LogFile.h"
+#include "texts/TextCatalog.h"
 
 #include "Utf16LeBytes.h"
 
@@ -18,7 +18,7 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-CLogFile::TimeSource FixedTime(int second) {
+LogFile::TimeSource FixedTime(int second) {
     return [second] { return QDateTime(QDate(2016, 3, 5), QTime(14, 7, second)); };
 }
 
@@ -26,13 +26,13 @@ TEST(LogFile, EntriesAreUtf16LeLinesWithoutByteOrderMarkAppendedAcrossRuns) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/log.txt";
     {
-        CLogFile log(FixedTime(9));
+        LogFile log(FixedTime(9));
         ASSERT_EQ(log.open(path), 0);
         log.writeEntry("Fehler", "PXM31 Modus nicht änderbar");
         log.writeEntry("", "leer");
     }
     {
-        CLogFile log(FixedTime(10));
+        LogFile log(FixedTime(10));
         ASSERT_EQ(log.open(path), 0);
         log.writeEntry("Info", "USB wurde getrennt");
     }
@@ -48,9 +48,9 @@ TEST(LogFile, EntriesAreUtf16LeLinesWithoutByteOrderMarkAppendedAcrossRuns) {
 TEST(LogFile, ASecondRunningCopyCannotOpenItAndWritesNothing) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/log.txt";
-    CLogFile first(FixedTime(1));
+    LogFile first(FixedTime(1));
     ASSERT_EQ(first.open(path), 0);
-    CLogFile second(FixedTime(2));
+    LogFile second(FixedTime(2));
     EXPECT_EQ(second.open(path), 2);
     EXPECT_FALSE(second.isOpen());
     second.writeEntry("Fehler", "x");
@@ -58,7 +58,7 @@ TEST(LogFile, ASecondRunningCopyCannotOpenItAndWritesNothing) {
 }
 
 TEST(LogFile, AFolderThatDoesNotExistGivesNoLog) {
-    CLogFile log;
+    LogFile log;
     EXPECT_EQ(log.open(QDir::tempPath() + "/tk570-no-such-folder/deeper/log.txt"), 2);
     log.writeEntry("Fehler", "nothing happens");
 }
@@ -134,20 +134,20 @@ TEST(LanguageChoice, OnlyGermanGermanySelectsGerman) {
 }  // namespace
 
 #include "ScriptedUserPort.h"
-#include "app/SettingsFolder.h"
+#include "gateway/SettingsFolder.h"
 
 namespace {
 
 TEST(SettingsFolderAndLog, CreatesTheWholePathAndTellsASecondCopyThatTheLogIsTaken) {
     QTemporaryDir documents;
-    CLogFile first;
+    LogFile first;
     ScriptedUserPort user;
     const QString folder = PrepareSettingsFolderAndLog(first, user, documents.path());
     EXPECT_TRUE(QDir(folder).exists());
     EXPECT_TRUE(first.isOpen());
     EXPECT_TRUE(user.messages.empty());
 
-    CLogFile second;
+    LogFile second;
     PrepareSettingsFolderAndLog(second, user, documents.path());
     EXPECT_FALSE(second.isOpen());
     ASSERT_EQ(user.messages.size(), 1u);

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "CoreFixture.h"
-#include "app/CSonkariNodeDlg.h"
-#include "ui/CBitmapPickerCombo.h"
 #include "ui/KeyPanel.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureComboBox.h"
 
 // The names block of the test gateway: channel 2 "Flur" with key A "Licht", 5 "Küche", 9 "Bad".
 inline QString TestNamesBlock(const QString& flurName = QStringLiteral("Flur"),
@@ -48,7 +48,7 @@ struct MainWindowSetup {
                              const GatewayState& gateway = TestGateway())
         : texts(languageFolder) {
         kit.addInterface(0x1501, "00001A2B", gateway);
-        window = std::make_unique<CSonkariNodeDlg>(kit, clock, texts, log, languageId);
+        window = std::make_unique<MainWindow>(kit, clock, texts, log, languageId);
         window->setProgramEnd([this](int status) { endedWith = status; });
         window->show();
         window->activateWindow();
@@ -67,7 +67,7 @@ struct MainWindowSetup {
     void selectRow(int row) {
         window->channelList()->setCurrentItem(window->channelList()->topLevelItem(row));
     }
-    CBitmapPickerCombo* combo(int key) { return window->keyPanel().combo(key); }
+    PictureComboBox* combo(int key) { return window->keyPanel().combo(key); }
     void choose(int key, int item) {
         combo(key)->setCurrentIndex(item);
         Q_EMIT combo(key)->activated(item);
@@ -79,7 +79,7 @@ struct MainWindowSetup {
     HookedClock clock;
     SimulatedIowKit kit{clock};
     TextCatalog texts;
-    CLogFile log;
-    std::unique_ptr<CSonkariNodeDlg> window;
+    LogFile log;
+    std::unique_ptr<MainWindow> window;
     int endedWith = -1;
 };

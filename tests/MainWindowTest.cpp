@@ -12,11 +12,11 @@
 #include "CoreFixture.h"
 #include "DialogAnswerer.h"
 #include "MainWindowSetup.h"
-#include "app/CSonkariNodeDlg.h"
-#include "config/ChannelTable.h"
-#include "ui/CEditSender.h"
-#include "ui/CMyEdit.h"
+#include "model/ChannelTable.h"
 #include "ui/InputDropper.h"
+#include "ui/MainWindow.h"
+#include "ui/NameEdit.h"
+#include "ui/TransmitterNameDialog.h"
 
 Q_DECLARE_METATYPE(UserMessage::Buttons)
 Q_DECLARE_METATYPE(UserAnswer)
@@ -209,7 +209,7 @@ private Q_SLOTS:
         Setup s;
         s.connect();
         s.selectRow(0);
-        CMyEdit* field = s.window->keyPanel().nameField(0);
+        NameEdit* field = s.window->keyPanel().nameField(0);
         field->clear();
         QTest::keyClicks(field, QStringLiteral("a;b\\c"));
         QCOMPARE(field->text(), QStringLiteral("abc"));
@@ -243,7 +243,7 @@ private Q_SLOTS:
                 TestGateway(TestNamesBlock(transmitterName, keyName)));
         s.connect();
         s.selectRow(0);
-        CMyEdit* field = s.window->keyPanel().nameField(0);
+        NameEdit* field = s.window->keyPanel().nameField(0);
         QCOMPARE(field->text(), keyName);
         QCOMPARE(s.window->channelList()->topLevelItem(0)->text(2), transmitterName);
         QCOMPARE(CountUnsavedChanges(s.window->session().channels, s.window->session().savedChannels), 0);
@@ -259,7 +259,7 @@ private Q_SLOTS:
 
         QString renameStart;
         answerer.dialogActions = {[&renameStart](QWidget* dialog) {
-            renameStart = qobject_cast<CEditSender*>(dialog)->field()->text();
+            renameStart = qobject_cast<TransmitterNameDialog*>(dialog)->field()->text();
             qobject_cast<QDialog*>(dialog)->reject();
         }};
         s.window->run(CommandSet::RenameTransmitter);

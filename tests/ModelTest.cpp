@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "config/ChannelNamesBlock.h"
-#include "config/ChannelTable.h"
-#include "config/NameCheck.h"
-#include "dali/DaliFunction.h"
-#include "dali/FunctionNamesBlock.h"
+#include "model/ChannelNamesBlock.h"
+#include "model/ChannelTable.h"
+#include "model/DaliFunction.h"
+#include "model/FunctionNamesBlock.h"
+#include "model/NameCheck.h"
 
 namespace {
 

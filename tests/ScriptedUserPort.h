@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "QtPrinters.h"
-#include "connection/UserPort.h"
 #include "dali/FunctionsWindowModel.h"
+#include "gateway/UserPort.h"
 #include "transmitters/LearnSession.h"
 #include "transmitters/SearchSession.h"
 

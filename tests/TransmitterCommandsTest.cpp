@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
-#include "config/ChannelTable.h"
+#include "model/ChannelTable.h"
 #include "transmitters/TransmitterCommands.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include "CoreFixture.h"
 #include "DialogAnswerer.h"
-#include "app/CSonkariNodeDlg.h"
-#include "ui/CDeleteSender.h"
-#include "ui/CEditSender.h"
-#include "ui/CMyEdit.h"
 #include "ui/KeyPanel.h"
+#include "ui/MainWindow.h"
+#include "ui/NameEdit.h"
+#include "ui/RemoveTransmitterDialog.h"
 #include "ui/SimulatorWindow.h"
+#include "ui/TransmitterNameDialog.h"
 
 class TransmitterDialogsTest : public QObject {
     Q_OBJECT
@@ -25,7 +25,7 @@ private:
                 LearnChannel(state, channel);
             }
             kit.addInterface(0x1501, "00001A2B", state);
-            window = std::make_unique<CSonkariNodeDlg>(kit, clock, texts, log, Language::GermanId);
+            window = std::make_unique<MainWindow>(kit, clock, texts, log, Language::GermanId);
             window->setDialogTickMs(0);
             window->show();
             QApplication::setActiveWindow(window.get());
@@ -34,11 +34,13 @@ private:
         VirtualClock clock;
         SimulatedIowKit kit{clock};
         TextCatalog texts;
-        CLogFile log;
-        std::unique_ptr<CSonkariNodeDlg> window;
+        LogFile log;
+        std::unique_ptr<MainWindow> window;
     };
 
-    static QString counterOf(CEditSender& dialog) { return dialog.findChild<QLabel*>("1049")->text(); }
+    static QString counterOf(TransmitterNameDialog& dialog) {
+        return dialog.findChild<QLabel*>("1049")->text();
+    }
 
 private Q_SLOTS:
     void searchingKeyCOfChannelFiveSelectsRow05AndHighlightsField1049() {
@@ -49,7 +51,7 @@ private Q_SLOTS:
         QTreeWidgetItem* current = s.window->channelList()->currentItem();
         QVERIFY(current);
         QCOMPARE(current->text(1), QStringLiteral("05"));
-        CMyEdit* field = s.window->keyPanel().nameField(2);
+        NameEdit* field = s.window->keyPanel().nameField(2);
         QCOMPARE(field->objectName(), QStringLiteral("1049"));
         QCOMPARE(s.window->focusWidget(), field);
         QCOMPARE(field->palette().color(QPalette::Base), QColor(0x79, 0xCD, 0xCD));
@@ -63,7 +65,7 @@ private Q_SLOTS:
         Setup s;
         answerer.dialogActions = {[&s](QWidget*) { s.kit.pressKey(0xBEEF, 0); },
                                   [](QWidget* dialog) {
-                                      dialog->findChild<CMyEdit*>("1045")->setText(QStringLiteral("Garage"));
+                                      dialog->findChild<NameEdit*>("1045")->setText(QStringLiteral("Garage"));
                                       dialog->findChild<QPushButton*>("1046")->click();
                                   }};
         s.window->run(CommandSet::AddTransmitter);
@@ -85,7 +87,7 @@ private Q_SLOTS:
                                                         Qt::LeftButton);
                                   },
                                   [](QWidget* dialog) {
-                                      dialog->findChild<CMyEdit*>("1045")->setText(QStringLiteral("Neu"));
+                                      dialog->findChild<NameEdit*>("1045")->setText(QStringLiteral("Neu"));
                                       dialog->findChild<QPushButton*>("1046")->click();
                                   }};
         s.window->run(CommandSet::AddTransmitter);
@@ -95,7 +97,7 @@ private Q_SLOTS:
 
     void namesNeedThreeCharactersAfterTrimmingAndAreStoredUntrimmed() {
         const TextCatalog texts(TK570_LANGUAGE_DIR);
-        CEditSender dialog(texts, "german.txt", QString(), true);
+        TransmitterNameDialog dialog(texts, "german.txt", QString(), true);
         QList<int> errors;
         dialog.showError = [&errors](int text, int) { errors << text; };
         QPushButton* apply = dialog.findChild<QPushButton*>("1046");
@@ -112,7 +114,7 @@ private Q_SLOTS:
 
     void theNameFieldRefusesSeparatorsAndStopsAt32Characters() {
         const TextCatalog texts(TK570_LANGUAGE_DIR);
-        CEditSender dialog(texts, "german.txt", QString(), false);
+        TransmitterNameDialog dialog(texts, "german.txt", QString(), false);
         dialog.show();
         QTest::keyClicks(dialog.field(), QStringLiteral("a;b\\") + QString(40, u'x'));
         QCOMPARE(dialog.field()->text(), QStringLiteral("ab") + QString(30, u'x'));
@@ -125,13 +127,13 @@ private Q_SLOTS:
 
     void escapeCancelsOnlyTheRenameForm() {
         const TextCatalog texts(TK570_LANGUAGE_DIR);
-        CEditSender newForm(texts, "german.txt", QString(), false);
+        TransmitterNameDialog newForm(texts, "german.txt", QString(), false);
         newForm.show();
         QTest::keyClick(&newForm, Qt::Key_Escape);
         QVERIFY(newForm.isVisible());
         QVERIFY(!newForm.findChild<QPushButton*>("1001")->isEnabled());
 
-        CEditSender renameForm(texts, "german.txt", QStringLiteral("Flur"), true);
+        TransmitterNameDialog renameForm(texts, "german.txt", QStringLiteral("Flur"), true);
         renameForm.show();
         QTest::keyClick(&renameForm, Qt::Key_Escape);
         QVERIFY(!renameForm.isVisible());
@@ -163,7 +165,7 @@ private Q_SLOTS:
         QFETCH(QString, pasted);
         QFETCH(QString, expected);
         const TextCatalog texts(TK570_LANGUAGE_DIR);
-        CEditSender dialog(texts, "german.txt", start, true);
+        TransmitterNameDialog dialog(texts, "german.txt", start, true);
         dialog.show();
         QCOMPARE(dialog.field()->text(), start);
         dialog.field()->end(false);
@@ -181,7 +183,7 @@ private Q_SLOTS:
 
     void enterInTheRemoveDialogCancels() {
         const TextCatalog texts(TK570_LANGUAGE_DIR);
-        CDeleteSender dialog(texts, "german.txt");
+        RemoveTransmitterDialog dialog(texts, "german.txt");
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -4,11 +4,11 @@
 
 #include "CoreFixture.h"
 #include "FaultingIowKit.h"
-#include "config/ChannelNamesBlock.h"
-#include "config/ChannelTable.h"
 #include "config/ConfigurationWriter.h"
 #include "config/FactoryResetFlow.h"
-#include "config/WriteJournal.h"
+#include "gateway/WriteJournal.h"
+#include "model/ChannelNamesBlock.h"
+#include "model/ChannelTable.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Program {
     }
     FaultingIowKit faulting;
     ScriptedUserPort user;
-    CLogFile log;
+    LogFile log;
     TextCatalog texts{QStringLiteral(TK570_LANGUAGE_DIR)};
     GatewaySession session;
 };

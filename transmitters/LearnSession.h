@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "connection/GatewaySession.h"
+#include "gateway/GatewaySession.h"
 
 // The learn dialog's work: put the first free channel into learn mode and watch the status
 // register on every 100 ms tick for at most 100 ticks.

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "connection/GatewaySession.h"
+#include "gateway/GatewaySession.h"
 
 // The search dialog's work: watch the status register on every 100 ms tick for at most 100
 // ticks until a key of a transmitter is received.

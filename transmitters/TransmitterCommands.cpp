@@ -1,7 +1,7 @@
 #include "transmitters/TransmitterCommands.h"
 
-#include "config/ChannelTable.h"
 #include "device/I2cResult.h"
+#include "model/ChannelTable.h"
 #include "transmitters/LearnSession.h"
 #include "transmitters/SearchSession.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/GatewaySession.h"
+#include "gateway/GatewaySession.h"
 
 // Teaching, finding, renaming and removing transmitters.
 class TransmitterCommands {

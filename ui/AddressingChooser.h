@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "dali/DaliFunction.h"
+#include "model/DaliFunction.h"
 
 class QComboBox;
 class QGridLayout;

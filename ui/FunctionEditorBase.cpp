@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/NameCheck.h"
+#include "model/NameCheck.h"
 #include "ui/AddressingChooser.h"
-#include "ui/CMyEdit.h"
+#include "ui/NameEdit.h"
 
 FunctionEditorBase::FunctionEditorBase(const TextCatalog& texts, const QString& languageFile,
                                        const QString& name, QWidget* parent)
-    : QDialog(parent), texts_(texts), languageFile_(languageFile), name_(new CMyEdit), counter_(new QLabel) {
+    : QDialog(parent), texts_(texts), languageFile_(languageFile), name_(new NameEdit), counter_(new QLabel) {
     setWindowTitle(text(141));
     addressing_ = new AddressingChooser(text(168), text(169), text(170), this);
     name_->setObjectName(QStringLiteral("1062"));

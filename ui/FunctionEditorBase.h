@@ -3,11 +3,11 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/TextCatalog.h"
-#include "dali/DaliFunction.h"
+#include "model/DaliFunction.h"
+#include "texts/TextCatalog.h"
 
 class AddressingChooser;
-class CMyEdit;
+class NameEdit;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -22,7 +22,7 @@ public:
 
     // The result, valid after accept.
     const DaliFunction& result() const { return result_; }
-    CMyEdit* nameField() const { return name_; }
+    NameEdit* nameField() const { return name_; }
     // A message box the editor shows; by default a real one.
     std::function<void(int textId, int captionId)> showError;
 
@@ -39,6 +39,6 @@ protected:
 private:
     const TextCatalog& texts_;
     QString languageFile_;
-    CMyEdit* name_;
+    NameEdit* name_;
     QLabel* counter_;
 };

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "config/NameCheck.h"
-#include "connection/GatewaySession.h"
-#include "ui/CBitmapPickerCombo.h"
-#include "ui/CMyEdit.h"
+#include "gateway/GatewaySession.h"
+#include "model/NameCheck.h"
+#include "ui/NameEdit.h"
+#include "ui/PictureComboBox.h"
 #include "ui/Pictures.h"
 
 KeyPanel::KeyPanel(GatewaySession& session, QWidget* parent) : QObject(parent), s_(session) {
@@ -16,10 +16,10 @@ KeyPanel::KeyPanel(GatewaySession& session, QWidget* parent) : QObject(parent), 
         const auto i = static_cast<std::size_t>(k);
         labels_[i] = new QLabel(parent);
         labels_[i]->setObjectName(QString::number(1071 + k));
-        names_[i] = new CMyEdit(parent);
+        names_[i] = new NameEdit(parent);
         names_[i]->setObjectName(QString::number(1047 + k));
         names_[i]->setRefusedCharacters(QStringLiteral(";\\"));
-        combos_[i] = new CBitmapPickerCombo(parent);
+        combos_[i] = new PictureComboBox(parent);
         combos_[i]->setObjectName(QString::number(1003 + k));
         marks_[i] = new QLabel(parent);
         marks_[i]->setObjectName(QString::number(1083 + k));
@@ -54,7 +54,7 @@ void KeyPanel::layout(int keyRowsTop) {
 }
 
 void KeyPanel::fillFunctions(const FunctionList& functions) {
-    for (CBitmapPickerCombo* combo : combos_) {
+    for (PictureComboBox* combo : combos_) {
         const QSignalBlocker blocker(combo);
         combo->clear();
         for (std::size_t i = 0; i < functions.size(); ++i) {

@@ -5,8 +5,8 @@
 
 #include "config/KeyPanelRules.h"
 
-class CBitmapPickerCombo;
-class CMyEdit;
+class PictureComboBox;
+class NameEdit;
 class GatewaySession;
 class QLabel;
 class QWidget;
@@ -30,8 +30,8 @@ public:
     void hideMarks();
     bool isEnabled() const;
 
-    CMyEdit* nameField(int key) const { return names_[static_cast<std::size_t>(key)]; }
-    CBitmapPickerCombo* combo(int key) const { return combos_[static_cast<std::size_t>(key)]; }
+    NameEdit* nameField(int key) const { return names_[static_cast<std::size_t>(key)]; }
+    PictureComboBox* combo(int key) const { return combos_[static_cast<std::size_t>(key)]; }
     QLabel* mark(int key) const { return marks_[static_cast<std::size_t>(key)]; }
     // A left mouse press anywhere lets combos open only when clicked.
     void resetAutoOpen() { autoOpen_.fill(true); }
@@ -47,8 +47,8 @@ private:
 
     GatewaySession& s_;
     std::array<QLabel*, 4> labels_{};
-    std::array<CMyEdit*, 4> names_{};
-    std::array<CBitmapPickerCombo*, 4> combos_{};
+    std::array<NameEdit*, 4> names_{};
+    std::array<PictureComboBox*, 4> combos_{};
     std::array<QLabel*, 4> marks_{};
     std::array<bool, 4> autoOpen_{true, true, true, true};
     KeyPanelView view_;

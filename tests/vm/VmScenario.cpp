@@ -20,18 +20,18 @@
 #include <string>
 
 #include "VmGateway.h"
-#include "app/CLogFile.h"
-#include "app/TextCatalog.h"
-#include "config/ChannelTable.h"
 #include "config/ConfigurationWriter.h"
 #include "config/FactoryResetFlow.h"
 #include "connection/ConnectionFlow.h"
-#include "connection/GatewaySession.h"
 #include "dali/FunctionsWindowModel.h"
 #include "device/SystemClock.h"
+#include "gateway/GatewaySession.h"
 #include "hardware/LinuxIowKit.h"
 #include "hardware/LinuxSystemCalls.h"
+#include "model/ChannelTable.h"
 #include "tests/ScriptedUserPort.h"
+#include "texts/LogFile.h"
+#include "texts/TextCatalog.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ struct Program {
     LinuxIowKit kit{calls};
     SystemClock clock;
     ScriptedUserPort user;
-    CLogFile log;
+    LogFile log;
     TextCatalog texts;
     GatewaySession session;
 };

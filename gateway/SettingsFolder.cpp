@@ -1,0 +1,21 @@
+#include "gateway/SettingsFolder.h"
+
+#include <QDir>
+
+QString PrepareSettingsFolderAndLog(LogFile& log, UserPort& user, const QString& documentsFolder) {
+    if (documentsFolder.isEmpty()) {
+        return {};
+    }
+    const QString folder = SettingsFolderUnder(documentsFolder);
+    if (!QDir().mkpath(folder)) {
+        return folder;  // no log for this run, and no message
+    }
+    if (log.open(folder + QStringLiteral("/log.txt")) != 0) {
+        UserMessage message;
+        message.text = QString::fromUtf8(LogFile::OpenFailedText);
+        message.caption = QString::fromUtf8(LogFile::OpenFailedCaption);
+        message.icon = UserMessage::Icon::Error;
+        user.showMessage(message);
+    }
+    return folder;
+}

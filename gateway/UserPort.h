@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "model/FunctionList.h"
+
+// A message box: the texts by number (shown one after the other), the caption by number, the
+// looked-up texts, an icon and the buttons. Fixed texts carry no numbers.
+struct UserMessage {
+    enum class Icon { Error, Warning, Information, Question };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+
+    std::vector<int> textIds;
+    int captionId = 0;
+    QString text;
+    QString caption;
+    Icon icon = Icon::Information;
+    Buttons buttons = Buttons::Ok;
+};
+
+enum class UserAnswer { Ok, Cancel, Yes, No };
+
+// A row of the channel list: the channel's index 0..31, the number shown, the name, the mark.
+struct ChannelRow {
+    int index = 0;
+    int channelNumber = 0;
+    QString transmitterName;
+    bool marked = false;
+    friend bool operator==(const ChannelRow&, const ChannelRow&) = default;
+};
+
+struct ProgressSpec {
+    int captionId = 0;
+    int messageId = 0;
+    QString caption;
+    QString message;
+    int maximum = 100;
+};
+
+class FunctionsWindowModel;
+class LearnSession;
+class SearchSession;
+
+// Everything the core needs from the user: the main window implements it with real windows,
+// tests with a script that records each call and gives planned answers.
+class UserPort {
+public:
+    virtual ~UserPort() = default;
+
+    virtual UserAnswer showMessage(const UserMessage& message) = 0;
+
+    // The modeless progress window.
+    virtual void openProgress(const ProgressSpec& progress) = 0;
+    virtual void setProgressPosition(int position) = 0;
+    virtual void stepProgress() = 0;
+    virtual void stepProgressBy(int steps) = 0;
+    virtual void closeProgress() = 0;
+
+    virtual void setWaitCursor(bool on) = 0;
+    // The choice among several interfaces: the index of the chosen text, or -1 (cancelled).
+    virtual int chooseInterface(const QStringList& interfaceTexts) = 0;
+
+    // The channel list and the key panel.
+    virtual void showChannelRows(const std::vector<ChannelRow>& rows) = 0;
+    virtual void clearKeyPanel() = 0;
+    virtual void emptyKeyPanel() = 0;
+    virtual void enableKeyPanel(bool on) = 0;
+    virtual void setKeyFieldsEnabled(bool on) = 0;
+    virtual void showFunctionList(const FunctionList& functions) = 0;
+    virtual void hideKeyMarks() = 0;
+
+    // Commands and status line.
+    virtual void setOnline(bool online) = 0;
+    virtual void enableTransmitterButtons(bool on) = 0;
+
+    // The transmitter dialogs. The learn and search dialogs open their session and tick it every
+    // 100 ms until it gives a result; Cancel or Escape end them with 3 (learn) or 2 (search).
+    virtual int runLearnDialog(LearnSession& learn) = 0;
+    virtual int runSearchDialog(SearchSession& search) = 0;
+    // The name dialog: the accepted name, or none when it was cancelled (rename form only).
+    virtual std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) = 0;
+    // The remove dialog: true when the user chose Delete.
+    virtual bool confirmRemoval() = 0;
+    // Selects a row of the channel list as a click would, and scrolls it into view.
+    virtual void selectListRow(int row) = 0;
+    // Shows the keys of the channel a search found and highlights the pressed key's name field.
+    virtual void showFoundKey(int channelIndex, int key) = 0;
+
+    // The functions window, modal; true when it was closed with OK.
+    virtual bool runFunctionsWindow(FunctionsWindowModel& window) = 0;
+    // The notice that the DALI functions changed and the configuration should be transferred.
+    virtual void showFunctionsNotice() = 0;
+    // A function file to save or to open, starting in the folder; none when cancelled.
+    virtual std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) = 0;
+
+    // A diagnostic line for a developer, not shown to the user.
+    virtual void debugTrace(const QString& line) = 0;
+    // Ends the program at once with the exit status.
+    virtual void endProgram(int status) = 0;
+};

@@ -1,0 +1,148 @@
+#include "gateway/VerifiedWrite.h"
+
+#include <algorithm>
+
+#include "device/I2cResult.h"
+
+namespace {
+
+// Characters above 255 are stored as a reduced byte: the comparison is made on the bytes.
+ByteText storedForm(const QString& piece) {
+    ByteText bytes;
+    for (QChar character : piece) {
+        bytes.push_back(CharacterToByte(character.unicode()));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+int VerifiedWrite::eepromPiece(int address, const QString& piece, TransferProgress* progress) {
+    int result = I2cResult::NotTransferred;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        result = s_.writeEepromPiece(address, piece, progress);
+        if (result == I2cResult::NotTransferred) {
+            return result;  // an interface of neither transfer class: nothing to repeat
+        }
+        if (result != I2cResult::Success) {
+            continue;
+        }
+        ByteText stored;
+        result = readBack(address, static_cast<int>(piece.size()), stored);
+        if (result == I2cResult::Success && stored == storedForm(piece)) {
+            return result;
+        }
+        if (result == I2cResult::Success) {
+            result = I2cResult::ReadBackDiffers;
+        }
+    }
+    return result;
+}
+
+int VerifiedWrite::eepromText(int address, const QString& text, TransferProgress* progress, int pauseMs) {
+    int result = I2cResult::NotTransferred;
+    for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {
+        if (pauseMs > 0) {
+            s_.clock.sleepMs(pauseMs);
+        }
+        result = eepromPiece(address, text.mid(offset, 32), progress);
+        if (result != I2cResult::Success) {
+            break;
+        }
+    }
+    return result;
+}
+
+int VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
+    s_.clock.sleepMs(10);
+    const IowHandle handle = s_.activeHandle;
+    int result = s_.eeprom.SetEepromAddress(handle, static_cast<std::uint8_t>(address >> 8),
+                                            static_cast<std::uint8_t>(address & 0xFF));
+    if (result != I2cResult::Success) {
+        return result;
+    }
+    return s_.eeprom.ReadEepromBlock(handle, length, bytes);
+}
+
+int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
+    int result = I2cResult::NotTransferred;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        result = s_.transceiver.WriteKeyBytes(s_.activeHandle, channelIndex, packed);
+        if (result == 0) {
+            s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"));
+        }
+        if (result != I2cResult::Success) {
+            continue;
+        }
+        const Transceiver::KeyBytesRead read = s_.transceiver.ReadKeyBytes(s_.activeHandle, channelIndex);
+        if (read.failedStep == Transceiver::KeyReadStep::None && read.packed == packed) {
+            return I2cResult::Success;
+        }
+        result = read.failedStep == Transceiver::KeyReadStep::None ? I2cResult::ReadBackDiffers
+                                                                   : I2cResult::AnswerShort;
+    }
+    return result;
+}
+
+int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
+    int result = I2cResult::NotTransferred;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        result = s_.bridge.WriteBridgeBlock(s_.activeHandle, block);
+        if (result == I2cResult::NotTransferred) {
+            return result;
+        }
+        if (result != I2cResult::Success) {
+            continue;
+        }
+        BridgeBlock stored{};
+        result = s_.bridge.ReadBridgeBlock(s_.activeHandle, stored);
+        if (result == I2cResult::Success && std::equal(block.begin(), block.begin() + 16, stored.begin())) {
+            return result;
+        }
+        if (result == I2cResult::Success) {
+            result = I2cResult::ReadBackDiffers;
+        }
+    }
+    return result;
+}
+
+int VerifiedWrite::step(const WriteStep& step, TransferProgress* progress) {
+    switch (step.kind) {
+        case WriteStep::Kind::EepromPiece:
+            return eepromPiece(step.target, QString::fromLatin1(step.bytes), progress);
+        case WriteStep::Kind::KeyBytes:
+            return keyBytes(step.target, {static_cast<std::uint8_t>(step.bytes.at(0)),
+                                          static_cast<std::uint8_t>(step.bytes.at(1))});
+        case WriteStep::Kind::BridgeBlock: {
+            BridgeBlock block{};
+            std::copy_n(step.bytes.begin(), std::min<qsizetype>(step.bytes.size(), 32), block.begin());
+            return bridgeBlock(block);
+        }
+    }
+    return I2cResult::NotTransferred;
+}
+
+std::vector<WriteStep> VerifiedWrite::eepromSteps(int address, const QString& text) {
+    std::vector<WriteStep> steps;
+    for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {
+        const ByteText bytes = storedForm(text.mid(offset, 32));
+        QByteArray piece;
+        for (char16_t byte : bytes) {
+            piece.append(static_cast<char>(byte));
+        }
+        steps.push_back({WriteStep::Kind::EepromPiece, address, piece});
+    }
+    return steps;
+}
+
+WriteStep VerifiedWrite::keyBytesStep(int channelIndex, PackedKeys packed) {
+    QByteArray bytes;
+    bytes.append(static_cast<char>(packed.ab));
+    bytes.append(static_cast<char>(packed.cd));
+    return {WriteStep::Kind::KeyBytes, channelIndex, bytes};
+}
+
+WriteStep VerifiedWrite::bridgeStep(const BridgeBlock& block) {
+    return {WriteStep::Kind::BridgeBlock, 0,
+            QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()))};
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include "device/DaliBridge.h"
+#include "gateway/GatewaySession.h"
+#include "gateway/WriteStep.h"
+
+// Writes that count only when reading back gives what was meant. A piece that fails or reads
+// back differently is written again, a bounded number of times, so that one lost or garbled
+// report does not leave the gateway with bytes nobody chose.
+class VerifiedWrite {
+public:
+    static constexpr int Attempts = 3;
+
+    explicit VerifiedWrite(GatewaySession& session) : s_(session) {}
+
+    // One EEPROM piece (at most 32 bytes, inside one page) in the interface's transfer class.
+    int eepromPiece(int address, const QString& piece, TransferProgress* progress);
+    // Pieces of at most 32 characters from the address on; stops at the first that fails.
+    // A pause before each piece when pauseMs > 0.
+    int eepromText(int address, const QString& text, TransferProgress* progress, int pauseMs = 0);
+    // The key bytes of one channel.
+    int keyBytes(int channelIndex, PackedKeys packed);
+    // The bridge block; its first 16 bytes (the code bytes) are compared.
+    int bridgeBlock(const BridgeBlock& block);
+    int step(const WriteStep& step, TransferProgress* progress);
+
+    // The steps of an EEPROM text written in 32-byte pieces from the address.
+    static std::vector<WriteStep> eepromSteps(int address, const QString& text);
+    static WriteStep keyBytesStep(int channelIndex, PackedKeys packed);
+    static WriteStep bridgeStep(const BridgeBlock& block);
+
+private:
+    int readBack(int address, int length, ByteText& bytes);
+
+    GatewaySession& s_;
+};

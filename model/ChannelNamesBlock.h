@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "model/ChannelRecord.h"
+
+// The channel names block at 0x0000: 32 lines "%d;%s;%s;%s;%s;%s\" (channel number, transmitter
+// name, key names A..D), one per channel in channel order, then "\END".
+QString BuildChannelNamesText(const ChannelTable& table);
+
+struct ChannelNamesLines {
+    bool hasEnd = false;                            // false: the block holds no "\END"
+    int lineCount = 0;                              // lines found before "\END", at most 32
+    std::array<std::array<QString, 6>, 32> fields;  // fields 0..5 of each line slot
+};
+
+// Splits the text before the first "\END" at "\" (empty pieces skipped, at most 32 lines) and
+// each line at ";" (at most six fields, missing ones empty).
+ChannelNamesLines ParseChannelNamesText(const QString& block);

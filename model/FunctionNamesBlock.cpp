@@ -1,0 +1,25 @@
+#include "model/FunctionNamesBlock.h"
+
+#include <QStringList>
+
+QString BuildFunctionNamesText(const DaliFunctionTable& table) {
+    QString text;
+    for (const DaliFunction& function : table) {
+        text += (function.keyKind == KeyKind::NotAssigned ? QStringLiteral("-1") : function.name) + u';';
+    }
+    return text + QStringLiteral("END");
+}
+
+QString FunctionNamesBeforeEnd(const QString& block) {
+    const qsizetype end = block.indexOf(QStringLiteral(";END"));
+    return end < 0 ? QString() : block.left(end);
+}
+
+std::array<QString, 8> SplitFunctionNames(const QString& namesText) {
+    std::array<QString, 8> nameSlots;
+    const QStringList pieces = namesText.split(u';', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < pieces.size() && i < 8; ++i) {
+        nameSlots[static_cast<std::size_t>(i)] = pieces[i];
+    }
+    return nameSlots;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// The log of device errors and notable events: "log.txt" in the settings folder, held open and
+// locked for the whole run, one UTF-16LE line an entry (no byte-order mark), appended at once.
+class LogFile {
+public:
+    using TimeSource = std::function<QDateTime()>;
+
+    explicit LogFile(TimeSource now = [] { return QDateTime::currentDateTime(); });
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // Opens or creates the file and locks it against every other opener: 0 on success, 2 when
+    // it cannot be opened or another running copy holds it.
+    int open(const QString& path);
+    // "dd.mm.yyyy hh:mm:ss", two tabs, the title, two tabs, the text, a line feed.
+    void writeEntry(const QString& title, const QString& text);
+
+    bool isOpen() const { return descriptor_ >= 0; }
+    const QString& path() const { return path_; }
+
+    static constexpr const char* OpenFailedText = "Fehler bei Erstellung der Log-Datei";
+    static constexpr const char* OpenFailedCaption = "Log-Datei";
+
+private:
+    TimeSource now_;
+    QString path_ = QStringLiteral("log.txt");
+    int descriptor_ = -1;
+};
+
+// The settings folder: the user's documents folder followed by "TARVEN/TK570 Konfigurator".
+QString SettingsFolderUnder(const QString& documentsFolder);

@@ -1,0 +1,56 @@
+#include "texts/TextCatalog.h"
+
+#include <QFile>
+
+#include "texts/GermanTexts.h"
+
+namespace {
+
+QString unescape(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            const QChar next = text[++i];
+            out += next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QHash<int, QString> TextCatalog::parseLanguageFile(const QByteArray& contents) {
+    QHash<int, QString> texts;
+    const QString all = QString::fromUtf8(contents);
+    for (QStringView line : QStringView(all).split(u'\n')) {
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        const qsizetype tab = line.indexOf(u'\t');
+        bool isNumber = false;
+        const int number = tab > 0 ? line.left(tab).toInt(&isNumber) : 0;
+        if (isNumber) {
+            texts.insert(number, unescape(line.mid(tab + 1)));
+        }
+    }
+    return texts;
+}
+
+QString TextCatalog::lookup(int number, const QString& languageFileName) const {
+    if (!languageFileName.isEmpty()) {
+        QFile file(programFolder_ + u'/' + languageFileName);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QHash<int, QString> texts = parseLanguageFile(file.readAll());
+            if (const auto found = texts.constFind(number); found != texts.constEnd()) {
+                return *found;
+            }
+        }
+    }
+    return GermanTexts().value(number, QStringLiteral("???"));
+}

@@ -1,0 +1,71 @@
+#include "ui/DaliFunctionEditor.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "dali/FunctionEditing.h"
+#include "ui/AddressingChooser.h"
+#include "ui/PictureComboBox.h"
+
+DaliFunctionEditor::DaliFunctionEditor(const TextCatalog& texts, const QString& languageFile,
+                                       const DaliFunction& function, QWidget* parent)
+    : FunctionEditorBase(texts, languageFile, function.name, parent),
+      german_(languageFile == QStringLiteral("german.txt")),
+      modes_(new PictureComboBox),
+      scenes_(new QComboBox) {
+    setObjectName(QStringLiteral("110"));
+    modes_->setObjectName(QStringLiteral("1054"));
+    scenes_->setObjectName(QStringLiteral("1055"));
+    for (int mode = 0; mode < 7; ++mode) {
+        modes_->insertPictureItem(mode, mode <= 1 ? QStringLiteral("two-key") : QStringLiteral("one-key"),
+                                  DaliModeName(mode, german_));
+    }
+    const DaliEditorState state = DaliEditorStateOf(function.valueByte, function.addressByte);
+    modes_->setCurrentIndex(state.modeItem);
+    scenes_->setEnabled(false);
+    if (state.sceneEnabled) {
+        fillScenes(state.modeItem);
+        scenes_->setCurrentIndex(state.sceneItem);
+        scenes_->setEnabled(true);
+    }
+    addressing_->set(DecodeAddressByte(function.addressByte));
+    connect(modes_, &QComboBox::currentIndexChanged, this, &DaliFunctionEditor::modeChosen);
+
+    auto* modeLabel = new QLabel(text(165));
+    modeLabel->setObjectName(QStringLiteral("1070"));
+    auto* sceneLabel = new QLabel(text(166));
+    sceneLabel->setObjectName(QStringLiteral("1071"));
+    auto* deviceLabel = new QLabel(text(167));
+    deviceLabel->setObjectName(QStringLiteral("1072"));
+    auto* grid = new QGridLayout;
+    grid->addWidget(modeLabel, 0, 0);
+    grid->addWidget(modes_, 0, 1);
+    grid->addWidget(sceneLabel, 1, 0);
+    grid->addWidget(scenes_, 1, 1);
+    grid->addWidget(deviceLabel, 2, 0);
+    addressing_->addTo(grid, 3);
+    finishLayout(grid, QStringLiteral("1001"));
+}
+
+void DaliFunctionEditor::fillScenes(int mode) {
+    const QSignalBlocker blocker(scenes_);
+    scenes_->clear();
+    scenes_->addItems(SceneItems(mode, german_));
+    scenes_->setCurrentIndex(0);
+}
+
+void DaliFunctionEditor::modeChosen(int mode) {
+    const bool withScene = mode == 4 || mode == 5;
+    if (withScene) {
+        fillScenes(mode);
+    }
+    scenes_->setEnabled(withScene);
+}
+
+DaliFunction DaliFunctionEditor::collect() const {
+    return DaliFunctionFromEditor(QString(), modes_->currentIndex(), scenes_->currentIndex(),
+                                  addressing_->addressing(), addressing_->deviceItem(),
+                                  addressing_->groupItem());
+}

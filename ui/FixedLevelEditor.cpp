@@ -1,0 +1,52 @@
+#include "ui/FixedLevelEditor.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSlider>
+
+#include "dali/FunctionEditing.h"
+#include "ui/AddressingChooser.h"
+
+FixedLevelEditor::FixedLevelEditor(const TextCatalog& texts, const QString& languageFile,
+                                   const DaliFunction& function, QWidget* parent)
+    : FunctionEditorBase(texts, languageFile, function.name, parent),
+      slider_(new QSlider(Qt::Horizontal)),
+      percent_(new QLabel) {
+    setObjectName(QStringLiteral("111"));
+    slider_->setObjectName(QStringLiteral("1063"));
+    slider_->setRange(0, 255);
+    percent_->setObjectName(QStringLiteral("1064"));
+    percent_->setAlignment(Qt::AlignCenter);
+    connect(slider_, &QSlider::valueChanged, this,
+            [this](int position) { percent_->setText(LevelPercentText(position)); });
+    slider_->setValue(function.valueByte);
+    percent_->setText(LevelPercentText(slider_->value()));
+    // The editor takes the address byte as a fixed dimming value has it: selector bit clear.
+    addressing_->set(DecodeAddressByte(static_cast<std::uint8_t>(function.addressByte & 0xFE)));
+
+    auto* box = new QGroupBox(text(171));
+    box->setObjectName(QStringLiteral("1070"));
+    auto* boxLayout = new QGridLayout(box);
+    auto* low = new QLabel(QStringLiteral("0%"));
+    low->setObjectName(QStringLiteral("1071"));
+    auto* high = new QLabel(QStringLiteral("100%"));
+    high->setObjectName(QStringLiteral("1072"));
+    boxLayout->addWidget(low, 0, 0);
+    boxLayout->addWidget(slider_, 0, 1);
+    boxLayout->addWidget(high, 0, 2);
+    boxLayout->addWidget(percent_, 1, 1);
+    auto* grid = new QGridLayout;
+    addressing_->addTo(grid, 0);
+    grid->addWidget(box, 3, 0, 1, 2);
+    finishLayout(grid, QStringLiteral("1065"));
+}
+
+QString FixedLevelEditor::percentText() const {
+    return percent_->text();
+}
+
+DaliFunction FixedLevelEditor::collect() const {
+    return FixedLevelFromEditor(QString(), slider_->value(), addressing_->addressing(),
+                                addressing_->deviceItem(), addressing_->groupItem());
+}

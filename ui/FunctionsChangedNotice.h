@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDialog>
+
+#include "texts/TextCatalog.h"
+
+// The notice after the DALI functions were changed: check the settings and transfer them.
+class FunctionsChangedNotice : public QDialog {
+    Q_OBJECT
+public:
+    FunctionsChangedNotice(const TextCatalog& texts, const QString& languageFile, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

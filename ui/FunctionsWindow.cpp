@@ -1,0 +1,226 @@
+#include "ui/FunctionsWindow.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "dali/FunctionsWindowModel.h"
+#include "ui/CommandKeyGuard.h"
+#include "ui/DaliFunctionEditor.h"
+#include "ui/FixedLevelEditor.h"
+#include "ui/InputDropper.h"
+#include "ui/Pictures.h"
+
+FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const TextCatalog& texts,
+                                 const QString& languageFile, bool german, QWidget* parent)
+    : QDialog(parent),
+      model_(model),
+      texts_(texts),
+      languageFile_(languageFile),
+      german_(german),
+      list_(new QTreeWidget) {
+    setObjectName(QStringLiteral("107"));
+    setWindowTitle(text(141));
+    auto* layout = new QVBoxLayout(this);
+    buildMenusAndToolbar(layout);
+    new CommandKeyGuard(this);
+    auto* title = new QLabel(text(140));
+    title->setObjectName(QStringLiteral("1068"));
+    list_->setObjectName(QStringLiteral("1050"));
+    list_->setColumnCount(3);
+    list_->setHeaderLabels({QStringLiteral("#"), text(142), text(184)});
+    list_->setRootIsDecorated(false);
+    list_->setAllColumnsShowFocus(true);
+    list_->setColumnWidth(0, 50);
+    list_->setColumnWidth(1, 300);
+    list_->header()->setStretchLastSection(true);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, &FunctionsWindow::showRowMenu);
+    auto* close = new QPushButton(text(188));
+    close->setObjectName(QStringLiteral("1082"));
+    connect(close, &QPushButton::clicked, this, &FunctionsWindow::tryClose);
+    layout->addWidget(title);
+    layout->addWidget(list_);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    resize(520, 400);
+}
+
+void FunctionsWindow::buildMenusAndToolbar(QVBoxLayout* layout) {
+    struct Item {
+        int menu;
+        int germanButton;
+        int englishButton;
+        const char* german;
+        const char* english;
+        const char* shortcut;
+        const char* picture;
+        std::function<void()> run;
+    };
+    const Item exportItem{
+        32824, 32812, 32851, "Exportieren in Datei", "Export into file", "Ctrl+O", "export-file", [this] {
+            model_.ExportFunctionFile();
+        }};
+    const Item importItem{
+        32823, 32811, 32850, "Importieren aus Datei", "Import from file", "Ctrl+L", "import-file", [this] {
+            model_.ImportFunctionFile();
+        }};
+    const Item writeItem{32821,
+                         32809,
+                         32848,
+                         "Übertragen zum TK570",
+                         "Write to TK570",
+                         "Ctrl+J",
+                         "write-configuration",
+                         [this] { model_.WriteCommand(); }};
+    const Item readItem{
+        32820, 32810, 32849, "Auslesen vom TK570", "Read from TK570", "Ctrl+H", "read-configuration", [this] {
+            model_.ReadCommand();
+        }};
+    auto makeAction = [this](const Item& item, int number, QObject* parent, bool withShortcut) {
+        auto* action = new QAction(Picture(QString::fromLatin1(item.picture)),
+                                   QString::fromUtf8(german_ ? item.german : item.english), parent);
+        action->setObjectName(QString::number(number));
+        if (withShortcut) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+        }
+        connect(action, &QAction::triggered, this, [this, run = item.run] { runCommand(run); });
+        return action;
+    };
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu(german_ ? QStringLiteral("Datei") : QStringLiteral("File"));
+    file->addAction(makeAction(exportItem, exportItem.menu, file, true));
+    file->addAction(makeAction(importItem, importItem.menu, file, true));
+    file->addSeparator();
+    QAction* close = file->addAction(german_ ? QStringLiteral("Schließen") : QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("32822"));
+    connect(close, &QAction::triggered, this, &FunctionsWindow::tryClose);
+    QMenu* functions = bar->addMenu(german_ ? QStringLiteral("Funktionen") : QStringLiteral("Functions"));
+    functions->addAction(makeAction(writeItem, writeItem.menu, functions, true));
+    functions->addAction(makeAction(readItem, readItem.menu, functions, true));
+    QAction* defaults = functions->addAction(german_ ? QStringLiteral("Funktionen zurücksetzen")
+                                                     : QStringLiteral("Factory defaults"));
+    defaults->setObjectName(QStringLiteral("32909"));
+    connect(defaults, &QAction::triggered, this,
+            [this] { runCommand([this] { model_.FactoryDefaultsCommand(); }); });
+    layout->setMenuBar(bar);
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->setObjectName(german_ ? QStringLiteral("150") : QStringLiteral("152"));
+    toolbar->setIconSize(QSize(24, 24));
+    for (const Item* item :
+         {&exportItem, &importItem, static_cast<const Item*>(nullptr), &writeItem, &readItem}) {
+        if (!item) {
+            toolbar->addSeparator();
+            continue;
+        }
+        QAction* button =
+            makeAction(*item, german_ ? item->germanButton : item->englishButton, toolbar, false);
+        button->setToolTip(button->text());
+        toolbar->addAction(button);
+    }
+    layout->addWidget(toolbar);
+}
+
+bool FunctionsWindow::run() {
+    model_.Open();
+    showRows();
+    return exec() == QDialog::Accepted;
+}
+
+void FunctionsWindow::runCommand(const std::function<void()>& command) {
+    if (model_.busy()) {
+        return;  // a transfer is running
+    }
+    command();
+    // What was typed or clicked while the command ran is not meant for what comes after it.
+    InputDropper::processPendingEvents();
+    showRows();
+}
+
+void FunctionsWindow::showRows() {
+    list_->clear();
+    for (const FunctionsWindowModel::Row& row : model_.rows()) {
+        new QTreeWidgetItem(list_, {row.number, row.name, row.usage});
+    }
+}
+
+void FunctionsWindow::showRowMenu(const QPoint& position) {
+    QTreeWidgetItem* item = list_->itemAt(position);
+    if (!item) {
+        return;
+    }
+    const int row = list_->indexOfTopLevelItem(item);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(german_ ? QStringLiteral("158") : QStringLiteral("167"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* dali =
+        menu->addAction(Picture(QStringLiteral("dali-function")),
+                        german_ ? QStringLiteral("DALI-Funktion") : QStringLiteral("DALI function"));
+    dali->setObjectName(QStringLiteral("32827"));
+    QAction* level =
+        menu->addAction(Picture(QStringLiteral("fixed-level")),
+                        german_ ? QStringLiteral("Fester Dimmwert") : QStringLiteral("Fixed dimming value"));
+    level->setObjectName(QStringLiteral("32829"));
+    connect(dali, &QAction::triggered, this, [this, row] { editRow(row, true); });
+    connect(level, &QAction::triggered, this, [this, row] { editRow(row, false); });
+    menu->popup(list_->viewport()->mapToGlobal(position));
+}
+
+void FunctionsWindow::editRow(int row, bool asDaliFunction) {
+    if (model_.busy() || row < 0 || row >= static_cast<int>(model_.table().size())) {
+        return;
+    }
+    const DaliFunction& entry = model_.table()[static_cast<std::size_t>(row)];
+    std::unique_ptr<FunctionEditorBase> editor;
+    if (asDaliFunction) {
+        editor = std::make_unique<DaliFunctionEditor>(texts_, languageFile_, entry, this);
+    } else {
+        editor = std::make_unique<FixedLevelEditor>(texts_, languageFile_, entry, this);
+    }
+    if (editor->exec() == QDialog::Accepted) {
+        model_.ApplyEdit(row, editor->result());
+        showRows();
+    }
+}
+
+void FunctionsWindow::tryClose() {
+    if (model_.busy()) {
+        return;
+    }
+    switch (model_.CloseCommand()) {
+        case FunctionsWindowModel::CloseResult::Ok:
+            closing_ = true;
+            accept();
+            break;
+        case FunctionsWindowModel::CloseResult::Cancel:
+            closing_ = true;
+            reject();
+            break;
+        case FunctionsWindowModel::CloseResult::StayOpen:
+            showRows();
+            break;
+    }
+}
+
+void FunctionsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return;  // neither closes the window
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FunctionsWindow::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    tryClose();
+}

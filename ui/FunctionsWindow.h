@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "texts/TextCatalog.h"
+
+class FunctionsWindowModel;
+class QTreeWidget;
+
+// The functions window: the gateway's eight DALI functions with their usage, a menu bar, a
+// toolbar and a right-click menu to edit one function in either editor.
+class FunctionsWindow : public QDialog {
+    Q_OBJECT
+public:
+    FunctionsWindow(FunctionsWindowModel& model, const TextCatalog& texts, const QString& languageFile,
+                    bool german, QWidget* parent = nullptr);
+
+    // Reads the table from the gateway, then shows the window modally; true when closed with OK.
+    bool run();
+    QTreeWidget* list() const { return list_; }
+    // Runs a command unless a transfer is running; the rows follow.
+    void runCommand(const std::function<void()>& command);
+    void editRow(int row, bool asDaliFunction);
+    void tryClose();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenusAndToolbar(class QVBoxLayout* layout);
+    void showRows();
+    void showRowMenu(const QPoint& position);
+    QString text(int number) const { return texts_.lookup(number, languageFile_); }
+
+    FunctionsWindowModel& model_;
+    const TextCatalog& texts_;
+    QString languageFile_;
+    bool german_;
+    QTreeWidget* list_;
+    bool closing_ = false;
+};

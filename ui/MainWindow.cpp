@@ -1,0 +1,634 @@
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "config/ConfigurationReader.h"
+#include "config/ConfigurationWriter.h"
+#include "config/FactoryResetFlow.h"
+#include "connection/ConnectionFlow.h"
+#include "dali/FunctionsCommand.h"
+#include "dali/FunctionsWindowModel.h"
+#include "transmitters/LearnSession.h"
+#include "transmitters/SearchSession.h"
+#include "transmitters/TransmitterCommands.h"
+#include "ui/AboutDialog.h"
+#include "ui/CommandKeyGuard.h"
+#include "ui/FunctionsChangedNotice.h"
+#include "ui/FunctionsWindow.h"
+#include "ui/InputDropper.h"
+#include "ui/InterfaceChooser.h"
+#include "ui/KeyPanel.h"
+#include "ui/NameEdit.h"
+#include "ui/Pictures.h"
+#include "ui/ProgressDialog.h"
+#include "ui/RemoveTransmitterDialog.h"
+#include "ui/TickingDialog.h"
+#include "ui/TransmitterNameDialog.h"
+
+namespace {
+
+// The layout rules measure from the top of a client area that holds toolbar and status line.
+constexpr int ToolbarHeight = 45;
+constexpr int StatusHeight = 22;
+
+}  // namespace
+
+MainWindow::MainWindow(IowKit& kit, Clock& clock, const TextCatalog& texts, LogFile& log, int languageId,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      session_(kit, clock, *this, log, texts),
+      commands_(new CommandSet(this, [this](CommandSet::Command command) { run(command); })),
+      programEnd_([](int status) { QCoreApplication::exit(status); }) {
+    setObjectName(QStringLiteral("102"));
+    setWindowTitle(QStringLiteral("TK570 Konfigurator"));
+    setWindowIcon(Picture(QStringLiteral("program")));
+    session_.setLanguage(languageId);
+    buildCentralArea();
+    buildStatusLine();
+    commands_->build(session_.language.isGerman());
+    new CommandKeyGuard(this);
+    setTexts();
+    setOnline(false);
+    session_.selectedRow = -1;
+    qApp->installEventFilter(this);
+    resize(700, 600);
+    setMinimumSize(660, 500);
+}
+
+MainWindow::~MainWindow() {
+    if (qApp) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+void MainWindow::buildCentralArea() {
+    central_ = new QWidget(this);
+    setCentralWidget(central_);
+    listTitle_ = new QLabel(central_);
+    listTitle_->setObjectName(QStringLiteral("1069"));
+    keysTitle_ = new QLabel(central_);
+    keysTitle_->setObjectName(QStringLiteral("1070"));
+    list_ = new QTreeWidget(central_);
+    list_->setObjectName(QStringLiteral("1001"));
+    list_->setColumnCount(3);
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSortingEnabled(false);
+    list_->header()->setSectionsClickable(false);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    list_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    list_->header()->setStretchLastSection(true);
+    list_->setColumnWidth(0, 25);
+    list_->setColumnWidth(1, 60);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->viewport()->installEventFilter(this);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &MainWindow::rowSelected);
+    connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::showListMenu);
+    keyPanel_ = new KeyPanel(session_, central_);
+    cleanButton_ = new QPushButton(QStringLiteral("Clean EEPROM"), central_);
+    cleanButton_->setObjectName(QStringLiteral("1089"));
+    cleanButton_->hide();  // a service function: nothing in the program shows it
+    connect(cleanButton_, &QPushButton::clicked, this,
+            [this] { FactoryResetFlow(session_).CleanFunctionNames(); });
+    central_->installEventFilter(this);
+}
+
+void MainWindow::buildStatusLine() {
+    statusTitle_ = new QLabel(this);
+    statusTitle_->setFixedWidth(140);
+    statusPicture_ = new QLabel(this);
+    statusState_ = new QLabel(this);
+    statusState_->setObjectName(QStringLiteral("status-state"));
+    auto* state = new QWidget(this);
+    auto* stateLayout = new QHBoxLayout(state);
+    stateLayout->setContentsMargins(0, 0, 0, 0);
+    stateLayout->addWidget(statusPicture_);
+    stateLayout->addWidget(statusState_, 1);
+    state->setFixedWidth(140);
+    statusBar()->addWidget(statusTitle_);
+    statusBar()->addWidget(state);
+    statusBar()->addWidget(new QLabel(this), 1);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+void MainWindow::setTexts() {
+    listTitle_->setText(session_.text(149));
+    keysTitle_->setText(session_.text(150));
+    keyPanel_->setTexts();
+    list_->setHeaderLabels({QString(), session_.text(159), session_.text(142)});
+    statusTitle_->setText(session_.text(162));
+    statusState_->setText(session_.text(session_.activeHandle ? 160 : 161));
+}
+
+void MainWindow::layoutCentralArea() {
+    const int cx = central_->width();
+    const int cy = central_->height() + ToolbarHeight + StatusHeight;
+    listTitle_->setGeometry(10, 8, 320, 18);
+    list_->setGeometry(10, 28, cx - 20, std::max(60, cy - 250));
+    list_->setColumnWidth(2, std::max(60, cx - 125));
+    keysTitle_->setGeometry(20, cy - 170 - ToolbarHeight, 300, 18);
+    keyPanel_->layout(cy - 150 - ToolbarHeight);
+    cleanButton_->setGeometry(525, 4, 105, 22);
+}
+
+void MainWindow::run(CommandSet::Command command) {
+    if (busy_) {
+        return;  // one command at a time
+    }
+    busy_ = true;
+    switch (command) {
+        case CommandSet::Connect:
+            ConnectionFlow(session_).ConnectGateway();
+            break;
+        case CommandSet::Disconnect:
+            ConnectionFlow(session_).DisconnectGateway();
+            break;
+        case CommandSet::WriteConfiguration:
+            ConfigurationWriter(session_).TransferConfigurationCommand();
+            break;
+        case CommandSet::ReadConfiguration:
+            ConfigurationReader(session_).ReadConfigurationCommand();
+            break;
+        case CommandSet::FactorySettings:
+            FactoryResetFlow(session_).FactoryReset();
+            break;
+        case CommandSet::SelectGerman:
+            selectLanguage(Language::GermanId);
+            break;
+        case CommandSet::SelectEnglish:
+            selectLanguage(Language::EnglishId);
+            break;
+        case CommandSet::About: {
+            AboutDialog about(this);
+            about.exec();
+            break;
+        }
+        case CommandSet::DaliFunctions:
+            FunctionsCommand(session_, settingsFolder_).ShowFunctionsWindow();
+            break;
+        case CommandSet::AddTransmitter:
+            TransmitterCommands(session_).AddTransmitter();
+            break;
+        case CommandSet::SearchTransmitter:
+            TransmitterCommands(session_).SearchTransmitter();
+            break;
+        case CommandSet::RenameTransmitter:
+            TransmitterCommands(session_).RenameTransmitter();
+            break;
+        case CommandSet::RemoveTransmitter:
+            TransmitterCommands(session_).RemoveTransmitter();
+            break;
+        case CommandSet::Exit:
+            busy_ = false;
+            close();
+            return;
+        default:
+            break;
+    }
+    // What was typed or clicked while the command ran is not meant for what comes after it.
+    InputDropper::processPendingEvents();
+    busy_ = false;
+    if (afterCommand_) {
+        afterCommand_();
+    }
+    if (deviceChangePending_) {
+        deviceChangePending_ = false;
+        deviceChanged();
+    }
+}
+
+void MainWindow::deviceChanged() {
+    if (busy_) {
+        deviceChangePending_ = true;  // looked at once the running command is over
+        return;
+    }
+    busy_ = true;
+    ConnectionFlow(session_).OnDeviceChange();
+    InputDropper::processPendingEvents();
+    busy_ = false;
+}
+
+void MainWindow::selectLanguage(int languageId) {
+    session_.setLanguage(languageId);
+    setTexts();
+    commands_->build(session_.language.isGerman());
+    const bool online = static_cast<bool>(session_.activeHandle);
+    const bool rowChosen = online && session_.selectedRow >= 0;
+    for (auto command :
+         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
+          CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
+          CommandSet::SearchTransmitter}) {
+        commands_->setMenuEnabled(command, online);
+        commands_->setButtonEnabled(command, online);
+    }
+    commands_->setMenuEnabled(CommandSet::Connect, !online);
+    setTransmitterMenuItems(rowChosen);
+    enableTransmitterButtons(rowChosen);
+    scheduleIdleUpdate();
+}
+
+void MainWindow::rowSelected() {
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    const int row = list_->indexOfTopLevelItem(selected.front());
+    if (row < 0 || row >= static_cast<int>(session_.listRows.size())) {
+        return;
+    }
+    keyPanel_->setEnabled(true);
+    setTransmitterMenuItems(true);
+    enableTransmitterButtons(true);
+    session_.selectedRow = row;
+    keyPanel_->showChannel(session_.listRows[static_cast<std::size_t>(row)].index);
+}
+
+void MainWindow::showListMenu(const QPoint& position) {
+    QTreeWidgetItem* item = list_->itemAt(position);
+    QMenu* menu = nullptr;
+    if (item) {
+        list_->setCurrentItem(item);
+        menu = commands_->rowMenu(session_.language.isGerman(), this);
+    } else {
+        session_.ClearKeyPanel();
+        menu = commands_->emptySpaceMenu(session_.language.isGerman(), this);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(list_->viewport()->mapToGlobal(position));
+}
+
+void MainWindow::setTransmitterMenuItems(bool on) {
+    commands_->setMenuEnabled(CommandSet::RenameTransmitter, on);
+    commands_->setMenuEnabled(CommandSet::RemoveTransmitter, on);
+}
+
+void MainWindow::scheduleIdleUpdate() {
+    updatePending_ = true;
+    QMetaObject::invokeMethod(this, &MainWindow::updateConnectionButtons, Qt::QueuedConnection);
+}
+
+void MainWindow::updateConnectionButtons() {
+    if (!updatePending_) {
+        return;
+    }
+    commands_->setButtonEnabled(CommandSet::Connect, connectButtonOn_);
+    commands_->setButtonEnabled(CommandSet::Disconnect, disconnectButtonOn_);
+    updatePending_ = false;
+}
+
+void MainWindow::showConnectionState(bool online) {
+    statusPicture_->setPixmap(
+        PicturePixmap(online ? QStringLiteral("online") : QStringLiteral("offline"), QSize(16, 16)));
+    statusState_->setText(session_.text(online ? 160 : 161));
+}
+
+// UserPort --------------------------------------------------------------------------------
+
+UserAnswer MainWindow::showMessage(const UserMessage& message) {
+    using Icon = UserMessage::Icon;
+    using Buttons = UserMessage::Buttons;
+    const QMessageBox::Icon icon = message.icon == Icon::Error      ? QMessageBox::Critical
+                                   : message.icon == Icon::Warning  ? QMessageBox::Warning
+                                   : message.icon == Icon::Question ? QMessageBox::Question
+                                                                    : QMessageBox::Information;
+    QMessageBox box(icon, message.caption, message.text, QMessageBox::NoButton, this);
+    const bool german = session_.language.isGerman();
+    auto add = [&](QMessageBox::StandardButton button, const QString& text) {
+        QPushButton* added = box.addButton(button);
+        added->setText(text);
+        return added;
+    };
+    // Enter gives a question's safe answer: Cancel, or No where there is no Cancel. What is lost
+    // or reset is only ever chosen on purpose.
+    QPushButton* safeChoice = nullptr;
+    switch (message.buttons) {
+        case Buttons::Ok:
+            add(QMessageBox::Ok, session_.text(139));
+            break;
+        case Buttons::OkCancel:
+            add(QMessageBox::Ok, session_.text(139));
+            safeChoice = add(QMessageBox::Cancel, session_.text(137));
+            break;
+        case Buttons::YesNoCancel:
+        case Buttons::YesNo:
+            add(QMessageBox::Yes, german ? QStringLiteral("&Ja") : QStringLiteral("&Yes"));
+            safeChoice = add(QMessageBox::No, german ? QStringLiteral("&Nein") : QStringLiteral("&No"));
+            if (message.buttons == Buttons::YesNoCancel) {
+                safeChoice = add(QMessageBox::Cancel, session_.text(137));
+            }
+            break;
+    }
+    if (safeChoice) {
+        box.setDefaultButton(safeChoice);
+    }
+    // Waiting for the user is no time for a wait cursor.
+    const bool hadCursor = waitCursors_ > 0;
+    if (hadCursor) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    const int answer = box.exec();
+    if (hadCursor) {
+        QApplication::restoreOverrideCursor();
+    }
+    switch (answer) {
+        case QMessageBox::Ok:
+            return UserAnswer::Ok;
+        case QMessageBox::Yes:
+            return UserAnswer::Yes;
+        case QMessageBox::No:
+            return UserAnswer::No;
+        default:
+            return UserAnswer::Cancel;
+    }
+}
+
+void MainWindow::openProgress(const ProgressSpec& progress) {
+    closeProgress();
+    waiter_ = new ProgressDialog(this);
+    waiter_->setTitle(progress.caption);
+    waiter_->setMessage(progress.message);
+    waiter_->setRange(progress.maximum, 1, 0);
+    waiter_->show();
+    waiter_->raise();
+    InputDropper::processPendingEvents();
+}
+
+void MainWindow::setProgressPosition(int position) {
+    if (waiter_) {
+        waiter_->progressMessage(1, position);
+    }
+}
+
+void MainWindow::stepProgress() {
+    if (waiter_) {
+        waiter_->progressMessage(2, 0);
+    }
+}
+
+void MainWindow::stepProgressBy(int steps) {
+    if (waiter_) {
+        waiter_->progressMessage(3, steps);
+    }
+}
+
+void MainWindow::closeProgress() {
+    if (waiter_) {
+        waiter_->hide();
+        waiter_->deleteLater();
+        waiter_ = nullptr;
+    }
+}
+
+void MainWindow::setWaitCursor(bool on) {
+    if (on) {
+        ++waitCursors_;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (waitCursors_ > 0) {
+        --waitCursors_;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+int MainWindow::chooseInterface(const QStringList& interfaceTexts) {
+    InterfaceChooser devices(interfaceTexts, session_.text(147), session_.text(148), session_.text(137),
+                             session_.text(146), this);
+    return devices.exec() == QDialog::Accepted ? devices.chosen() : -1;
+}
+
+// The list, the key panel and the transmitter commands always agree: the channel whose keys are
+// shown stays selected while it is listed; otherwise nothing is selected, the key panel is
+// cleared and rename and remove are off, so no command acts on a row that is not highlighted.
+void MainWindow::showChannelRows(const std::vector<ChannelRow>& rows) {
+    const int shownChannel = selectedChannel();
+    {
+        const QSignalBlocker blocker(list_);
+        list_->clear();
+        for (const ChannelRow& row : rows) {
+            auto* item = new QTreeWidgetItem(list_);
+            if (row.marked) {
+                item->setIcon(0, Picture(QStringLiteral("warning")));
+            }
+            item->setText(1, QStringLiteral("%1").arg(row.channelNumber, 2, 10, QChar(u'0')));
+            item->setText(2, row.transmitterName);
+            item->setData(0, Qt::UserRole, row.index);
+        }
+    }
+    if (shownChannel < 0) {
+        return;
+    }
+    const auto kept = std::find_if(rows.begin(), rows.end(), [shownChannel](const ChannelRow& row) {
+        return row.index == shownChannel;
+    });
+    if (kept == rows.end()) {
+        clearKeyPanel();
+        return;
+    }
+    selectListRow(static_cast<int>(kept - rows.begin()));
+}
+
+int MainWindow::selectedChannel() const {
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : selected.front()->data(0, Qt::UserRole).toInt();
+}
+
+void MainWindow::clearKeyPanel() {
+    session_.selectedRow = -1;
+    {
+        const QSignalBlocker blocker(list_);
+        list_->clearSelection();
+        list_->setCurrentItem(nullptr);
+    }
+    keyPanel_->clear();
+    enableTransmitterButtons(false);
+    keyPanel_->setEnabled(false);
+    setTransmitterMenuItems(false);
+}
+
+void MainWindow::emptyKeyPanel() {
+    keyPanel_->empty();
+}
+
+void MainWindow::enableKeyPanel(bool on) {
+    keyPanel_->setEnabled(on);
+    setTransmitterMenuItems(on);
+}
+
+void MainWindow::setKeyFieldsEnabled(bool on) {
+    keyPanel_->setEnabled(on);
+}
+
+void MainWindow::showFunctionList(const FunctionList& functions) {
+    keyPanel_->fillFunctions(functions);
+}
+
+void MainWindow::hideKeyMarks() {
+    keyPanel_->hideMarks();
+}
+
+void MainWindow::setOnline(bool online) {
+    showConnectionState(online);
+    for (auto command :
+         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
+          CommandSet::DaliFunctions, CommandSet::AddTransmitter, CommandSet::SearchTransmitter}) {
+        commands_->setButtonEnabled(command, online);
+    }
+    connectButtonOn_ = !online;
+    disconnectButtonOn_ = online;
+    for (auto command :
+         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
+          CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
+          CommandSet::RenameTransmitter, CommandSet::SearchTransmitter, CommandSet::RemoveTransmitter}) {
+        commands_->setMenuEnabled(command, online);
+    }
+    commands_->setMenuEnabled(CommandSet::Connect, !online);
+    if (!online) {
+        enableTransmitterButtons(false);
+    }
+    scheduleIdleUpdate();
+}
+
+void MainWindow::enableTransmitterButtons(bool on) {
+    commands_->setButtonEnabled(CommandSet::RenameTransmitter, on);
+    commands_->setButtonEnabled(CommandSet::RemoveTransmitter, on);
+}
+
+int MainWindow::runLearnDialog(LearnSession& learn) {
+    TickingDialog dialog(session_.text(110), session_.text(136), session_.text(137), QStringLiteral("1042"),
+                         QStringLiteral("2"), LearnSession::Cancelled, this);
+    dialog.setObjectName(QStringLiteral("103"));
+    dialog.setTickInterval(dialogTickMs_);
+    return dialog.run([&learn] { return learn.open(); }, [&learn] { return learn.tick(); },
+                      [&learn] { return learn.timerRunning(); });
+}
+
+int MainWindow::runSearchDialog(SearchSession& search) {
+    TickingDialog dialog(session_.text(155), session_.text(136), session_.text(137), QStringLiteral("1044"),
+                         QStringLiteral("1001"), SearchSession::NotFound, this);
+    dialog.setObjectName(QStringLiteral("105"));
+    dialog.setTickInterval(dialogTickMs_);
+    return dialog.run([&search] { return search.open(); }, [&search] { return search.tick(); },
+                      [&search] { return search.timerRunning(); });
+}
+
+std::optional<QString> MainWindow::askTransmitterName(const QString& startText, bool renameForm) {
+    TransmitterNameDialog dialog(session_.texts, session_.language.fileName, startText, renameForm, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.name();
+}
+
+bool MainWindow::confirmRemoval() {
+    RemoveTransmitterDialog dialog(session_.texts, session_.language.fileName, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void MainWindow::selectListRow(int row) {
+    QTreeWidgetItem* item = list_->topLevelItem(row);
+    if (!item) {
+        return;
+    }
+    {
+        const QSignalBlocker blocker(list_);
+        list_->setCurrentItem(item);
+    }
+    rowSelected();
+    list_->scrollToItem(item);
+}
+
+void MainWindow::showFoundKey(int channelIndex, int key) {
+    keyPanel_->setEnabled(true);
+    setTransmitterMenuItems(true);
+    keyPanel_->showChannel(channelIndex);
+    NameEdit* field = keyPanel_->nameField(key >= 0 && key <= 3 ? key : 0);
+    field->setFocus();
+    field->selectAll();
+    for (int k = 0; k < 4; ++k) {
+        keyPanel_->nameField(k)->setColours(Qt::white, Qt::black);
+    }
+    if (key >= 0 && key <= 3) {
+        field->setColours(QColor(0x79, 0xCD, 0xCD), Qt::white);
+    }
+}
+
+bool MainWindow::runFunctionsWindow(FunctionsWindowModel& window) {
+    FunctionsWindow dialog(window, session_.texts, session_.language.fileName, session_.language.isGerman(),
+                           this);
+    if (beforeFunctionsWindow) {
+        beforeFunctionsWindow(dialog);
+    }
+    return dialog.run();
+}
+
+void MainWindow::showFunctionsNotice() {
+    FunctionsChangedNotice notice(session_.texts, session_.language.fileName, this);
+    notice.exec();
+}
+
+std::optional<QString> MainWindow::chooseFunctionFile(bool save, const QString& startFolder) {
+    const QString filter = QStringLiteral("Function files (*.dli);;All Files (*)");
+    QFileDialog dialog(this, QString(), startFolder, filter);
+    dialog.setDefaultSuffix(QStringLiteral("dli"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
+}
+
+void MainWindow::debugTrace(const QString& line) {
+    qDebug().noquote() << line;
+}
+
+void MainWindow::endProgram(int status) {
+    hide();
+    programEnd_(status);
+}
+
+// Events ----------------------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (busy_ || !ConnectionFlow(session_).ConfirmLeave()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return;  // neither closes the window nor does anything in it
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        keyPanel_->resetAutoOpen();
+        if (watched == list_->viewport() &&
+            !list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            session_.ClearKeyPanel();
+        }
+    } else if (watched == central_ && event->type() == QEvent::Resize) {
+        layoutCentralArea();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+#include "gateway/GatewaySession.h"
+#include "gateway/UserPort.h"
+#include "texts/LogFile.h"
+#include "texts/TextCatalog.h"
+#include "ui/CommandSet.h"
+
+class ProgressDialog;
+class KeyPanel;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// The main window: the channel list, the key panel, menus, toolbar and status line. It runs the
+// core's commands and is the core's user port: every question, message and progress goes
+// through it.
+class MainWindow : public QMainWindow, public UserPort {
+    Q_OBJECT
+public:
+    MainWindow(IowKit& kit, Clock& clock, const TextCatalog& texts, LogFile& log, int languageId,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    GatewaySession& session() { return session_; }
+    CommandSet& commands() { return *commands_; }
+    QTreeWidget* channelList() const { return list_; }
+    KeyPanel& keyPanel() const { return *keyPanel_; }
+    QLabel* statusText() const { return statusState_; }
+    // How the program ends after the interface was lost (the process exits by default).
+    void setProgramEnd(std::function<void(int)> end) { programEnd_ = std::move(end); }
+    // Runs after every command, for instance to keep a simulated gateway's file current.
+    void setAfterCommand(std::function<void()> after) { afterCommand_ = std::move(after); }
+    bool isBusy() const { return busy_; }
+    // The settings folder: where function files are looked for first.
+    // Unfinished transfers are kept there too.
+    void setSettingsFolder(const QString& folder) {
+        settingsFolder_ = folder;
+        session_.journalFolder = folder;
+    }
+    // Shows a dialog of the functions window before it runs, for tests; none by default.
+    std::function<void(QDialog&)> beforeFunctionsWindow;
+    // The period of the learn and search dialogs' timer; tests make it 0.
+    void setDialogTickMs(int milliseconds) { dialogTickMs_ = milliseconds; }
+
+    // The operating system reports that devices came or went.
+    void deviceChanged();
+    void run(CommandSet::Command command);
+
+    // UserPort
+    UserAnswer showMessage(const UserMessage& message) override;
+    void openProgress(const ProgressSpec& progress) override;
+    void setProgressPosition(int position) override;
+    void stepProgress() override;
+    void stepProgressBy(int steps) override;
+    void closeProgress() override;
+    void setWaitCursor(bool on) override;
+    int chooseInterface(const QStringList& interfaceTexts) override;
+    void showChannelRows(const std::vector<ChannelRow>& rows) override;
+    void clearKeyPanel() override;
+    void emptyKeyPanel() override;
+    void enableKeyPanel(bool on) override;
+    void setKeyFieldsEnabled(bool on) override;
+    void showFunctionList(const FunctionList& functions) override;
+    void hideKeyMarks() override;
+    void setOnline(bool online) override;
+    void enableTransmitterButtons(bool on) override;
+    int runLearnDialog(LearnSession& learn) override;
+    int runSearchDialog(SearchSession& search) override;
+    std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) override;
+    bool confirmRemoval() override;
+    void selectListRow(int row) override;
+    void showFoundKey(int channelIndex, int key) override;
+    bool runFunctionsWindow(FunctionsWindowModel& window) override;
+    void showFunctionsNotice() override;
+    std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) override;
+    void debugTrace(const QString& line) override;
+    void endProgram(int status) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildCentralArea();
+    void buildStatusLine();
+    void selectLanguage(int languageId);
+    void setTexts();
+    void layoutCentralArea();
+    void rowSelected();
+    // The channel of the selected row, or -1.
+    int selectedChannel() const;
+    void showListMenu(const QPoint& position);
+    void setTransmitterMenuItems(bool on);
+    void updateConnectionButtons();
+    void scheduleIdleUpdate();
+    void showConnectionState(bool online);
+
+    GatewaySession session_;
+    CommandSet* commands_;
+    QWidget* central_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QLabel* listTitle_ = nullptr;
+    QLabel* keysTitle_ = nullptr;
+    QPushButton* cleanButton_ = nullptr;
+    KeyPanel* keyPanel_ = nullptr;
+    QLabel* statusTitle_ = nullptr;
+    QLabel* statusPicture_ = nullptr;
+    QLabel* statusState_ = nullptr;
+    ProgressDialog* waiter_ = nullptr;
+    std::function<void(int)> programEnd_;
+    std::function<void()> afterCommand_;
+    int waitCursors_ = 0;
+    int dialogTickMs_ = 100;
+    QString settingsFolder_;
+    bool busy_ = false;
+    bool deviceChangePending_ = false;
+    // The connect and disconnect buttons follow these when the event queue is next empty.
+    bool connectButtonOn_ = true;
+    bool disconnectButtonOn_ = false;
+    bool updatePending_ = false;
+};

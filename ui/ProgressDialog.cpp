@@ -1,0 +1,92 @@
+#include "ui/ProgressDialog.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "ui/InputDropper.h"
+#include "ui/Pictures.h"
+
+ProgressDialog::ProgressDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      message_(new QLabel(QStringLiteral("No Message"))),
+      bar_(new QProgressBar) {
+    setObjectName(QStringLiteral("197"));
+    setWindowTitle(QStringLiteral("No Title"));
+    setModal(false);
+    auto* picture = new QLabel;
+    picture->setPixmap(PicturePixmap(QStringLiteral("clock"), QSize(64, 59)));
+    message_->setObjectName(QStringLiteral("1068"));
+    message_->setWordWrap(true);
+    message_->setMinimumWidth(220);
+    bar_->setObjectName(QStringLiteral("1067"));
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    auto* column = new QVBoxLayout;
+    column->addWidget(message_);
+    column->addWidget(bar_);
+    auto* row = new QHBoxLayout(this);
+    row->addWidget(picture);
+    row->addLayout(column);
+}
+
+void ProgressDialog::setTitle(const QString& title) {
+    setWindowTitle(title);
+}
+void ProgressDialog::setMessage(const QString& message) {
+    message_->setText(message);
+}
+QString ProgressDialog::message() const {
+    return message_->text();
+}
+int ProgressDialog::position() const {
+    return bar_->value();
+}
+
+void ProgressDialog::setRange(int maximum, int step, int start) {
+    bar_->setRange(0, maximum);
+    step_ = step;
+    bar_->setValue(start);
+}
+
+void ProgressDialog::progressMessage(int code, int value) {
+    auto advance = [this](int steps) {
+        int next = bar_->value() + steps;
+        if (next > bar_->maximum()) {
+            next = next - bar_->maximum() - 1;  // a stepped bar starts again from 0
+        }
+        bar_->setValue(next);
+    };
+    switch (code) {
+        case 0:
+            accept();
+            return;
+        case 1:
+            bar_->setValue(std::min(value, bar_->maximum()));
+            break;
+        case 2:
+            advance(step_);
+            break;
+        case 3:
+            advance(step_ * value);
+            break;
+        default:
+            return;
+    }
+    // Paint now; user input meanwhile is dropped, never replayed once the operation is over.
+    InputDropper::processPendingEvents();
+}
+
+void ProgressDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ProgressDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}

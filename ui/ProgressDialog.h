@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QProgressBar;
+
+// The modeless progress window of long device operations. Progress messages repaint it and
+// every other window at once, while the operation keeps the thread busy; user input given
+// meanwhile is dropped.
+class ProgressDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProgressDialog(QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    void setMessage(const QString& message);
+    void setRange(int maximum, int step, int start);
+    // 0 close, 1 set position, 2 one step, 3 as many steps as the value says.
+    void progressMessage(int code, int value);
+    int position() const;
+    QString message() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* message_;
+    QProgressBar* bar_;
+    int step_ = 1;
+};
