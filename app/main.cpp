@@ -25,7 +25,7 @@ struct Options {
     QString statePath;
 };
 
-Options ParseOptions(const QStringList& arguments) {
+Options parseOptions(const QStringList& arguments) {
     Options options;
     for (const QString& argument : arguments.mid(1)) {
         if (argument == QStringLiteral("--simulate")) {
@@ -40,7 +40,7 @@ Options ParseOptions(const QStringList& arguments) {
 
 // The language files stand beside the program in the build tree, and in the shared data folder
 // once installed.
-QString LanguageFolder() {
+QString languageFolder() {
     const QString programFolder = QCoreApplication::applicationDirPath();
     if (QFileInfo::exists(programFolder + QStringLiteral("/german.txt"))) {
         return programFolder;
@@ -53,9 +53,9 @@ QString LanguageFolder() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tk570-konfigurator"));
-    const Options options = ParseOptions(app.arguments());
+    const Options options = parseOptions(app.arguments());
     const int languageId = Language::idOfLocale(QLocale::system());
-    const TextCatalog texts(LanguageFolder());
+    const TextCatalog texts(languageFolder());
     EventPumpingClock clock;
     LogFile log;
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     IowKit* kit = &realInterfaces;
     if (options.simulate) {
         simulator = std::make_unique<SimulatorSession>(clock);
-        const QString path = options.statePath.isEmpty() ? QString::fromStdString(DefaultSimulatorStatePath())
+        const QString path = options.statePath.isEmpty() ? QString::fromStdString(defaultSimulatorStatePath())
                                                          : options.statePath;
         const std::string error = simulator->open(path.toStdString());
         if (!error.empty()) {
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
 
     MainWindow window(*kit, clock, texts, log, languageId);
-    PrepareSettingsFolderAndLog(log, window,
+    prepareSettingsFolderAndLog(log, window,
                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     window.show();
 

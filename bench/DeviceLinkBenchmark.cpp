@@ -15,15 +15,15 @@ struct Bench {
         kit.addInterface(productId, "00000001", GatewayState{});
         handle = kit.openAll();
         kit.setReadTimeout(handle, 1000);
-        link.SetI2cMode(handle, 1);
+        link.setI2cMode(handle, 1);
     }
     SimInterface& sim() { return kit.simInterface(0); }
     int write(int address, const ByteText& piece) {
         const auto high = static_cast<std::uint8_t>(address >> 8);
         const auto low = static_cast<std::uint8_t>(address);
-        return link.TransferClassOf(handle) == TransferClass::SixtyFourByte
-                   ? eeprom.WriteEepromBytesWide(handle, high, low, nullptr, piece)
-                   : eeprom.WriteEepromBytes(handle, high, low, nullptr, piece);
+        return link.transferClassOf(handle) == TransferClass::SixtyFourByte
+                   ? eeprom.writeEepromBytesWide(handle, high, low, nullptr, piece)
+                   : eeprom.writeEepromBytes(handle, high, low, nullptr, piece);
     }
     // Writes the text in 32-byte pieces at 32-byte steps, waiting before each piece.
     void writePieces(int address, const ByteText& text, int pauseMs) {
@@ -43,7 +43,7 @@ struct Bench {
 };
 
 template <class Operation>
-void Measure(benchmark::State& state, std::uint16_t productId, Operation operation) {
+void measure(benchmark::State& state, std::uint16_t productId, Operation operation) {
     Bench bench(productId);
     for (auto _ : state) {
         const std::size_t sent = bench.sim().reportsSent();
@@ -57,33 +57,33 @@ void Measure(benchmark::State& state, std::uint16_t productId, Operation operati
     }
 }
 
-void ReadChannelNamesBlock(benchmark::State& state, std::uint16_t productId) {
-    Measure(state, productId, [](Bench& bench) {
+void readChannelNamesBlock(benchmark::State& state, std::uint16_t productId) {
+    measure(state, productId, [](Bench& bench) {
         ByteText text;
-        if (bench.eeprom.ReadEepromRange(bench.handle, 0x00, nullptr, 6144, text) != 1) {
+        if (bench.eeprom.readEepromRange(bench.handle, 0x00, nullptr, 6144, text) != 1) {
             throw std::runtime_error("read failed");
         }
         benchmark::DoNotOptimize(text);
     });
 }
 
-void WriteLongestChannelNamesText(benchmark::State& state, std::uint16_t productId) {
+void writeLongestChannelNamesText(benchmark::State& state, std::uint16_t productId) {
     const ByteText text(5380, u'x');
-    Measure(state, productId, [&](Bench& bench) { bench.writePieces(0x0000, text, 50); });
+    measure(state, productId, [&](Bench& bench) { bench.writePieces(0x0000, text, 50); });
 }
 
-void ClearWholeEeprom(benchmark::State& state, std::uint16_t productId) {
+void clearWholeEeprom(benchmark::State& state, std::uint16_t productId) {
     const ByteText fill(8192, u'0');
-    Measure(state, productId, [&](Bench& bench) { bench.writePieces(0x0000, fill, 1); });
+    measure(state, productId, [&](Bench& bench) { bench.writePieces(0x0000, fill, 1); });
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(ReadChannelNamesBlock, IoWarrior24_8byte, 0x1501)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReadChannelNamesBlock, IoWarrior56_64byte, 0x1503)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WriteLongestChannelNamesText, IoWarrior24_8byte, 0x1501)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WriteLongestChannelNamesText, IoWarrior56_64byte, 0x1503)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClearWholeEeprom, IoWarrior24_8byte, 0x1501)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ClearWholeEeprom, IoWarrior56_64byte, 0x1503)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readChannelNamesBlock, IoWarrior24_8byte, 0x1501)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readChannelNamesBlock, IoWarrior56_64byte, 0x1503)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeLongestChannelNamesText, IoWarrior24_8byte, 0x1501)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeLongestChannelNamesText, IoWarrior56_64byte, 0x1503)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clearWholeEeprom, IoWarrior24_8byte, 0x1501)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clearWholeEeprom, IoWarrior56_64byte, 0x1503)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

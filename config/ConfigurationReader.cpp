@@ -8,7 +8,7 @@
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
 
-int ConfigurationReader::ReadConfiguration() {
+int ConfigurationReader::readConfiguration() {
     failed_ = false;
     s_.user.openProgress({135, 133, s_.text(135), s_.text(133), 16});
     std::array<int, Transceiver::ChannelCount> occupied{};
@@ -19,7 +19,7 @@ int ConfigurationReader::ReadConfiguration() {
 
 int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>& occupied) {
     int count = 0;
-    if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
+    if (s_.transceiver.readChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
         failed_ = true;
         s_.message({107}, 109, Icon::Error);
         return 0;
@@ -39,7 +39,7 @@ int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>
         s_.message({107}, 109, Icon::Error);
         return read;
     }
-    const ChannelNamesLines lines = ParseChannelNamesText(block);
+    const ChannelNamesLines lines = parseChannelNamesText(block);
     for (std::size_t k = 0; k < occupied.size(); ++k) {
         if (occupied[k] == 0) {
             continue;
@@ -54,14 +54,14 @@ int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>
         }
         // Every occupied channel's key codes are read, named or not: a later transfer writes
         // them back, so they must be the gateway's own.
-        const int keys = s_.ReadChannelKeyBytes(static_cast<int>(k));  // reports its own failure
+        const int keys = s_.readChannelKeyBytes(static_cast<int>(k));  // reports its own failure
         if (keys != I2cResult::Success) {
             failed_ = true;
             return keys;
         }
     }
-    SaveSnapshot(s_.channels, s_.savedChannels);
-    const int refreshed = s_.RefreshChannelList(false);
+    saveSnapshot(s_.channels, s_.savedChannels);
+    const int refreshed = s_.refreshChannelList(false);
     if (refreshed != I2cResult::Success) {
         failed_ = true;
         return refreshed;
@@ -69,7 +69,7 @@ int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>
     return I2cResult::Success;
 }
 
-int ConfigurationReader::ReadFunctionList() {
+int ConfigurationReader::readFunctionList() {
     QString block;
     const int read = s_.readEepromRange(0x1C, nullptr, 1024, block);
     if (read != I2cResult::Success) {
@@ -77,26 +77,26 @@ int ConfigurationReader::ReadFunctionList() {
         s_.message({107}, 109, Icon::Error);
         return read;
     }
-    const QString names = FunctionNamesBeforeEnd(block);
+    const QString names = functionNamesBeforeEnd(block);
     if (names.isEmpty()) {
         return I2cResult::Success;
     }
-    const std::array<QString, 8> nameSlots = SplitFunctionNames(names);
+    const std::array<QString, 8> nameSlots = splitFunctionNames(names);
     BridgeBlock bridgeBlock{};
-    const int bridgeRead = s_.bridge.ReadBridgeBlock(s_.activeHandle, bridgeBlock);
+    const int bridgeRead = s_.bridge.readBridgeBlock(s_.activeHandle, bridgeBlock);
     if (bridgeRead != I2cResult::Success) {
         s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("EEPROM DALI Funktionen ermitteln"));
         s_.message({107}, 109, Icon::Error);
         return bridgeRead;
     }
-    ParseBridgeBlock(bridgeBlock, s_.functions);
+    parseBridgeBlock(bridgeBlock, s_.functions);
     for (std::size_t i = 0; i < s_.functions.size(); ++i) {
         DaliFunction& entry = s_.functions[i];
-        if (IsUnassignedName(nameSlots[i])) {
-            entry.name = FunctionDisplayName(static_cast<int>(i), s_.text(128));
+        if (isUnassignedName(nameSlots[i])) {
+            entry.name = functionDisplayName(static_cast<int>(i), s_.text(128));
             entry.keyKind = KeyKind::NotAssigned;
         } else {
-            entry.name = FunctionDisplayName(static_cast<int>(i), nameSlots[i]);
+            entry.name = functionDisplayName(static_cast<int>(i), nameSlots[i]);
         }
         s_.savedFunctions[i] = entry;
     }
@@ -104,29 +104,29 @@ int ConfigurationReader::ReadFunctionList() {
     return I2cResult::Success;
 }
 
-void ConfigurationReader::ReadConfigurationCommand() {
-    s_.SetTransceiverMode(Transceiver::Receive);
+void ConfigurationReader::readConfigurationCommand() {
+    s_.setTransceiverMode(Transceiver::Receive);
     {
         WaitCursor waitCursor(s_.user);
-        const bool go = CountUnsavedChanges(s_.channels, s_.savedChannels) == 0 ||
+        const bool go = countUnsavedChanges(s_.channels, s_.savedChannels) == 0 ||
                         s_.message({126}, 125, Icon::Question, Buttons::OkCancel) == UserAnswer::Ok;
         if (go) {
             const ModelState before = s_.modelState();
-            ResetChannelTable(s_.channels);
-            ResetChannelTable(s_.savedChannels);
-            ClearFunctionList(s_.functions);
-            const bool whole = ReadConfiguration() == I2cResult::Success
-                                   ? ReadFunctionList() == I2cResult::Success
+            resetChannelTable(s_.channels);
+            resetChannelTable(s_.savedChannels);
+            clearFunctionList(s_.functions);
+            const bool whole = readConfiguration() == I2cResult::Success
+                                   ? readFunctionList() == I2cResult::Success
                                    : !failed_;
             // A half-read model would be written back by the next transfer: keep what was shown.
             if (!whole) {
                 s_.restoreModelState(before);
             } else {
-                s_.ClearKeyPanel();
+                s_.clearKeyPanel();
             }
         } else {
-            s_.ClearKeyPanel();
+            s_.clearKeyPanel();
         }
     }
-    s_.SetTransceiverMode(Transceiver::Resting);
+    s_.setTransceiverMode(Transceiver::Resting);
 }

@@ -10,13 +10,13 @@ public:
 
     // 1 when the channel names block was read and applied; 0 when nothing was read; else the
     // result of the failed EEPROM read.
-    int ReadConfiguration();
+    int readConfiguration();
     // 1 when the function list was rebuilt, or the function names block is empty; else the
     // result of the failed read (0 for an interface of neither transfer class).
-    int ReadFunctionList();
+    int readFunctionList();
     // The read command: guards unsaved changes, clears the model, reads both. When any part of
     // the read fails, the model and the window are put back as they were before it.
-    void ReadConfigurationCommand();
+    void readConfigurationCommand();
     // A part of the last ReadConfiguration failed (and was reported): its result is not the
     // gateway's configuration.
     bool failed() const { return failed_; }

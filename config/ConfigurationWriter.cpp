@@ -11,16 +11,16 @@ using Buttons = UserMessage::Buttons;
 
 // The pieces and key bytes are kept in the journal until all of them were written and read
 // back, so that a transfer cut short can be completed at the next connect.
-int ConfigurationWriter::WriteConfiguration() {
-    const QString text = BuildChannelNamesText(s_.channels);
+int ConfigurationWriter::writeConfiguration() {
+    const QString text = buildChannelNamesText(s_.channels);
     std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(0x0000, text);
     const std::size_t pieces = steps.size();
     for (const ChannelRow& row : s_.listRows) {
         ChannelRecord& record = s_.channels.at(static_cast<std::size_t>(row.index));
-        record.packed = PackKeyCodes(record.keyCodes);
+        record.packed = packKeyCodes(record.keyCodes);
         steps.push_back(VerifiedWrite::keyBytesStep(row.index, record.packed));
     }
-    if (s_.link.TransferClassOf(s_.activeHandle) == TransferClass::None) {
+    if (s_.link.transferClassOf(s_.activeHandle) == TransferClass::None) {
         s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
         return I2cResult::NotTransferred;
     }
@@ -51,22 +51,22 @@ int ConfigurationWriter::WriteConfiguration() {
     return result;
 }
 
-void ConfigurationWriter::TransferConfigurationCommand() {
+void ConfigurationWriter::transferConfigurationCommand() {
     if (s_.message({124}, 125, Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
         return;
     }
     WaitCursor waitCursor(s_.user);
-    s_.SetTransceiverMode(Transceiver::Receive);
-    if (WriteConfiguration() == I2cResult::Success) {
+    s_.setTransceiverMode(Transceiver::Receive);
+    if (writeConfiguration() == I2cResult::Success) {
         s_.message({129}, 113, Icon::Information);
         s_.clock.sleepMs(100);
         s_.user.hideKeyMarks();
-        ClearAllMarks(s_.channels);
-        s_.RefreshChannelList(false);
-        SaveSnapshot(s_.channels, s_.savedChannels);
+        clearAllMarks(s_.channels);
+        s_.refreshChannelList(false);
+        saveSnapshot(s_.channels, s_.savedChannels);
     } else {
         // The changes stay unsaved, so that the same command, run again, completes the write.
         s_.message({106}, 109, Icon::Information);
     }
-    s_.SetTransceiverMode(Transceiver::Resting);
+    s_.setTransceiverMode(Transceiver::Resting);
 }

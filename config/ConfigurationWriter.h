@@ -9,9 +9,9 @@ public:
     explicit ConfigurationWriter(GatewaySession& session) : s_(session) {}
 
     // 1 when every piece and every channel's key bytes were written; else the first failure.
-    int WriteConfiguration();
+    int writeConfiguration();
     // The transfer command: asks, writes, reports and marks the configuration as saved.
-    void TransferConfigurationCommand();
+    void transferConfigurationCommand();
 
 private:
     GatewaySession& s_;

@@ -10,8 +10,8 @@
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
 
-void FactoryResetFlow::FactoryReset() {
-    s_.SetTransceiverMode(Transceiver::Receive);
+void FactoryResetFlow::factoryReset() {
+    s_.setTransceiverMode(Transceiver::Receive);
     if (s_.message({195}, 113, Icon::Question, Buttons::OkCancel) == UserAnswer::Ok) {
         s_.writeLog(QStringLiteral("Aufruf"), QStringLiteral("Werkseinstellungen"));
         s_.user.setWaitCursor(true);
@@ -20,19 +20,19 @@ void FactoryResetFlow::FactoryReset() {
         const bool erased = eraseAllChannels();
         s_.user.stepProgressBy(20);
         PortProgress progress(s_.user);
-        const bool cleared = erased && ClearEeprom(&progress) == I2cResult::Success;
+        const bool cleared = erased && clearEeprom(&progress) == I2cResult::Success;
         bool reset = false;
         if (cleared) {
             advanceProgressAndWait();
-            reset = WriteDefaultFunctions(&progress) == I2cResult::Success;
+            reset = writeDefaultFunctions(&progress) == I2cResult::Success;
             advanceProgressAndWait();
-            ResetChannelTable(s_.channels);
-            ResetChannelTable(s_.savedChannels);
-            ClearFunctionList(s_.functions);
-            s_.RefreshChannelList(true);
+            resetChannelTable(s_.channels);
+            resetChannelTable(s_.savedChannels);
+            clearFunctionList(s_.functions);
+            s_.refreshChannelList(true);
             advanceProgressAndWait();
         } else if (!erased) {
-            s_.RefreshChannelList(true);  // the list shows what is still learned
+            s_.refreshChannelList(true);  // the list shows what is still learned
         }
         s_.user.closeProgress();
         if (reset) {
@@ -41,19 +41,19 @@ void FactoryResetFlow::FactoryReset() {
         } else {
             s_.message({105}, 109, Icon::Error);
         }
-        s_.ClearKeyPanel();
-        ConfigurationReader(s_).ReadFunctionList();
+        s_.clearKeyPanel();
+        ConfigurationReader(s_).readFunctionList();
         s_.user.setWaitCursor(false);
     }
-    s_.SetTransceiverMode(Transceiver::Resting);
+    s_.setTransceiverMode(Transceiver::Resting);
 }
 
 // Every erase command must be taken and the module must report no channel left.
 bool FactoryResetFlow::eraseAllChannels() {
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (s_.transceiver.EraseAllChannels(s_.activeHandle) == I2cResult::Success &&
-        s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) == I2cResult::Success &&
+    if (s_.transceiver.eraseAllChannels(s_.activeHandle) == I2cResult::Success &&
+        s_.transceiver.readChannelBitmap(s_.activeHandle, occupied, count) == I2cResult::Success &&
         count == 0) {
         return true;
     }
@@ -66,7 +66,7 @@ void FactoryResetFlow::advanceProgressAndWait() {
     s_.clock.sleepMs(250);
 }
 
-int FactoryResetFlow::ClearEeprom(TransferProgress* progress) {
+int FactoryResetFlow::clearEeprom(TransferProgress* progress) {
     const int result = VerifiedWrite(s_).eepromText(0x0000, QString(Eeprom::Size, u'0'), progress, 1);
     if (result != I2cResult::Success) {
         s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Leerer Eeprom"));
@@ -74,23 +74,23 @@ int FactoryResetFlow::ClearEeprom(TransferProgress* progress) {
     return result;
 }
 
-int FactoryResetFlow::WriteDefaultFunctions(TransferProgress* progress) {
+int FactoryResetFlow::writeDefaultFunctions(TransferProgress* progress) {
     DaliFunctionTable defaults;
-    LoadDefaultFunctions(defaults, s_.language.id);
+    loadDefaultFunctions(defaults, s_.language.id);
     WaitCursor waitCursor(s_.user);
-    int result = WriteFunctionCodes(defaults);
+    int result = writeFunctionCodes(defaults);
     if (result != I2cResult::Success) {
         return result;
     }
-    const QString names = BuildFunctionNamesText(defaults);
-    if (s_.link.TransferClassOf(s_.activeHandle) == TransferClass::None) {
+    const QString names = buildFunctionNamesText(defaults);
+    if (s_.link.transferClassOf(s_.activeHandle) == TransferClass::None) {
         return result;  // pieces are skipped for such an interface, without a failure
     }
     return VerifiedWrite(s_).eepromText(0x1C00, names, progress, 0);
 }
 
-int FactoryResetFlow::WriteFunctionCodes(const DaliFunctionTable& table) {
-    const int result = VerifiedWrite(s_).bridgeBlock(BuildBridgeBlock(table));
+int FactoryResetFlow::writeFunctionCodes(const DaliFunctionTable& table) {
+    const int result = VerifiedWrite(s_).bridgeBlock(buildBridgeBlock(table));
     if (result == I2cResult::AnswerShort) {
         s_.writeLog(QStringLiteral("Lesefehler"), QStringLiteral("Leere DALI Funktionen"));
     } else if (result != I2cResult::Success) {
@@ -99,7 +99,7 @@ int FactoryResetFlow::WriteFunctionCodes(const DaliFunctionTable& table) {
     return result;
 }
 
-void FactoryResetFlow::CleanFunctionNames() {
+void FactoryResetFlow::cleanFunctionNames() {
     VerifiedWrite(s_).eepromText(0x1C00, QString(1024, u'0'), nullptr, 0);
     s_.fixedMessage(QStringLiteral("Fertig"), QStringLiteral("Leere Dali"), Icon::Information);
 }

@@ -9,15 +9,15 @@ class FactoryResetFlow {
 public:
     explicit FactoryResetFlow(GatewaySession& session) : s_(session) {}
 
-    void FactoryReset();
+    void factoryReset();
     // Writes "0" over all 8192 bytes; 1 when all 256 pieces were written.
-    int ClearEeprom(TransferProgress* progress);
+    int clearEeprom(TransferProgress* progress);
     // The default codes into the bridge and, when that worked, their names into the EEPROM.
-    int WriteDefaultFunctions(TransferProgress* progress);
+    int writeDefaultFunctions(TransferProgress* progress);
     // 1; -2 request short; -1 answer short (both logged); another failure of the bridge write.
-    int WriteFunctionCodes(const DaliFunctionTable& table);
+    int writeFunctionCodes(const DaliFunctionTable& table);
     // Writes "0" over the function names block alone.
-    void CleanFunctionNames();
+    void cleanFunctionNames();
 
 private:
     void advanceProgressAndWait();

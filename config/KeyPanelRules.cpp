@@ -13,13 +13,13 @@ std::uint8_t codeOf(int item, int second) {
 
 }  // namespace
 
-KeyPanelView ShowKeysOfChannel(ChannelRecord& record, const FunctionList& functions) {
+KeyPanelView showKeysOfChannel(ChannelRecord& record, const FunctionList& functions) {
     KeyPanelView view;
     for (std::size_t k = 0; k < 4; ++k) {
         view.comboItem[k] = record.keyCodes[k] >> 1;
         view.markShown[k] = record.keyMarks[k] == 1;
     }
-    const int fallback = FallbackFunction(functions);
+    const int fallback = fallbackFunction(functions);
     for (std::size_t first : {0u, 2u}) {
         const std::size_t second = first + 1;
         if (isTwoKey(functions, view.comboItem[first])) {
@@ -34,7 +34,7 @@ KeyPanelView ShowKeysOfChannel(ChannelRecord& record, const FunctionList& functi
     return view;
 }
 
-void FirstKeyChosen(ChannelRecord& record, int pair, int item, const FunctionList& functions,
+void firstKeyChosen(ChannelRecord& record, int pair, int item, const FunctionList& functions,
                     KeyPanelView& view) {
     const auto first = static_cast<std::size_t>(pair * 2);
     const std::size_t second = first + 1;
@@ -53,7 +53,7 @@ void FirstKeyChosen(ChannelRecord& record, int pair, int item, const FunctionLis
     }
 }
 
-bool SecondKeyChosen(ChannelRecord& record, int pair, int item, const FunctionList& functions,
+bool secondKeyChosen(ChannelRecord& record, int pair, int item, const FunctionList& functions,
                      KeyPanelView& view) {
     const auto second = static_cast<std::size_t>(pair * 2 + 1);
     if (isTwoKey(functions, item)) {

@@ -16,14 +16,14 @@ struct KeyPanelView {
 
 // Shows a channel's keys; a second key holding a two-key function of its own is moved to the
 // first one-key function, and a second key behind a two-key first key follows it.
-KeyPanelView ShowKeysOfChannel(ChannelRecord& record, const FunctionList& functions);
+KeyPanelView showKeysOfChannel(ChannelRecord& record, const FunctionList& functions);
 
 // The user chose `item` for the first key of a pair (0: A/B, 1: C/D). `view` is what the panel
 // shows and is updated.
-void FirstKeyChosen(ChannelRecord& record, int pair, int item, const FunctionList& functions,
+void firstKeyChosen(ChannelRecord& record, int pair, int item, const FunctionList& functions,
                     KeyPanelView& view);
 
 // The user chose `item` for the second key of a pair. Gives false (text 177) when the choice is
 // a two-key function, which a second key cannot hold; the combo then goes back.
-bool SecondKeyChosen(ChannelRecord& record, int pair, int item, const FunctionList& functions,
+bool secondKeyChosen(ChannelRecord& record, int pair, int item, const FunctionList& functions,
                      KeyPanelView& view);

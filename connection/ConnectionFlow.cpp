@@ -11,27 +11,27 @@
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
 
-void ConnectionFlow::ConnectGateway() {
+void ConnectionFlow::connectGateway() {
     s_.selectedRow = -1;
     s_.activeHandle = {};
     s_.openedHandle = {};
-    if (!OpenGatewayInterface()) {
+    if (!openGatewayInterface()) {
         closeAfterFailedConnect();
         return;
     }
-    s_.link.SetI2cMode(s_.activeHandle, 0);
-    if (ProbeAndInitialise() == 1) {
-        s_.transceiver.WriteTransceiverRegister(s_.activeHandle, Transceiver::ModeRegister,
+    s_.link.setI2cMode(s_.activeHandle, 0);
+    if (probeAndInitialise() == 1) {
+        s_.transceiver.writeTransceiverRegister(s_.activeHandle, Transceiver::ModeRegister,
                                                 Transceiver::Resting);
         return;
     }
     s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Fehler bei Initialisierung"));
     // The module may have been left in mode 3, where it does not act on the hand transmitters.
-    s_.transceiver.WriteTransceiverRegister(s_.activeHandle, Transceiver::ModeRegister, Transceiver::Resting);
-    s_.link.SetI2cMode(s_.activeHandle, 0);
+    s_.transceiver.writeTransceiverRegister(s_.activeHandle, Transceiver::ModeRegister, Transceiver::Resting);
+    s_.link.setI2cMode(s_.activeHandle, 0);
     closeAfterFailedConnect();
     // Nothing of a half-read gateway stays in the window or the model.
-    ResetToOffline();
+    resetToOffline();
     s_.user.enableTransmitterButtons(false);
 }
 
@@ -44,7 +44,7 @@ void ConnectionFlow::closeAfterFailedConnect() {
     s_.activeHandle = {};
 }
 
-bool ConnectionFlow::OpenGatewayInterface() {
+bool ConnectionFlow::openGatewayInterface() {
     s_.openedHandle = s_.kit.openAll();
     if (!s_.openedHandle) {
         s_.message({108}, 109, Icon::Error);
@@ -57,7 +57,7 @@ bool ConnectionFlow::OpenGatewayInterface() {
         const unsigned count = std::min(s_.kit.count(), 16u);
         for (unsigned number = 1; number <= count; ++number) {
             handles.push_back(s_.kit.interfaceByNumber(number));
-            texts << QString::fromStdString(s_.link.SerialNumberText(handles.back()));
+            texts << QString::fromStdString(s_.link.serialNumberText(handles.back()));
         }
         const int chosen = s_.user.chooseInterface(texts);
         // No entry chosen is a cancelled choice: no transaction may start without an interface.
@@ -75,27 +75,27 @@ bool ConnectionFlow::OpenGatewayInterface() {
     return true;
 }
 
-int ConnectionFlow::ProbeGatewayBus() {
+int ConnectionFlow::probeGatewayBus() {
     s_.kit.setReadTimeout(s_.activeHandle, I2cLink::ReportTimeoutMs);
     s_.kit.setWriteTimeout(s_.activeHandle, I2cLink::ReportTimeoutMs);
-    s_.link.SetI2cMode(s_.activeHandle, 1);
+    s_.link.setI2cMode(s_.activeHandle, 1);
     int presence = 0;
     bool failed = false;
-    if (s_.link.ProbeI2cAddress(s_.activeHandle, DaliBridge::Address) == 1) {
+    if (s_.link.probeI2cAddress(s_.activeHandle, DaliBridge::Address) == 1) {
         presence |= 1;
     } else {
         failed = true;
         s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("DALI-Bridge nicht gefunden"));
     }
     s_.clock.sleepMs(50);
-    if (s_.link.ProbeI2cAddress(s_.activeHandle, Eeprom::Address) == 1 && !failed) {
+    if (s_.link.probeI2cAddress(s_.activeHandle, Eeprom::Address) == 1 && !failed) {
         presence |= 2;
     } else {
         failed = true;
         s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Speicher nicht gefunden"));
     }
     s_.clock.sleepMs(50);
-    if (s_.link.ProbeI2cAddress(s_.activeHandle, Transceiver::Address) == 1 && !failed) {
+    if (s_.link.probeI2cAddress(s_.activeHandle, Transceiver::Address) == 1 && !failed) {
         presence |= 4;
     } else {
         s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("PXM31 Transiver nicht gefunden"));
@@ -108,24 +108,24 @@ int ConnectionFlow::ProbeGatewayBus() {
     return 0;
 }
 
-int ConnectionFlow::ProbeAndInitialise() {
+int ConnectionFlow::probeAndInitialise() {
     WaitCursor waitCursor(s_.user);
-    if (ProbeGatewayBus() == 0) {
+    if (probeGatewayBus() == 0) {
         return 0;
     }
-    ResetChannelTable(s_.channels);
-    ResetChannelTable(s_.savedChannels);
-    ClearFunctionList(s_.functions);
-    if (s_.SetTransceiverMode(Transceiver::Receive) != I2cResult::Success) {
+    resetChannelTable(s_.channels);
+    resetChannelTable(s_.savedChannels);
+    clearFunctionList(s_.functions);
+    if (s_.setTransceiverMode(Transceiver::Receive) != I2cResult::Success) {
         s_.message({108, 121}, 109, Icon::Error);  // the module did not answer: say so
         return 0;
     }
     offerToCompleteUnfinishedTransfer();
     // Only a names block that was read whole and is empty or unmarked is a new gateway's.
     QString names;
-    if (ReadNamesText(names) == I2cResult::Success && names.isEmpty()) {
+    if (readNamesText(names) == I2cResult::Success && names.isEmpty()) {
         s_.user.debugTrace(QStringLiteral("Leere Funktionen !"));
-        if (FactoryResetFlow(s_).WriteDefaultFunctions(nullptr) != I2cResult::Success) {
+        if (FactoryResetFlow(s_).writeDefaultFunctions(nullptr) != I2cResult::Success) {
             s_.message({106}, 109, Icon::Error);
             return 0;
         }
@@ -134,23 +134,23 @@ int ConnectionFlow::ProbeAndInitialise() {
     // missing rest as empty: every read must succeed.
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
+    if (s_.transceiver.readChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
         s_.message({107}, 109, Icon::Error);
         return 0;
     }
     if (count >= 1) {
         ConfigurationReader reader(s_);
-        reader.ReadConfiguration();
+        reader.readConfiguration();
         if (reader.failed()) {
             return 0;
         }
     } else {
         s_.message({127}, 113, Icon::Information);
     }
-    if (ConfigurationReader(s_).ReadFunctionList() != 1) {
+    if (ConfigurationReader(s_).readFunctionList() != 1) {
         return 0;
     }
-    SetOnlineState();
+    setOnlineState();
     s_.user.enableKeyPanel(false);
     return 1;
 }
@@ -191,54 +191,54 @@ void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
     }
 }
 
-int ConnectionFlow::ReadNamesText(QString& names) {
+int ConnectionFlow::readNamesText(QString& names) {
     QString block;
     const int result = s_.readEepromRange(0x1C, nullptr, 1024, block);
-    names = FunctionNamesBeforeEnd(block);
+    names = functionNamesBeforeEnd(block);
     return result;
 }
 
-void ConnectionFlow::DisconnectGateway() {
-    if (CountUnsavedChanges(s_.channels, s_.savedChannels) != 0 &&
+void ConnectionFlow::disconnectGateway() {
+    if (countUnsavedChanges(s_.channels, s_.savedChannels) != 0 &&
         s_.message({126}, 1001, Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
         s_.user.enableTransmitterButtons(false);
         return;
     }
-    s_.SetTransceiverMode(Transceiver::Resting);
-    s_.link.SetI2cMode(s_.activeHandle, 0);
+    s_.setTransceiverMode(Transceiver::Resting);
+    s_.link.setI2cMode(s_.activeHandle, 0);
     if (s_.openedHandle) {
         s_.kit.close(s_.openedHandle);
     }
-    ResetToOffline();
+    resetToOffline();
     s_.user.enableTransmitterButtons(false);
 }
 
-void ConnectionFlow::ResetToOffline() {
+void ConnectionFlow::resetToOffline() {
     s_.user.setOnline(false);
     s_.user.emptyKeyPanel();
     s_.openedHandle = {};
     s_.activeHandle = {};
-    ResetChannelTable(s_.channels);
-    ResetChannelTable(s_.savedChannels);
-    ClearFunctionList(s_.functions);
+    resetChannelTable(s_.channels);
+    resetChannelTable(s_.savedChannels);
+    clearFunctionList(s_.functions);
     s_.listRows.clear();
     s_.user.showChannelRows(s_.listRows);
 }
 
-void ConnectionFlow::SetOnlineState() {
+void ConnectionFlow::setOnlineState() {
     s_.user.setOnline(true);
     s_.user.setKeyFieldsEnabled(true);
 }
 
-bool ConnectionFlow::ConfirmLeave() {
-    if (CountUnsavedChanges(s_.channels, s_.savedChannels) != 0 &&
+bool ConnectionFlow::confirmLeave() {
+    if (countUnsavedChanges(s_.channels, s_.savedChannels) != 0 &&
         s_.message({126}, 179, Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
         return false;
     }
     if (s_.openedHandle) {
         if (s_.activeHandle) {
-            s_.SetTransceiverMode(Transceiver::Resting);
-            s_.link.SetI2cMode(s_.activeHandle, 0);
+            s_.setTransceiverMode(Transceiver::Resting);
+            s_.link.setI2cMode(s_.activeHandle, 0);
         }
         s_.kit.close(s_.openedHandle);
         s_.openedHandle = {};
@@ -257,7 +257,7 @@ bool ConnectionFlow::activeInterfaceAttached() {
     return false;
 }
 
-void ConnectionFlow::OnDeviceChange() {
+void ConnectionFlow::onDeviceChange() {
     if (!s_.activeHandle) {
         return;
     }

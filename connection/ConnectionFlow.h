@@ -10,19 +10,19 @@ class ConnectionFlow {
 public:
     explicit ConnectionFlow(GatewaySession& session) : s_(session) {}
 
-    void ConnectGateway();
-    bool OpenGatewayInterface();
-    int ProbeGatewayBus();
-    int ProbeAndInitialise();
+    void connectGateway();
+    bool openGatewayInterface();
+    int probeGatewayBus();
+    int probeAndInitialise();
     // The function names block before its ";END"; empty when there is none. Gives the read's
     // result (0 when the interface belongs to no transfer class).
-    int ReadNamesText(QString& names);
-    void DisconnectGateway();
-    void ResetToOffline();
-    void SetOnlineState();
+    int readNamesText(QString& names);
+    void disconnectGateway();
+    void resetToOffline();
+    void setOnlineState();
     // Asks about unsaved changes (caption text 179) and closes the connection; false: stay.
-    bool ConfirmLeave();
-    void OnDeviceChange();
+    bool confirmLeave();
+    void onDeviceChange();
 
 private:
     // The interface in use is still among the attached ones.

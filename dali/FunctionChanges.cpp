@@ -13,7 +13,7 @@ int kindOf(const FunctionList& list, int function) {
 
 }  // namespace
 
-std::array<int, 8> UsageCounts(const ChannelTable& channels, const std::vector<ChannelRow>& rows) {
+std::array<int, 8> usageCounts(const ChannelTable& channels, const std::vector<ChannelRow>& rows) {
     std::array<int, 8> counts{};
     for (const ChannelRow& row : rows) {
         for (std::uint8_t code : channels[static_cast<std::size_t>(row.index)].keyCodes) {
@@ -25,7 +25,7 @@ std::array<int, 8> UsageCounts(const ChannelTable& channels, const std::vector<C
     return counts;
 }
 
-std::array<bool, 8> ChangedFunctions(const FunctionList& functions, const DaliFunctionTable& edited) {
+std::array<bool, 8> changedFunctions(const FunctionList& functions, const DaliFunctionTable& edited) {
     std::array<bool, 8> changed{};
     for (std::size_t i = 0; i < 8; ++i) {
         changed[i] = functions[i].valueByte != edited[i].valueByte ||
@@ -34,10 +34,10 @@ std::array<bool, 8> ChangedFunctions(const FunctionList& functions, const DaliFu
     return changed;
 }
 
-bool ApplyFunctionTable(ChannelTable& channels, const std::vector<ChannelRow>& rows, FunctionList& functions,
+bool applyFunctionTable(ChannelTable& channels, const std::vector<ChannelRow>& rows, FunctionList& functions,
                         const FunctionList& savedFunctions, const DaliFunctionTable& edited,
                         bool defaultsRestored, const QString& notAssignedText) {
-    const std::array<bool, 8> changed = ChangedFunctions(functions, edited);
+    const std::array<bool, 8> changed = changedFunctions(functions, edited);
     bool notice = defaultsRestored;
     for (bool c : changed) {
         notice = notice || c;
@@ -56,10 +56,10 @@ bool ApplyFunctionTable(ChannelTable& channels, const std::vector<ChannelRow>& r
         functions[i].addressByte = edited[i].addressByte;
         functions[i].keyKind = edited[i].keyKind;
         functions[i].name =
-            FunctionDisplayName(static_cast<int>(i),
+            functionDisplayName(static_cast<int>(i),
                                 edited[i].keyKind == KeyKind::NotAssigned ? notAssignedText : edited[i].name);
     }
-    const int fallback = FallbackFunction(functions);
+    const int fallback = fallbackFunction(functions);
     for (const ChannelRow& row : rows) {
         ChannelRecord& record = channels[static_cast<std::size_t>(row.index)];
         for (std::size_t first : {0u, 2u}) {

@@ -7,13 +7,13 @@
 namespace {
 
 std::uint8_t addressFrom(Addressing addressing, int deviceItem, int groupItem, int selectorBit) {
-    return EncodeAddressByte(addressing, addressing == Addressing::Group ? groupItem : deviceItem,
+    return encodeAddressByte(addressing, addressing == Addressing::Group ? groupItem : deviceItem,
                              selectorBit);
 }
 
 }  // namespace
 
-DaliEditorState DaliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressByte) {
+DaliEditorState daliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressByte) {
     DaliEditorState state;
     const int mode = valueByte & 0x07;
     state.modeItem = mode <= 6 ? mode : -1;
@@ -25,7 +25,7 @@ DaliEditorState DaliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressBy
         state.sceneEnabled = true;
         state.sceneItem = scene - 1;  // -1: a scene field of 0 cannot be shown
     }
-    const DaliAddress address = DecodeAddressByte(addressByte);
+    const DaliAddress address = decodeAddressByte(addressByte);
     state.addressing = address.addressing;
     if (address.addressing == Addressing::Group) {
         state.groupItem = address.number;
@@ -35,7 +35,7 @@ DaliEditorState DaliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressBy
     return state;
 }
 
-QString DaliModeName(int mode, bool german) {
+QString daliModeName(int mode, bool german) {
     static const char* const names[7][2] = {
         {"DIMMEN 2-Tast-Bedienung", "DIMMING 2-Button-Operation"},
         {"EIN/AUS 2-Tast-Bedienung", "ON/OFF 2-Button-Operation"},
@@ -48,7 +48,7 @@ QString DaliModeName(int mode, bool german) {
     return mode >= 0 && mode < 7 ? QString::fromLatin1(names[mode][german ? 0 : 1]) : QString();
 }
 
-QStringList SceneItems(int mode, bool german) {
+QStringList sceneItems(int mode, bool german) {
     QStringList items;
     if (mode == 4) {
         for (int scene = 0; scene <= 15; ++scene) {
@@ -66,7 +66,7 @@ QStringList SceneItems(int mode, bool german) {
     return items;
 }
 
-DaliFunction DaliFunctionFromEditor(const QString& name, int modeItem, int sceneItem, Addressing addressing,
+DaliFunction daliFunctionFromEditor(const QString& name, int modeItem, int sceneItem, Addressing addressing,
                                     int deviceItem, int groupItem) {
     const int mode = modeItem < 0 ? 0 : modeItem;
     const int scene = sceneItem < 0 ? 0 : sceneItem;
@@ -80,15 +80,15 @@ DaliFunction DaliFunctionFromEditor(const QString& name, int modeItem, int scene
     } else {
         function.valueByte = static_cast<std::uint8_t>(mode);
     }
-    function.keyKind = KeyKindOf(function.valueByte, function.addressByte);
+    function.keyKind = keyKindOf(function.valueByte, function.addressByte);
     return function;
 }
 
-QString LevelPercentText(int position) {
+QString levelPercentText(int position) {
     return QString::asprintf("%.0f %%", position * 0.39215686274509803);
 }
 
-DaliFunction FixedLevelFromEditor(const QString& name, int position, Addressing addressing, int deviceItem,
+DaliFunction fixedLevelFromEditor(const QString& name, int position, Addressing addressing, int deviceItem,
                                   int groupItem) {
     DaliFunction function;
     function.name = name;

@@ -14,20 +14,20 @@ struct DaliEditorState {
     int groupItem = 0;
 };
 
-DaliEditorState DaliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressByte);
+DaliEditorState daliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressByte);
 
 // The mode names in function order, German or English.
-QString DaliModeName(int mode, bool german);
+QString daliModeName(int mode, bool german);
 // Items of the scene list for modes 4 ("Gehe zu 0".."Gehe zu 15") and 5 ("Von 0 bis 1".."Von 0 bis
 // 15"); none for the other modes.
-QStringList SceneItems(int mode, bool german);
+QStringList sceneItems(int mode, bool german);
 
 // A DALI function (selector bit 1) from the editor's choices; a mode item of -1 counts as mode 0.
-DaliFunction DaliFunctionFromEditor(const QString& name, int modeItem, int sceneItem, Addressing addressing,
+DaliFunction daliFunctionFromEditor(const QString& name, int modeItem, int sceneItem, Addressing addressing,
                                     int deviceItem, int groupItem);
 
 // The level editor: the percentage shown for a slider position, and the fixed dimming value
 // (selector bit 0, an even level, one-key) it stores.
-QString LevelPercentText(int position);
-DaliFunction FixedLevelFromEditor(const QString& name, int position, Addressing addressing, int deviceItem,
+QString levelPercentText(int position);
+DaliFunction fixedLevelFromEditor(const QString& name, int position, Addressing addressing, int deviceItem,
                                   int groupItem);

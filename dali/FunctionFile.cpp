@@ -26,7 +26,7 @@ QString decodeUtf16Le(const QByteArray& bytes) {
 
 }  // namespace
 
-QByteArray FormatFunctionFile(const DaliFunctionTable& table) {
+QByteArray formatFunctionFile(const DaliFunctionTable& table) {
     QByteArray bytes;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const DaliFunction& f = table[i];
@@ -35,12 +35,12 @@ QByteArray FormatFunctionFile(const DaliFunctionTable& table) {
         if (i + 1 < table.size()) {
             line += u'\n';
         }
-        bytes += ToUtf16Le(line);
+        bytes += toUtf16Le(line);
     }
     return bytes;
 }
 
-FunctionFileImport ParseFunctionFile(const QByteArray& bytes, const DaliFunctionTable& current,
+FunctionFileImport parseFunctionFile(const QByteArray& bytes, const DaliFunctionTable& current,
                                      const QString& notAssignedText) {
     FunctionFileImport result;
     result.table = current;
@@ -62,14 +62,14 @@ FunctionFileImport ParseFunctionFile(const QByteArray& bytes, const DaliFunction
         if (fields.size() > 2) {
             entry.addressByte = HexPairToByte(fields[2].toStdU16String());
         }
-        if (IsUnassignedName(name)) {
+        if (isUnassignedName(name)) {
             entry.name = notAssignedText;
             entry.keyKind = KeyKind::NotAssigned;
             continue;
         }
         entry.name = name.size() > 32 ? name.left(31) : name;
-        entry.keyKind = KeyKindOf(entry.valueByte, entry.addressByte);
-        if (!IsStorableName(entry.name) && result.storable) {
+        entry.keyKind = keyKindOf(entry.valueByte, entry.addressByte);
+        if (!isStorableName(entry.name) && result.storable) {
             result.storable = false;
             result.badName = entry.name;
         }

@@ -9,7 +9,7 @@
 // Function files (".dli"): eight lines "name;VV;AA" (value and address byte as two upper-case
 // hexadecimal digits), joined by line feeds, in UTF-16LE without a byte-order mark. A function
 // that is not assigned is written with the name "-1".
-QByteArray FormatFunctionFile(const DaliFunctionTable& table);
+QByteArray formatFunctionFile(const DaliFunctionTable& table);
 
 struct FunctionFileImport {
     DaliFunctionTable table;
@@ -22,5 +22,5 @@ struct FunctionFileImport {
 // to 31; not-assigned names ("", " ", "-1") shown with the given text and key kind -1; the key
 // kind of the others derived from their codes. A leading byte-order mark is not part of the
 // text. An entry without a line, or a line without a field, keeps what the table held.
-FunctionFileImport ParseFunctionFile(const QByteArray& bytes, const DaliFunctionTable& current,
+FunctionFileImport parseFunctionFile(const QByteArray& bytes, const DaliFunctionTable& current,
                                      const QString& notAssignedText);

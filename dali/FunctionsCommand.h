@@ -11,7 +11,7 @@ public:
     FunctionsCommand(GatewaySession& session, QString settingsFolder)
         : s_(session), settingsFolder_(std::move(settingsFolder)) {}
 
-    void ShowFunctionsWindow();
+    void showFunctionsWindow();
 
 private:
     GatewaySession& s_;

@@ -32,11 +32,11 @@ FunctionsWindowModel::FunctionsWindowModel(GatewaySession& session, QString star
                                            const std::array<int, 8>& usage)
     : s_(session), startFolder_(std::move(startFolder)), usage_(usage) {}
 
-void FunctionsWindowModel::Open() {
+void FunctionsWindowModel::open() {
     for (DaliFunction& entry : table_) {
         entry = {QStringLiteral("-1"), 0x03, 0x7E, KeyKind::NotAssigned};
     }
-    ReadFunctionTable();
+    readFunctionTable();
 }
 
 std::vector<FunctionsWindowModel::Row> FunctionsWindowModel::rows() const {
@@ -45,23 +45,23 @@ std::vector<FunctionsWindowModel::Row> FunctionsWindowModel::rows() const {
         return rows;
     }
     for (std::size_t i = 0; i < table_.size(); ++i) {
-        const QString name = IsUnassignedName(table_[i].name) ? s_.text(128) : table_[i].name;
+        const QString name = isUnassignedName(table_[i].name) ? s_.text(128) : table_[i].name;
         rows.push_back({QString::number(i + 1), name, QStringLiteral("%1x").arg(usage_[i])});
     }
     return rows;
 }
 
-void FunctionsWindowModel::ReadFunctionTable() {
+void FunctionsWindowModel::readFunctionTable() {
     BusyScope busy(busy_);
     s_.user.openProgress({135, 133, s_.text(135), s_.text(133), 32});
     BridgeBlock block{};
-    if (s_.bridge.ReadBridgeBlock(s_.activeHandle, block) != I2cResult::Success) {
+    if (s_.bridge.readBridgeBlock(s_.activeHandle, block) != I2cResult::Success) {
         hasTable_ = false;
         s_.user.closeProgress();
         s_.message({107}, 109, Icon::Error);
         return;
     }
-    ParseBridgeBlock(block, table_);
+    parseBridgeBlock(block, table_);
     PortProgress progress(s_.user);
     QString text;
     if (s_.readEepromRange(0x1C, &progress, 1024, text) != I2cResult::Success) {
@@ -70,18 +70,18 @@ void FunctionsWindowModel::ReadFunctionTable() {
         s_.message({107}, 109, Icon::Error);
         return;
     }
-    const QString names = FunctionNamesBeforeEnd(text);
+    const QString names = functionNamesBeforeEnd(text);
     if (names.isEmpty()) {
         s_.user.closeProgress();
         busy_ = false;
-        AskForFunctionData();
+        askForFunctionData();
         return;
     }
-    const std::array<QString, 8> pieces = SplitFunctionNames(names);
+    const std::array<QString, 8> pieces = splitFunctionNames(names);
     hasTable_ = true;
     clearRows();
     for (std::size_t i = 0; i < table_.size(); ++i) {
-        if (IsUnassignedName(pieces[i])) {
+        if (isUnassignedName(pieces[i])) {
             table_[i].name = s_.text(128);
             table_[i].keyKind = KeyKind::NotAssigned;
         } else {
@@ -92,11 +92,11 @@ void FunctionsWindowModel::ReadFunctionTable() {
     s_.user.closeProgress();
 }
 
-int FunctionsWindowModel::WriteFunctionTable() {
+int FunctionsWindowModel::writeFunctionTable() {
     BusyScope busy(busy_);
-    std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(0x1C00, BuildFunctionNamesText(table_));
-    steps.push_back(VerifiedWrite::bridgeStep(BuildBridgeBlock(table_)));
-    if (s_.link.TransferClassOf(s_.activeHandle) == TransferClass::None) {
+    std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(0x1C00, buildFunctionNamesText(table_));
+    steps.push_back(VerifiedWrite::bridgeStep(buildBridgeBlock(table_)));
+    if (s_.link.transferClassOf(s_.activeHandle) == TransferClass::None) {
         return I2cResult::NotTransferred;
     }
     // Kept until done, so that a write cut short can be completed at the next connect.
@@ -118,20 +118,20 @@ int FunctionsWindowModel::WriteFunctionTable() {
     return result;
 }
 
-void FunctionsWindowModel::AskForFunctionData() {
+void FunctionsWindowModel::askForFunctionData() {
     if (s_.message({175}, 113, Icon::Question, Buttons::YesNo) == UserAnswer::Yes) {
-        if (ImportFunctionFile() == Imported) {
+        if (importFunctionFile() == Imported) {
             return;
         }
         s_.message({186}, 113, Icon::Information);
     }
-    LoadDefaultFunctions(table_, s_.language.id);
+    loadDefaultFunctions(table_, s_.language.id);
     hasTable_ = true;
     fillRows();
     modified_ = true;
 }
 
-void FunctionsWindowModel::WriteCommand() {
+void FunctionsWindowModel::writeCommand() {
     // After a failed read the window holds placeholders, not a table anybody chose.
     if (!hasTable_) {
         s_.message({107}, 109, Icon::Error);
@@ -140,21 +140,21 @@ void FunctionsWindowModel::WriteCommand() {
     if (s_.message({124}, 125, Icon::Question, Buttons::YesNo) != UserAnswer::Yes) {
         return;
     }
-    const bool written = WriteFunctionTable() == I2cResult::Success;
+    const bool written = writeFunctionTable() == I2cResult::Success;
     s_.message({written ? 129 : 106}, written ? 113 : 109, Icon::Information);
 }
 
-void FunctionsWindowModel::ReadCommand() {
+void FunctionsWindowModel::readCommand() {
     if (modified_ && s_.message({176}, 125, Icon::Question, Buttons::YesNo) != UserAnswer::Yes) {
         return;
     }
     modified_ = false;
     clearRows();
-    ReadFunctionTable();
+    readFunctionTable();
 }
 
 bool FunctionsWindowModel::writeOrTell() {
-    if (WriteFunctionTable() == I2cResult::Success) {
+    if (writeFunctionTable() == I2cResult::Success) {
         return true;
     }
     s_.message({106}, 109, Icon::Error);
@@ -162,16 +162,16 @@ bool FunctionsWindowModel::writeOrTell() {
 }
 
 // The success notice and the defaults-restored flag only follow writes that succeeded.
-void FunctionsWindowModel::FactoryDefaultsCommand() {
+void FunctionsWindowModel::factoryDefaultsCommand() {
     if (s_.message({190}, 125, Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
         return;
     }
-    LoadDefaultFunctions(table_, s_.language.id);
+    loadDefaultFunctions(table_, s_.language.id);
     hasTable_ = true;
     modified_ = true;
     const bool written =
-        s_.bridge.WriteBridgeBlock(s_.activeHandle, BuildBridgeBlock(table_)) == I2cResult::Success &&
-        WriteFunctionTable() == I2cResult::Success;
+        s_.bridge.writeBridgeBlock(s_.activeHandle, buildBridgeBlock(table_)) == I2cResult::Success &&
+        writeFunctionTable() == I2cResult::Success;
     clearRows();
     fillRows();
     if (!written) {
@@ -182,7 +182,7 @@ void FunctionsWindowModel::FactoryDefaultsCommand() {
     defaultsRestored_ = true;
 }
 
-FunctionsWindowModel::CloseResult FunctionsWindowModel::CloseCommand() {
+FunctionsWindowModel::CloseResult FunctionsWindowModel::closeCommand() {
     // Without a table read or chosen, the main window keeps its own.
     if (!modified_) {
         return hasTable_ ? CloseResult::Ok : CloseResult::Cancel;
@@ -197,7 +197,7 @@ FunctionsWindowModel::CloseResult FunctionsWindowModel::CloseCommand() {
     }
 }
 
-int FunctionsWindowModel::ImportFunctionFile() {
+int FunctionsWindowModel::importFunctionFile() {
     const std::optional<QString> path = s_.user.chooseFunctionFile(false, startFolder_);
     if (!path) {
         return ImportCancelled;
@@ -207,7 +207,7 @@ int FunctionsWindowModel::ImportFunctionFile() {
         s_.message({105}, 109, Icon::Error);
         return ImportFailed;
     }
-    const FunctionFileImport imported = ParseFunctionFile(file.read(2046), table_, s_.text(128));
+    const FunctionFileImport imported = parseFunctionFile(file.read(2046), table_, s_.text(128));
     if (!imported.storable) {
         s_.message({NameNotStorableText}, 109, Icon::Error);
         return ImportFailed;
@@ -220,19 +220,19 @@ int FunctionsWindowModel::ImportFunctionFile() {
     return Imported;
 }
 
-void FunctionsWindowModel::ExportFunctionFile() {
+void FunctionsWindowModel::exportFunctionFile() {
     const std::optional<QString> path = s_.user.chooseFunctionFile(true, startFolder_);
     if (!path) {
         return;
     }
     QFile file(*path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(FormatFunctionFile(table_)) < 0) {
+        file.write(formatFunctionFile(table_)) < 0) {
         s_.message({105}, 109, Icon::Error);
     }
 }
 
-void FunctionsWindowModel::ApplyEdit(int row, const DaliFunction& edited) {
+void FunctionsWindowModel::applyEdit(int row, const DaliFunction& edited) {
     if (row < 0 || row >= static_cast<int>(table_.size())) {
         return;
     }

@@ -23,18 +23,18 @@ public:
     FunctionsWindowModel(GatewaySession& session, QString startFolder, const std::array<int, 8>& usage);
 
     // Sets the placeholders and reads the table from the gateway.
-    void Open();
-    void ReadFunctionTable();
-    int WriteFunctionTable();
-    void AskForFunctionData();
-    void WriteCommand();
-    void ReadCommand();
-    void FactoryDefaultsCommand();
-    CloseResult CloseCommand();
-    int ImportFunctionFile();
-    void ExportFunctionFile();
+    void open();
+    void readFunctionTable();
+    int writeFunctionTable();
+    void askForFunctionData();
+    void writeCommand();
+    void readCommand();
+    void factoryDefaultsCommand();
+    CloseResult closeCommand();
+    int importFunctionFile();
+    void exportFunctionFile();
     // Takes an editor's result into the entry of a row.
-    void ApplyEdit(int row, const DaliFunction& edited);
+    void applyEdit(int row, const DaliFunction& edited);
 
     const DaliFunctionTable& table() const { return table_; }
     std::vector<Row> rows() const;

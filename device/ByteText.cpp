@@ -25,7 +25,7 @@ std::uint8_t HexPairToByte(std::u16string_view text) {
     return static_cast<std::uint8_t>(high * 16 + low);
 }
 
-std::uint8_t CharacterToByte(char16_t character) {
+std::uint8_t characterToByte(char16_t character) {
     char digits[8];
     const int length = std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(character));
     const std::u16string text(digits, digits + length);

@@ -15,4 +15,4 @@ std::uint8_t HexPairToByte(std::u16string_view text);
 
 // The byte a character is stored as: its code as "%02X", given to HexPairToByte. Codes 0..255
 // give themselves; a larger code gives its two leading hexadecimal digits (0x20AC gives 0x20).
-std::uint8_t CharacterToByte(char16_t character);
+std::uint8_t characterToByte(char16_t character);

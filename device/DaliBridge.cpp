@@ -5,11 +5,11 @@
 
 #include "device/I2cResult.h"
 
-int KeyKindOf(std::uint8_t valueByte, std::uint8_t addressByte) {
+int keyKindOf(std::uint8_t valueByte, std::uint8_t addressByte) {
     return ((addressByte & 0x01) != 0 && valueByte <= 1) ? 1 : 0;
 }
 
-int DaliBridge::SelectBridgeBlock(IowHandle handle) {
+int DaliBridge::selectBridgeBlock(IowHandle handle) {
     const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC2, Address, BlockRegister};
     Report report = link_.newReport(handle, head);
     if (!link_.sendReport(handle, report)) {
@@ -27,9 +27,9 @@ int DaliBridge::SelectBridgeBlock(IowHandle handle) {
     return I2cResult::Success;
 }
 
-int DaliBridge::ReadBridgeBlock(IowHandle handle, BridgeBlock& block) {
+int DaliBridge::readBridgeBlock(IowHandle handle, BridgeBlock& block) {
     int result = I2cResult::NotTransferred;
-    switch (link_.TransferClassOf(handle)) {
+    switch (link_.transferClassOf(handle)) {
         case TransferClass::SixtyFourByte:
             result = readBlockWide(handle, block);
             break;
@@ -47,7 +47,7 @@ int DaliBridge::ReadBridgeBlock(IowHandle handle, BridgeBlock& block) {
 }
 
 int DaliBridge::sendReadRequest(IowHandle handle) {
-    if (SelectBridgeBlock(handle) != I2cResult::Success) {
+    if (selectBridgeBlock(handle) != I2cResult::Success) {
         return I2cResult::RequestShort;
     }
     const std::uint8_t head[] = {I2cLink::ReadReportId, 0x20, Address | 1};
@@ -99,14 +99,14 @@ int DaliBridge::readBlockEightByte(IowHandle handle, BridgeBlock& block) {
 // The 64-byte form carries the 34 bus bytes in one report (0xE2). Through an 8-byte interface
 // the same transaction is split into a start report, middle reports and a stop report. In both
 // forms each answer must be complete and free of the no-acknowledge flag.
-int DaliBridge::WriteBridgeBlock(IowHandle handle, const BridgeBlock& block) {
+int DaliBridge::writeBridgeBlock(IowHandle handle, const BridgeBlock& block) {
     std::vector<std::uint8_t> busBytes{Address, BlockRegister};
     busBytes.insert(busBytes.end(), block.begin(), block.end());
-    const int reportSize = link_.GetReportSize(handle);
+    const int reportSize = link_.getReportSize(handle);
     if (reportSize == 0) {
         return I2cResult::NotTransferred;
     }
-    for (const WriteBody& body : SplitWriteTransaction(busBytes, I2cLink::busBytesPerReport(reportSize))) {
+    for (const WriteBody& body : splitWriteTransaction(busBytes, I2cLink::busBytesPerReport(reportSize))) {
         std::vector<std::uint8_t> head{I2cLink::WriteReportId, body.flagsAndCount};
         head.insert(head.end(), body.busBytes.begin(), body.busBytes.end());
         Report report = link_.newReport(handle, head);

@@ -10,22 +10,22 @@ using BridgeBlock = std::array<std::uint8_t, 32>;
 
 // 1 (two-key) for a DALI function (selector bit 0 of the address byte set) in mode 0 or 1, with
 // no scene; 0 (one-key) otherwise, so every fixed dimming value is one-key.
-int KeyKindOf(std::uint8_t valueByte, std::uint8_t addressByte);
+int keyKindOf(std::uint8_t valueByte, std::uint8_t addressByte);
 
 // Sets the value byte, address byte and key kind of the eight entries from the block; names
 // and any other field of the entries are left alone.
 template <class FunctionTable>
-void ParseBridgeBlock(const BridgeBlock& block, FunctionTable& table) {
+void parseBridgeBlock(const BridgeBlock& block, FunctionTable& table) {
     for (std::size_t i = 0; i < 8; ++i) {
         table[i].valueByte = block[i];
         table[i].addressByte = block[8 + i];
-        table[i].keyKind = KeyKindOf(block[i], block[8 + i]);
+        table[i].keyKind = keyKindOf(block[i], block[8 + i]);
     }
 }
 
 // The block that carries the code bytes of the eight entries.
 template <class FunctionTable>
-BridgeBlock BuildBridgeBlock(const FunctionTable& table) {
+BridgeBlock buildBridgeBlock(const FunctionTable& table) {
     BridgeBlock block{};
     for (std::size_t i = 0; i < 8; ++i) {
         block[i] = table[i].valueByte;
@@ -42,12 +42,12 @@ public:
 
     explicit DaliBridge(I2cLink& link) : link_(link) {}
 
-    int SelectBridgeBlock(IowHandle handle);
+    int selectBridgeBlock(IowHandle handle);
     // Reads the block in the form of the interface's transfer class; the block is changed only
     // on success. 0 (nothing transferred) for an interface of no transfer class.
-    int ReadBridgeBlock(IowHandle handle, BridgeBlock& block);
+    int readBridgeBlock(IowHandle handle, BridgeBlock& block);
     // Writes the block as one I2C write, split into reports as the interface needs.
-    int WriteBridgeBlock(IowHandle handle, const BridgeBlock& block);
+    int writeBridgeBlock(IowHandle handle, const BridgeBlock& block);
 
 private:
     int readBlockWide(IowHandle handle, BridgeBlock& block);

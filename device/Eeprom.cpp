@@ -10,7 +10,7 @@ namespace {
 std::vector<std::uint8_t> writeBusBytes(std::uint8_t high, std::uint8_t low, const ByteText& data) {
     std::vector<std::uint8_t> bytes{Eeprom::Address, high, low};
     for (char16_t character : data) {
-        bytes.push_back(CharacterToByte(character));
+        bytes.push_back(characterToByte(character));
     }
     return bytes;
 }
@@ -25,7 +25,7 @@ void notify(TransferProgress* progress, int code, int value) {
 
 // A lost or unacknowledged address leaves the EEPROM's pointer where it stood, so a read that
 // follows would return bytes from elsewhere: the answer's flags are judged.
-int Eeprom::SetEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t low) {
+int Eeprom::setEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t low) {
     const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC3, Address, high, low};
     Report report = link_.newReport(handle, head);
     if (!link_.sendReport(handle, report)) {
@@ -44,8 +44,8 @@ int Eeprom::SetEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t l
     return I2cResult::Success;
 }
 
-int Eeprom::ReadEepromBlock(IowHandle handle, int count, ByteText& text) {
-    const int reportSize = link_.GetReportSize(handle);
+int Eeprom::readEepromBlock(IowHandle handle, int count, ByteText& text) {
+    const int reportSize = link_.getReportSize(handle);
     const int capacity = I2cLink::busBytesPerReport(reportSize);
     const std::uint8_t mask = I2cLink::countMask(reportSize);
     const std::uint8_t head[] = {I2cLink::ReadReportId, static_cast<std::uint8_t>(count), Address | 1};
@@ -80,13 +80,13 @@ int Eeprom::ReadEepromBlock(IowHandle handle, int count, ByteText& text) {
 }
 
 int Eeprom::rangeBlockSize(IowHandle handle) {
-    const int capacity = I2cLink::busBytesPerReport(link_.GetReportSize(handle));
+    const int capacity = I2cLink::busBytesPerReport(link_.getReportSize(handle));
     return std::min(MaxBlock, I2cLink::MaxQueuedAnswers * capacity);
 }
 
 // The EEPROM reads on sequentially whatever the block size, so smaller blocks bring the same
 // bytes; what they prevent is answers dropped by the driver while the program is busy.
-int Eeprom::ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferProgress* progress, int length,
+int Eeprom::readEepromRange(IowHandle handle, std::uint8_t startPage, TransferProgress* progress, int length,
                             ByteText& text) {
     const int blockSize = rangeBlockSize(handle);
     int address = startPage * 256;
@@ -95,7 +95,7 @@ int Eeprom::ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferPr
     ByteText collected;
     for (int block = 0; remaining > 0; ++block) {
         link_.clock().sleepMs(10);
-        result = SetEepromAddress(handle, static_cast<std::uint8_t>(address >> 8),
+        result = setEepromAddress(handle, static_cast<std::uint8_t>(address >> 8),
                                   static_cast<std::uint8_t>(address));
         if (result != I2cResult::Success) {
             break;
@@ -103,7 +103,7 @@ int Eeprom::ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferPr
         notify(progress, TransferProgress::SetPosition, block);
         const int size = std::min(blockSize, remaining);
         ByteText part;
-        result = ReadEepromBlock(handle, size, part);
+        result = readEepromBlock(handle, size, part);
         if (result != I2cResult::Success) {
             break;
         }
@@ -115,11 +115,11 @@ int Eeprom::ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferPr
     return result;
 }
 
-int Eeprom::WriteEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t low,
+int Eeprom::writeEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t low,
                              TransferProgress* progress, const ByteText& data) {
     const std::vector<std::uint8_t> busBytes = writeBusBytes(high, low, data);
     std::vector<WriteBody> bodies;
-    for (const WriteBody& body : SplitWriteTransaction(busBytes, 6)) {
+    for (const WriteBody& body : splitWriteTransaction(busBytes, 6)) {
         link_.clock().sleepMs(10);
         bodies.push_back(body);
     }
@@ -143,10 +143,10 @@ int Eeprom::WriteEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t l
     return I2cResult::Success;
 }
 
-int Eeprom::WriteEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8_t low,
+int Eeprom::writeEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8_t low,
                                  TransferProgress* progress, const ByteText& data) {
     const std::vector<std::uint8_t> busBytes = writeBusBytes(high, low, data);
-    const std::vector<WriteBody> bodies = SplitWriteTransaction(busBytes, 62);
+    const std::vector<WriteBody> bodies = splitWriteTransaction(busBytes, 62);
     for (std::size_t r = 0; r < bodies.size(); ++r) {
         notify(progress, TransferProgress::Step, static_cast<int>(r));
         link_.clock().sleepMs(10);

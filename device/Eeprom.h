@@ -19,20 +19,20 @@ public:
 
     explicit Eeprom(I2cLink& link) : link_(link) {}
 
-    int SetEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t low);
+    int setEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t low);
     // Reads `count` bytes (1..255) from the address pointer; the text read so far is kept also
     // after a failure.
-    int ReadEepromBlock(IowHandle handle, int count, ByteText& text);
+    int readEepromBlock(IowHandle handle, int count, ByteText& text);
     // Reads `length` bytes from startPage * 256 in blocks of at most 255 bytes, and never more
     // than the answer reports the driver keeps (90 bytes in 8-byte reports); 0 when the length
     // is 0.
-    int ReadEepromRange(IowHandle handle, std::uint8_t startPage, TransferProgress* progress, int length,
+    int readEepromRange(IowHandle handle, std::uint8_t startPage, TransferProgress* progress, int length,
                         ByteText& text);
     // The 8-byte form of a write: one transaction split into reports of at most 6 bus bytes.
-    int WriteEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t low, TransferProgress* progress,
+    int writeEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t low, TransferProgress* progress,
                          const ByteText& data);
     // The 64-byte form: reports of at most 62 bus bytes.
-    int WriteEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8_t low,
+    int writeEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8_t low,
                              TransferProgress* progress, const ByteText& data);
     // The largest block a range read asks for at once through this interface.
     int rangeBlockSize(IowHandle handle);

@@ -13,7 +13,7 @@ constexpr std::uint16_t IoWarrior56 = 0x1503;
 
 }  // namespace
 
-int I2cLink::GetReportSize(IowHandle handle) {
+int I2cLink::getReportSize(IowHandle handle) {
     if (!handle) {
         return 0;
     }
@@ -29,7 +29,7 @@ int I2cLink::GetReportSize(IowHandle handle) {
     }
 }
 
-TransferClass I2cLink::TransferClassOf(IowHandle handle) {
+TransferClass I2cLink::transferClassOf(IowHandle handle) {
     if (!handle) {
         return TransferClass::None;
     }
@@ -44,7 +44,7 @@ TransferClass I2cLink::TransferClassOf(IowHandle handle) {
     }
 }
 
-void I2cLink::SetI2cMode(IowHandle handle, int enable) {
+void I2cLink::setI2cMode(IowHandle handle, int enable) {
     const std::uint16_t product = kit_.productId(handle);
     if (!handle || (product != IoWarrior40 && product != IoWarrior24 && product != IoWarrior56)) {
         return;
@@ -53,7 +53,7 @@ void I2cLink::SetI2cMode(IowHandle handle, int enable) {
     sendReport(handle, newReport(handle, head));
 }
 
-std::uint8_t I2cLink::ProbeI2cAddress(IowHandle handle, std::uint8_t address) {
+std::uint8_t I2cLink::probeI2cAddress(IowHandle handle, std::uint8_t address) {
     const std::uint8_t head[] = {ReadReportId, 0x01, static_cast<std::uint8_t>(address | 1), 0};
     Report report = newReport(handle, head);
     if (!sendReport(handle, report)) {
@@ -71,7 +71,7 @@ std::uint8_t I2cLink::ProbeI2cAddress(IowHandle handle, std::uint8_t address) {
     return I2cResult::Success;
 }
 
-std::string I2cLink::SerialNumberText(IowHandle handle) {
+std::string I2cLink::serialNumberText(IowHandle handle) {
     const std::uint16_t product = kit_.productId(handle);
     const std::string serial = kit_.serialNumber(handle);
     switch (product) {
@@ -88,7 +88,7 @@ std::string I2cLink::SerialNumberText(IowHandle handle) {
 }
 
 Report I2cLink::newReport(IowHandle handle, std::span<const std::uint8_t> head) {
-    Report report(static_cast<std::size_t>(GetReportSize(handle)), 0);
+    Report report(static_cast<std::size_t>(getReportSize(handle)), 0);
     std::copy_n(head.begin(), std::min(head.size(), report.size()), report.begin());
     return report;
 }
@@ -114,7 +114,7 @@ bool I2cLink::receiveReport(IowHandle handle, Report& report) {
 }
 
 void I2cLink::discardPendingAnswers(IowHandle handle) {
-    const int size = GetReportSize(handle);
+    const int size = getReportSize(handle);
     if (size == 0) {
         return;
     }
@@ -128,7 +128,7 @@ void I2cLink::discardPendingAnswers(IowHandle handle) {
     kit_.setReadTimeout(handle, ReportTimeoutMs);
 }
 
-std::vector<WriteBody> SplitWriteTransaction(std::span<const std::uint8_t> busBytes, int capacity) {
+std::vector<WriteBody> splitWriteTransaction(std::span<const std::uint8_t> busBytes, int capacity) {
     std::vector<WriteBody> bodies;
     const std::size_t total = busBytes.size();
     const std::size_t step = static_cast<std::size_t>(capacity);

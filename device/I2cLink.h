@@ -41,14 +41,14 @@ public:
     Clock& clock() { return clock_; }
 
     // 8, 64 or 0 (unknown product or no handle).
-    int GetReportSize(IowHandle handle);
-    TransferClass TransferClassOf(IowHandle handle);
+    int getReportSize(IowHandle handle);
+    TransferClass transferClassOf(IowHandle handle);
     // Sends the I2C enable report (enable 1) or the disable report (0); reads no answer.
-    void SetI2cMode(IowHandle handle, int enable);
+    void setI2cMode(IowHandle handle, int enable);
     // 1 when a device answers at the address; 255, 254, 252 or 251 otherwise.
-    std::uint8_t ProbeI2cAddress(IowHandle handle, std::uint8_t address);
+    std::uint8_t probeI2cAddress(IowHandle handle, std::uint8_t address);
     // "IO-Warrior24 SN: ..." and the like; empty for unknown products.
-    std::string SerialNumberText(IowHandle handle);
+    std::string serialNumberText(IowHandle handle);
 
     // Building blocks of the transactions.
     // A zero-filled report of the interface's report size, starting with the given bytes.
@@ -78,4 +78,4 @@ struct WriteBody {
 
 // Splits one I2C write transaction into report bodies: the first carries the start flag, the
 // last the stop flag, a single body both; each at most `capacity` bus bytes.
-std::vector<WriteBody> SplitWriteTransaction(std::span<const std::uint8_t> busBytes, int capacity);
+std::vector<WriteBody> splitWriteTransaction(std::span<const std::uint8_t> busBytes, int capacity);

@@ -2,17 +2,17 @@
 
 #include "device/I2cResult.h"
 
-PackedKeys PackKeyCodes(const KeyCodes& codes) {
+PackedKeys packKeyCodes(const KeyCodes& codes) {
     return {static_cast<std::uint8_t>((codes[1] << 4) | (codes[0] & 0x0F)),
             static_cast<std::uint8_t>((codes[3] << 4) | (codes[2] & 0x0F))};
 }
 
-KeyCodes UnpackKeyBytes(PackedKeys packed) {
+KeyCodes unpackKeyBytes(PackedKeys packed) {
     return {static_cast<std::uint8_t>(packed.ab & 0x0F), static_cast<std::uint8_t>(packed.ab >> 4),
             static_cast<std::uint8_t>(packed.cd & 0x0F), static_cast<std::uint8_t>(packed.cd >> 4)};
 }
 
-TransceiverOutcome OutcomeOfStatus(std::uint8_t status) {
+TransceiverOutcome outcomeOfStatus(std::uint8_t status) {
     switch (status & 0xC0) {
         case 0xC0:
             return TransceiverOutcome::Success;
@@ -23,7 +23,7 @@ TransceiverOutcome OutcomeOfStatus(std::uint8_t status) {
     }
 }
 
-int Transceiver::SelectTransceiverRegister(IowHandle handle, std::uint8_t reg) {
+int Transceiver::selectTransceiverRegister(IowHandle handle, std::uint8_t reg) {
     const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC2, Address, reg};
     Report report = link_.newReport(handle, head);
     link_.sendReport(handle, report);  // the count written is not judged here
@@ -34,7 +34,7 @@ int Transceiver::SelectTransceiverRegister(IowHandle handle, std::uint8_t reg) {
     return report[1] == 2 ? I2cResult::Success : I2cResult::UnexpectedCount;
 }
 
-int Transceiver::WriteTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t value) {
+int Transceiver::writeTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t value) {
     const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC3, Address, reg, value};
     Report report = link_.newReport(handle, head);
     link_.sendReport(handle, report);  // the count written is not judged here
@@ -45,9 +45,9 @@ int Transceiver::WriteTransceiverRegister(IowHandle handle, std::uint8_t reg, st
     return report[1] == 3 ? I2cResult::Success : I2cResult::UnexpectedCount;
 }
 
-int Transceiver::ReadTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t& value) {
+int Transceiver::readTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t& value) {
     // Without the select the module answers from the register it pointed at before.
-    const int selected = SelectTransceiverRegister(handle, reg);
+    const int selected = selectTransceiverRegister(handle, reg);
     if (selected != I2cResult::Success) {
         return selected;
     }
@@ -67,12 +67,12 @@ int Transceiver::ReadTransceiverRegister(IowHandle handle, std::uint8_t reg, std
     return I2cResult::Success;
 }
 
-int Transceiver::ReadChannelBitmap(IowHandle handle, std::array<int, ChannelCount>& channels, int& count) {
+int Transceiver::readChannelBitmap(IowHandle handle, std::array<int, ChannelCount>& channels, int& count) {
     for (int i = 0; i < 4; ++i) {
         link_.clock().sleepMs(10);
         std::uint8_t bits = 0;
         const int result =
-            ReadTransceiverRegister(handle, static_cast<std::uint8_t>(OccupancyRegister + i), bits);
+            readTransceiverRegister(handle, static_cast<std::uint8_t>(OccupancyRegister + i), bits);
         if (result != I2cResult::Success) {
             return result;
         }
@@ -86,71 +86,71 @@ int Transceiver::ReadChannelBitmap(IowHandle handle, std::array<int, ChannelCoun
     return I2cResult::Success;
 }
 
-int Transceiver::WriteModeAndWait(IowHandle handle, std::uint8_t mode) {
-    const int result = WriteTransceiverRegister(handle, ModeRegister, mode);
+int Transceiver::writeModeAndWait(IowHandle handle, std::uint8_t mode) {
+    const int result = writeTransceiverRegister(handle, ModeRegister, mode);
     if (result == I2cResult::Success) {
         link_.clock().sleepMs(mode == 0 ? 1000 : 100);
     }
     return result;
 }
 
-int Transceiver::WriteKeyBytes(IowHandle handle, int channelIndex, PackedKeys packed) {
-    if (WriteTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
+int Transceiver::writeKeyBytes(IowHandle handle, int channelIndex, PackedKeys packed) {
+    if (writeTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
         I2cResult::Success) {
         return 0;
     }
-    const int first = WriteTransceiverRegister(handle, CustomByte1Register, packed.ab);
-    const int second = WriteTransceiverRegister(handle, CustomByte2Register, packed.cd);
+    const int first = writeTransceiverRegister(handle, CustomByte1Register, packed.ab);
+    const int second = writeTransceiverRegister(handle, CustomByte2Register, packed.cd);
     return first | second;
 }
 
-Transceiver::KeyBytesRead Transceiver::ReadKeyBytes(IowHandle handle, int channelIndex) {
+Transceiver::KeyBytesRead Transceiver::readKeyBytes(IowHandle handle, int channelIndex) {
     KeyBytesRead read;
-    if (WriteTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
+    if (writeTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
         I2cResult::Success) {
         read.failedStep = KeyReadStep::SelectChannel;
         return read;
     }
     link_.clock().sleepMs(10);
-    if (ReadTransceiverRegister(handle, CustomByte1Register, read.packed.ab) != I2cResult::Success) {
+    if (readTransceiverRegister(handle, CustomByte1Register, read.packed.ab) != I2cResult::Success) {
         read.failedStep = KeyReadStep::CustomByte1;
         return read;
     }
     link_.clock().sleepMs(10);
-    if (ReadTransceiverRegister(handle, CustomByte2Register, read.packed.cd) != I2cResult::Success) {
+    if (readTransceiverRegister(handle, CustomByte2Register, read.packed.cd) != I2cResult::Success) {
         read.failedStep = KeyReadStep::CustomByte2;
     }
     return read;
 }
 
-int Transceiver::StartLearning(IowHandle handle, int channelIndex) {
+int Transceiver::startLearning(IowHandle handle, int channelIndex) {
     return writeChannelSequence(handle, channelIndex, Learn);
 }
 
-int Transceiver::EraseChannel(IowHandle handle, int channelIndex) {
+int Transceiver::eraseChannel(IowHandle handle, int channelIndex) {
     return writeChannelSequence(handle, channelIndex, Erase);
 }
 
 int Transceiver::writeChannelSequence(IowHandle handle, int channelIndex, std::uint8_t mode) {
-    int result = WriteTransceiverRegister(handle, ModeRegister, Prepare);
+    int result = writeTransceiverRegister(handle, ModeRegister, Prepare);
     if (result == I2cResult::Success) {
-        result = WriteTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex));
+        result = writeTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex));
     }
     if (result == I2cResult::Success) {
-        result = WriteTransceiverRegister(handle, ModeRegister, mode);
+        result = writeTransceiverRegister(handle, ModeRegister, mode);
     }
     return result;
 }
 
-int Transceiver::EraseAllChannels(IowHandle handle) {
+int Transceiver::eraseAllChannels(IowHandle handle) {
     for (int channel = 0; channel < ChannelCount; ++channel) {
         link_.clock().sleepMs(10);
-        int result = WriteTransceiverRegister(handle, ModeRegister, Prepare);
+        int result = writeTransceiverRegister(handle, ModeRegister, Prepare);
         if (result == I2cResult::Success) {
-            result = WriteTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channel));
+            result = writeTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channel));
         }
         if (result == I2cResult::Success) {
-            result = WriteTransceiverRegister(handle, ModeRegister, Erase);
+            result = writeTransceiverRegister(handle, ModeRegister, Erase);
         }
         if (result != I2cResult::Success) {
             return result;

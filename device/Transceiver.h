@@ -15,8 +15,8 @@ struct PackedKeys {
     friend bool operator==(const PackedKeys&, const PackedKeys&) = default;
 };
 
-PackedKeys PackKeyCodes(const KeyCodes& codes);
-KeyCodes UnpackKeyBytes(PackedKeys packed);
+PackedKeys packKeyCodes(const KeyCodes& codes);
+KeyCodes unpackKeyBytes(PackedKeys packed);
 
 // What the status register tells, masked with 0xC0.
 enum class TransceiverOutcome {
@@ -24,7 +24,7 @@ enum class TransceiverOutcome {
     Success,   // 0xC0: learned, or a key of a learned transmitter received
     Rejected,  // 0x80: already learned elsewhere, or a key of an unknown transmitter
 };
-TransceiverOutcome OutcomeOfStatus(std::uint8_t status);
+TransceiverOutcome outcomeOfStatus(std::uint8_t status);
 
 // The PXM31 radio transceiver module at 0xC4: register accesses and the short register sequences
 // built from them. Failures come back as I2C result codes.
@@ -53,25 +53,25 @@ public:
 
     explicit Transceiver(I2cLink& link) : link_(link) {}
 
-    int SelectTransceiverRegister(IowHandle handle, std::uint8_t reg);
-    int WriteTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t value);
-    int ReadTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t& value);
+    int selectTransceiverRegister(IowHandle handle, std::uint8_t reg);
+    int writeTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t value);
+    int readTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t& value);
 
     // Stores channel number n (1..32) in element n - 1 for every occupied channel and counts it.
-    int ReadChannelBitmap(IowHandle handle, std::array<int, ChannelCount>& channels, int& count);
+    int readChannelBitmap(IowHandle handle, std::array<int, ChannelCount>& channels, int& count);
     // Writes the mode register and, on success, waits 100 ms (1000 ms for mode 0).
-    int WriteModeAndWait(IowHandle handle, std::uint8_t mode);
+    int writeModeAndWait(IowHandle handle, std::uint8_t mode);
     // Selects the channel and writes both key bytes: 0 when the channel cannot be selected,
     // else the OR of the two register writes (1 only when both succeeded).
-    int WriteKeyBytes(IowHandle handle, int channelIndex, PackedKeys packed);
+    int writeKeyBytes(IowHandle handle, int channelIndex, PackedKeys packed);
     // Selects the channel and reads both key bytes with 10 ms before each read.
-    KeyBytesRead ReadKeyBytes(IowHandle handle, int channelIndex);
+    KeyBytesRead readKeyBytes(IowHandle handle, int channelIndex);
     // Mode 1, channel index, mode 5: the module then waits for a new transmitter.
-    int StartLearning(IowHandle handle, int channelIndex);
+    int startLearning(IowHandle handle, int channelIndex);
     // Mode 1, channel index, mode 6, stopping at the first failed write.
-    int EraseChannel(IowHandle handle, int channelIndex);
+    int eraseChannel(IowHandle handle, int channelIndex);
     // Erases all 32 channels, 10 ms apart; stops at the first write that fails.
-    int EraseAllChannels(IowHandle handle);
+    int eraseAllChannels(IowHandle handle);
 
 private:
     // Mode 1, channel index, then the given mode, stopping at the first failed write.

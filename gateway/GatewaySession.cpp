@@ -14,10 +14,10 @@ GatewaySession::GatewaySession(IowKit& kit_, Clock& clock_, UserPort& user_, Log
       transceiver(link),
       eeprom(link),
       bridge(link) {
-    ResetChannelTable(channels);
-    ResetChannelTable(savedChannels);
-    ClearFunctionList(functions);
-    ClearFunctionList(savedFunctions);
+    resetChannelTable(channels);
+    resetChannelTable(savedChannels);
+    clearFunctionList(functions);
+    clearFunctionList(savedFunctions);
 }
 
 UserAnswer GatewaySession::message(std::vector<int> textIds, int captionId, UserMessage::Icon icon,
@@ -42,16 +42,16 @@ UserAnswer GatewaySession::fixedMessage(const QString& text, const QString& capt
     return user.showMessage(shown);
 }
 
-int GatewaySession::SetTransceiverMode(int mode) {
-    const int result = transceiver.WriteModeAndWait(activeHandle, static_cast<std::uint8_t>(mode));
+int GatewaySession::setTransceiverMode(int mode) {
+    const int result = transceiver.writeModeAndWait(activeHandle, static_cast<std::uint8_t>(mode));
     if (result != I2cResult::Success) {
         writeLog(QStringLiteral("Fehler"), QStringLiteral("PXM31 Modus nicht änderbar"));
     }
     return result;
 }
 
-int GatewaySession::ReadChannelKeyBytes(int channelIndex) {
-    const Transceiver::KeyBytesRead read = transceiver.ReadKeyBytes(activeHandle, channelIndex);
+int GatewaySession::readChannelKeyBytes(int channelIndex) {
+    const Transceiver::KeyBytesRead read = transceiver.readKeyBytes(activeHandle, channelIndex);
     QString failure;
     switch (read.failedStep) {
         case Transceiver::KeyReadStep::SelectChannel:
@@ -66,7 +66,7 @@ int GatewaySession::ReadChannelKeyBytes(int channelIndex) {
         case Transceiver::KeyReadStep::None: {
             ChannelRecord& record = channels.at(static_cast<std::size_t>(channelIndex));
             record.packed = read.packed;
-            record.keyCodes = UnpackKeyBytes(read.packed);
+            record.keyCodes = unpackKeyBytes(read.packed);
             return I2cResult::Success;
         }
     }
@@ -77,11 +77,11 @@ int GatewaySession::ReadChannelKeyBytes(int channelIndex) {
 
 // The rows stay as they were when the occupancy cannot be read: they are what a transfer
 // writes key bytes for.
-int GatewaySession::RefreshChannelList(bool quiet) {
-    SetTransceiverMode(Transceiver::Receive);
+int GatewaySession::refreshChannelList(bool quiet) {
+    setTransceiverMode(Transceiver::Receive);
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    const int read = transceiver.ReadChannelBitmap(activeHandle, occupied, count);
+    const int read = transceiver.readChannelBitmap(activeHandle, occupied, count);
     if (read != I2cResult::Success) {
         message({107}, 109, UserMessage::Icon::Error);
         return read;
@@ -114,20 +114,20 @@ void GatewaySession::restoreModelState(const ModelState& state) {
     user.showFunctionList(functions);
     user.showChannelRows(listRows);
     if (state.selectedRow >= 0 && state.selectedRow < static_cast<int>(listRows.size())) {
-        SelectRow(state.selectedRow);
+        selectRow(state.selectedRow);
         currentChannel = state.currentChannel;
     } else {
-        ClearKeyPanel();
+        clearKeyPanel();
     }
 }
 
-void GatewaySession::ClearKeyPanel() {
+void GatewaySession::clearKeyPanel() {
     selectedRow = -1;
     currentChannel = -1;
     user.clearKeyPanel();
 }
 
-void GatewaySession::SelectRow(int row) {
+void GatewaySession::selectRow(int row) {
     if (row < 0 || row >= static_cast<int>(listRows.size())) {
         return;
     }
@@ -138,12 +138,12 @@ void GatewaySession::SelectRow(int row) {
 
 int GatewaySession::readEepromRange(std::uint8_t startPage, TransferProgress* progress, int length,
                                     QString& text) {
-    if (link.TransferClassOf(activeHandle) == TransferClass::None) {
+    if (link.transferClassOf(activeHandle) == TransferClass::None) {
         text.clear();
         return I2cResult::NotTransferred;
     }
     ByteText bytes;
-    const int result = eeprom.ReadEepromRange(activeHandle, startPage, progress, length, bytes);
+    const int result = eeprom.readEepromRange(activeHandle, startPage, progress, length, bytes);
     text = QString::fromStdU16String(bytes);
     return result;
 }
@@ -152,11 +152,11 @@ int GatewaySession::writeEepromPiece(int address, const QString& piece, Transfer
     const auto high = static_cast<std::uint8_t>(address >> 8);
     const auto low = static_cast<std::uint8_t>(address & 0xFF);
     const ByteText bytes = piece.toStdU16String();
-    switch (link.TransferClassOf(activeHandle)) {
+    switch (link.transferClassOf(activeHandle)) {
         case TransferClass::EightByte:
-            return eeprom.WriteEepromBytes(activeHandle, high, low, progress, bytes);
+            return eeprom.writeEepromBytes(activeHandle, high, low, progress, bytes);
         case TransferClass::SixtyFourByte:
-            return eeprom.WriteEepromBytesWide(activeHandle, high, low, progress, bytes);
+            return eeprom.writeEepromBytesWide(activeHandle, high, low, progress, bytes);
         case TransferClass::None:
             break;
     }

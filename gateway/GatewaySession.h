@@ -71,19 +71,19 @@ public:
     QString interfaceSerial() { return QString::fromStdString(kit.serialNumber(activeHandle)); }
 
     // Writes the mode register and waits 100 ms (1000 ms for mode 0); a failure is only logged.
-    int SetTransceiverMode(int mode);
+    int setTransceiverMode(int mode);
     // Reads the channel's key bytes into its record; a failure is logged and shown.
-    int ReadChannelKeyBytes(int channelIndex);
+    int readChannelKeyBytes(int channelIndex);
     // Rebuilds the list from the transceiver's occupied channels; 127 when none and not quiet.
     // Gives the occupancy read's result (107 is shown when it failed).
-    int RefreshChannelList(bool quiet);
+    int refreshChannelList(bool quiet);
     ModelState modelState() const;
     // Puts the model back and shows it as it was, the selected row included.
     void restoreModelState(const ModelState& state);
     // No row selected, no current channel, the key panel emptied and disabled.
-    void ClearKeyPanel();
+    void clearKeyPanel();
     // Selects a row of the list: it becomes the selected row and its channel the current one.
-    void SelectRow(int row);
+    void selectRow(int row);
 
     // EEPROM transfers in the form of the active interface's transfer class. For an interface of
     // neither class nothing is transferred and the result is 0.

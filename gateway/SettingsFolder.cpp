@@ -2,11 +2,11 @@
 
 #include <QDir>
 
-QString PrepareSettingsFolderAndLog(LogFile& log, UserPort& user, const QString& documentsFolder) {
+QString prepareSettingsFolderAndLog(LogFile& log, UserPort& user, const QString& documentsFolder) {
     if (documentsFolder.isEmpty()) {
         return {};
     }
-    const QString folder = SettingsFolderUnder(documentsFolder);
+    const QString folder = settingsFolderUnder(documentsFolder);
     if (!QDir().mkpath(folder)) {
         return folder;  // no log for this run, and no message
     }

@@ -9,4 +9,4 @@
 // the maker's folder here) and opens the log in it. A log that cannot be opened, for instance
 // because another running copy holds it, is told to the user; the program goes on without it.
 // Gives the settings folder, or an empty text when the documents folder is unknown.
-QString PrepareSettingsFolderAndLog(LogFile& log, UserPort& user, const QString& documentsFolder);
+QString prepareSettingsFolderAndLog(LogFile& log, UserPort& user, const QString& documentsFolder);

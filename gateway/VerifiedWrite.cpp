@@ -10,7 +10,7 @@ namespace {
 ByteText storedForm(const QString& piece) {
     ByteText bytes;
     for (QChar character : piece) {
-        bytes.push_back(CharacterToByte(character.unicode()));
+        bytes.push_back(characterToByte(character.unicode()));
     }
     return bytes;
 }
@@ -56,25 +56,25 @@ int VerifiedWrite::eepromText(int address, const QString& text, TransferProgress
 int VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
     s_.clock.sleepMs(10);
     const IowHandle handle = s_.activeHandle;
-    int result = s_.eeprom.SetEepromAddress(handle, static_cast<std::uint8_t>(address >> 8),
+    int result = s_.eeprom.setEepromAddress(handle, static_cast<std::uint8_t>(address >> 8),
                                             static_cast<std::uint8_t>(address & 0xFF));
     if (result != I2cResult::Success) {
         return result;
     }
-    return s_.eeprom.ReadEepromBlock(handle, length, bytes);
+    return s_.eeprom.readEepromBlock(handle, length, bytes);
 }
 
 int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        result = s_.transceiver.WriteKeyBytes(s_.activeHandle, channelIndex, packed);
+        result = s_.transceiver.writeKeyBytes(s_.activeHandle, channelIndex, packed);
         if (result == 0) {
             s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"));
         }
         if (result != I2cResult::Success) {
             continue;
         }
-        const Transceiver::KeyBytesRead read = s_.transceiver.ReadKeyBytes(s_.activeHandle, channelIndex);
+        const Transceiver::KeyBytesRead read = s_.transceiver.readKeyBytes(s_.activeHandle, channelIndex);
         if (read.failedStep == Transceiver::KeyReadStep::None && read.packed == packed) {
             return I2cResult::Success;
         }
@@ -87,7 +87,7 @@ int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
 int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        result = s_.bridge.WriteBridgeBlock(s_.activeHandle, block);
+        result = s_.bridge.writeBridgeBlock(s_.activeHandle, block);
         if (result == I2cResult::NotTransferred) {
             return result;
         }
@@ -95,7 +95,7 @@ int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
             continue;
         }
         BridgeBlock stored{};
-        result = s_.bridge.ReadBridgeBlock(s_.activeHandle, stored);
+        result = s_.bridge.readBridgeBlock(s_.activeHandle, stored);
         if (result == I2cResult::Success && std::equal(block.begin(), block.begin() + 16, stored.begin())) {
             return result;
         }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-std::string PrintableCharacter(char16_t character) {
+std::string printableCharacter(char16_t character) {
     if (character == u'\\') {
         return "\\\\";
     }

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QString BuildChannelNamesText(const ChannelTable& table) {
+QString buildChannelNamesText(const ChannelTable& table) {
     QString text;
     for (const ChannelRecord& record : table) {
         text += QString::number(record.channelNumber) + u';' + record.transmitterName + u';' +
@@ -12,7 +12,7 @@ QString BuildChannelNamesText(const ChannelTable& table) {
     return text + QStringLiteral("\\END");
 }
 
-ChannelNamesLines ParseChannelNamesText(const QString& block) {
+ChannelNamesLines parseChannelNamesText(const QString& block) {
     ChannelNamesLines result;
     const qsizetype end = block.indexOf(QStringLiteral("\\END"));
     if (end < 0) {

@@ -7,7 +7,7 @@
 
 // The channel names block at 0x0000: 32 lines "%d;%s;%s;%s;%s;%s\" (channel number, transmitter
 // name, key names A..D), one per channel in channel order, then "\END".
-QString BuildChannelNamesText(const ChannelTable& table);
+QString buildChannelNamesText(const ChannelTable& table);
 
 struct ChannelNamesLines {
     bool hasEnd = false;                            // false: the block holds no "\END"
@@ -17,4 +17,4 @@ struct ChannelNamesLines {
 
 // Splits the text before the first "\END" at "\" (empty pieces skipped, at most 32 lines) and
 // each line at ";" (at most six fields, missing ones empty).
-ChannelNamesLines ParseChannelNamesText(const QString& block);
+ChannelNamesLines parseChannelNamesText(const QString& block);

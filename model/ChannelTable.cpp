@@ -1,6 +1,6 @@
 #include "model/ChannelTable.h"
 
-int CountUnsavedChanges(const ChannelTable& table, const ChannelTable& saved) {
+int countUnsavedChanges(const ChannelTable& table, const ChannelTable& saved) {
     int count = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const ChannelRecord& now = table[i];
@@ -12,7 +12,7 @@ int CountUnsavedChanges(const ChannelTable& table, const ChannelTable& saved) {
     return count;
 }
 
-void SaveSnapshot(const ChannelTable& table, ChannelTable& saved) {
+void saveSnapshot(const ChannelTable& table, ChannelTable& saved) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         saved[i].transmitterName = table[i].transmitterName;
         saved[i].keyNames = table[i].keyNames;
@@ -20,20 +20,20 @@ void SaveSnapshot(const ChannelTable& table, ChannelTable& saved) {
     }
 }
 
-void ClearChannelRecord(ChannelTable& table, int index) {
+void clearChannelRecord(ChannelTable& table, int index) {
     ChannelRecord& record = table.at(static_cast<std::size_t>(index));
     const PackedKeys packed = record.packed;
     record = ChannelRecord{};
     record.packed = packed;
 }
 
-void ResetChannelTable(ChannelTable& table) {
+void resetChannelTable(ChannelTable& table) {
     for (int i = 0; i < static_cast<int>(table.size()); ++i) {
-        ClearChannelRecord(table, i);
+        clearChannelRecord(table, i);
     }
 }
 
-void ClearAllMarks(ChannelTable& table) {
+void clearAllMarks(ChannelTable& table) {
     for (ChannelRecord& record : table) {
         record.keyMarks = {};
         record.channelMark = 0;

@@ -2,7 +2,7 @@
 
 #include "device/DaliBridge.h"
 
-DaliAddress DecodeAddressByte(std::uint8_t addressByte) {
+DaliAddress decodeAddressByte(std::uint8_t addressByte) {
     if (addressByte >= 0xFE) {
         return {Addressing::All, -1};
     }
@@ -12,7 +12,7 @@ DaliAddress DecodeAddressByte(std::uint8_t addressByte) {
     return {Addressing::Single, (addressByte >> 1) & 0x3F};
 }
 
-std::uint8_t EncodeAddressByte(Addressing addressing, int number, int selectorBit) {
+std::uint8_t encodeAddressByte(Addressing addressing, int number, int selectorBit) {
     const int s = selectorBit & 1;
     switch (addressing) {
         case Addressing::Single:
@@ -25,7 +25,7 @@ std::uint8_t EncodeAddressByte(Addressing addressing, int number, int selectorBi
     return static_cast<std::uint8_t>(0xFE | s);
 }
 
-void LoadDefaultFunctions(DaliFunctionTable& table, int languageId) {
+void loadDefaultFunctions(DaliFunctionTable& table, int languageId) {
     struct Default {
         const char16_t* german;
         const char16_t* english;
@@ -47,10 +47,10 @@ void LoadDefaultFunctions(DaliFunctionTable& table, int languageId) {
         table[i].name = QString::fromUtf16(languageId == 1031 ? d.german : d.english);
         table[i].valueByte = d.value;
         table[i].addressByte = d.address;
-        table[i].keyKind = KeyKindOf(d.value, d.address);
+        table[i].keyKind = keyKindOf(d.value, d.address);
     }
 }
 
-bool IsUnassignedName(const QString& name) {
+bool isUnassignedName(const QString& name) {
     return name.isEmpty() || name == QStringLiteral(" ") || name == QStringLiteral("-1");
 }

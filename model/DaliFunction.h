@@ -32,13 +32,13 @@ struct DaliAddress {
     friend bool operator==(const DaliAddress&, const DaliAddress&) = default;
 };
 
-DaliAddress DecodeAddressByte(std::uint8_t addressByte);
+DaliAddress decodeAddressByte(std::uint8_t addressByte);
 // selectorBit: 1 for a DALI function, 0 for a fixed dimming value.
-std::uint8_t EncodeAddressByte(Addressing addressing, int number, int selectorBit);
+std::uint8_t encodeAddressByte(Addressing addressing, int number, int selectorBit);
 
 // The factory default table, with German names for language id 1031 and English ones otherwise.
-void LoadDefaultFunctions(DaliFunctionTable& table, int languageId);
+void loadDefaultFunctions(DaliFunctionTable& table, int languageId);
 
 // A name read from the function names block or a function file that marks the function as
 // not assigned: empty, one blank, or "-1".
-bool IsUnassignedName(const QString& name);
+bool isUnassignedName(const QString& name);

@@ -8,9 +8,9 @@
 using FunctionList = DaliFunctionTable;
 
 // Empty display names and key kind 0; the code bytes stay.
-void ClearFunctionList(FunctionList& list);
+void clearFunctionList(FunctionList& list);
 // "%d: " with the function number 1..8, then the name or, for a function not assigned, the
 // given text (text 128).
-QString FunctionDisplayName(int functionIndex, const QString& nameOrNotAssignedText);
+QString functionDisplayName(int functionIndex, const QString& nameOrNotAssignedText);
 // The first function of key kind exactly 0 (one-key), or 0 when there is none.
-int FallbackFunction(const FunctionList& list);
+int fallbackFunction(const FunctionList& list);

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QString BuildFunctionNamesText(const DaliFunctionTable& table) {
+QString buildFunctionNamesText(const DaliFunctionTable& table) {
     QString text;
     for (const DaliFunction& function : table) {
         text += (function.keyKind == KeyKind::NotAssigned ? QStringLiteral("-1") : function.name) + u';';
@@ -10,12 +10,12 @@ QString BuildFunctionNamesText(const DaliFunctionTable& table) {
     return text + QStringLiteral("END");
 }
 
-QString FunctionNamesBeforeEnd(const QString& block) {
+QString functionNamesBeforeEnd(const QString& block) {
     const qsizetype end = block.indexOf(QStringLiteral(";END"));
     return end < 0 ? QString() : block.left(end);
 }
 
-std::array<QString, 8> SplitFunctionNames(const QString& namesText) {
+std::array<QString, 8> splitFunctionNames(const QString& namesText) {
     std::array<QString, 8> nameSlots;
     const QStringList pieces = namesText.split(u';', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < pieces.size() && i < 8; ++i) {

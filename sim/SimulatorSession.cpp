@@ -95,7 +95,7 @@ std::string SimulatorSession::saveAfterCommand() {
     return failedBefore ? std::string() : error;
 }
 
-std::string DefaultSimulatorStatePath() {
+std::string defaultSimulatorStatePath() {
     std::filesystem::path base;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
         base = data;

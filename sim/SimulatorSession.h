@@ -39,4 +39,4 @@ private:
 };
 
 // The default state file: $XDG_DATA_HOME (or ~/.local/share)/tk570-konfigurator/simulated-gateway.txt
-std::string DefaultSimulatorStatePath();
+std::string defaultSimulatorStatePath();

@@ -7,19 +7,19 @@
 namespace {
 
 // Channels 1, 2 and 5 learned with key bytes; the names block as given.
-GatewayState GatewayWithNames(const QString& namesBlock) {
-    GatewayState state = ConfiguredGateway();
-    LearnChannel(state, 1, 0x53, 0xF0);
-    LearnChannel(state, 2, 0x20, 0x00);
-    LearnChannel(state, 5, 0x31, 0x04);
-    PutText(state, 0x0000, namesBlock);
+GatewayState gatewayWithNames(const QString& namesBlock) {
+    GatewayState state = configuredGateway();
+    learnChannel(state, 1, 0x53, 0xF0);
+    learnChannel(state, 2, 0x20, 0x00);
+    learnChannel(state, 5, 0x31, 0x04);
+    putText(state, 0x0000, namesBlock);
     return state;
 }
 
 TEST(ReadConfiguration, AppliesEachLineToItsChannelByPosition) {
     // Line 1 carries a stored number that differs from its position; line 3 stands for the free
     // channel 3; line 2 has no transmitter name.
-    CoreFixture f(GatewayWithNames(
+    CoreFixture f(gatewayWithNames(
         QStringLiteral("7;Flur;Licht;Aus;;\\2;;Auf;Ab;C;D\\3;Geist;x;y;z;w\\0;;;;;\\5;Küche;A;B;C;D\\END")));
     f.connect();
     const ChannelTable& t = f.session.channels;
@@ -33,7 +33,7 @@ TEST(ReadConfiguration, AppliesEachLineToItsChannelByPosition) {
     EXPECT_EQ(t[4].transmitterName, QStringLiteral("Küche"));
     EXPECT_EQ(t[4].keyCodes, (KeyCodes{1, 3, 4, 0}));
     EXPECT_EQ(t[4].channelNumber, 5);
-    EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+    EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
     EXPECT_EQ(f.user.rows.size(), 3u);
     EXPECT_EQ(f.user.rows[2], (ChannelRow{4, 5, "Küche", false}));
     EXPECT_TRUE(f.user.messages.empty());
@@ -41,8 +41,8 @@ TEST(ReadConfiguration, AppliesEachLineToItsChannelByPosition) {
 
 // Key codes are read for every occupied channel, named or not: a transfer writes them back.
 TEST(ReadConfiguration, WithoutEndMarkerEveryOccupiedChannelIsNamelessButKeepsItsKeyCodes) {
-    GatewayState state = GatewayWithNames(QString());
-    PutText(state, 0x0000, QString(6144, u'0'));
+    GatewayState state = gatewayWithNames(QString());
+    putText(state, 0x0000, QString(6144, u'0'));
     CoreFixture f(state);
     f.connect();
     const std::pair<int, KeyCodes> channels[] = {{0, {3, 5, 0, 15}}, {1, {0, 2, 0, 0}}, {4, {1, 3, 4, 0}}};
@@ -52,11 +52,11 @@ TEST(ReadConfiguration, WithoutEndMarkerEveryOccupiedChannelIsNamelessButKeepsIt
         EXPECT_EQ(f.session.channels[static_cast<std::size_t>(index)].keyCodes, codes);
     }
     EXPECT_EQ(f.session.channels[2].transmitterName, QString());
-    EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+    EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
 }
 
 TEST(ReadConfiguration, ProgressRunsOverTheBlocksOfTheNamesBlock) {
-    CoreFixture f(GatewayWithNames(QStringLiteral("\\END")));
+    CoreFixture f(gatewayWithNames(QStringLiteral("\\END")));
     f.connect();
     QStringList expected{"progress.open 135/133 max=16"};
     for (int block = 0; block < 25; ++block) {
@@ -69,8 +69,8 @@ TEST(ReadConfiguration, ProgressRunsOverTheBlocksOfTheNamesBlock) {
 
 // A channel shown with key codes it does not have would get them written by the next transfer.
 TEST(ReadConfiguration, AKeyByteFailureIsShownAndFailsTheConnect) {
-    CoreFixture f(GatewayWithNames(QStringLiteral("1;Eins;;;;\\2;Zwei;;;;\\END")));
-    LearnChannel(f.gateway(), 2, 0x20, 0x00);
+    CoreFixture f(gatewayWithNames(QStringLiteral("1;Eins;;;;\\2;Zwei;;;;\\END")));
+    learnChannel(f.gateway(), 2, 0x20, 0x00);
     // I2C transactions before it: probes (3), mode 3 (1), function names (12 blocks of at most
     // 90 bytes x 2), the bitmap at connect and again in the read (2 x 4 x 2), channel names
     // (69 x 2); then channel 1's select fails.
@@ -102,23 +102,23 @@ TEST(ReadCommand, AFailedReadKeepsModelAndWindowAsTheyWere) {
     };
     for (const Case& c : cases) {
         CoreFixture f(
-            GatewayWithNames(QStringLiteral("1;Eins;a;;;\\2;Zwei;;;;\\3;;;;;\\4;;;;;\\5;Fünf;;;;\\END")));
+            gatewayWithNames(QStringLiteral("1;Eins;a;;;\\2;Zwei;;;;\\3;;;;;\\4;;;;;\\5;Fünf;;;;\\END")));
         f.connect();
         f.session.channels[0].keyNames[0] = QStringLiteral("geändert");  // an unsaved change
         f.session.channels[4].keyCodes[2] = 6;
-        f.session.SelectRow(2);
+        f.session.selectRow(2);
         const ModelState before = f.session.modelState();
         const std::vector<ChannelRow> rows = f.user.rows;
         f.user.messages.clear();
         f.user.answers = {UserAnswer::Ok};  // discard the changes
         f.sim().faults().nackTransaction = c.nack;
-        ConfigurationReader(f.session).ReadConfigurationCommand();
+        ConfigurationReader(f.session).readConfigurationCommand();
         f.sim().faults() = SimFaults{};
         EXPECT_GE(f.user.messages.size(), 2u) << c.what << ": the failure is told";
         EXPECT_EQ(f.session.channels[0].keyNames[0], QStringLiteral("geändert")) << c.what;
         EXPECT_EQ(f.session.channels[4].keyCodes, (KeyCodes{1, 3, 6, 0})) << c.what;
         EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral("Zwei")) << c.what;
-        EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), 2) << c.what;
+        EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), 2) << c.what;
         EXPECT_EQ(f.session.functions, before.functions) << c.what;
         EXPECT_EQ(f.user.rows, rows) << c.what;
         EXPECT_EQ(f.session.selectedRow, 2) << c.what;
@@ -138,9 +138,9 @@ class ReadFunctionList : public ::testing::TestWithParam<FunctionBlockCase> {};
 
 TEST_P(ReadFunctionList, NamesJoinTheBridgeCodesByPosition) {
     const FunctionBlockCase& c = GetParam();
-    GatewayState state = ConfiguredGateway();
-    PutText(state, 0x1C00, QString(1024, u'\xFF'));
-    PutText(state, 0x1C00, c.block);
+    GatewayState state = configuredGateway();
+    putText(state, 0x1C00, QString(1024, u'\xFF'));
+    putText(state, 0x1C00, c.block);
     CoreFixture f(state);
     f.connect();
     for (std::size_t i = 0; i < 8; ++i) {
@@ -169,12 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadCommand, UnsavedChangesAndCancelClearNothingButTheKeyPanel) {
-    CoreFixture f(GatewayWithNames(QStringLiteral("1;Eins;;;;\\END")));
+    CoreFixture f(gatewayWithNames(QStringLiteral("1;Eins;;;;\\END")));
     f.connect();
     f.session.channels[0].transmitterName = QStringLiteral("Neu");
     f.user.events.clear();
     f.user.answers = {UserAnswer::Cancel};
-    ConfigurationReader(f.session).ReadConfigurationCommand();
+    ConfigurationReader(f.session).readConfigurationCommand();
     EXPECT_EQ(f.user.messages.back().textIds, std::vector<int>{126});
     EXPECT_EQ(f.user.messages.back().captionId, 125);
     EXPECT_EQ(f.session.channels[0].transmitterName, QStringLiteral("Neu"));
@@ -187,7 +187,7 @@ TEST(ReadCommand, AGatewayWithoutTransmittersClearsTheModelAndReadsNoFunctions) 
     f.connect();
     f.session.functions[0].name = QStringLiteral("stale");
     f.user.events.clear();
-    ConfigurationReader(f.session).ReadConfigurationCommand();
+    ConfigurationReader(f.session).readConfigurationCommand();
     EXPECT_EQ(f.session.functions[0].name, QString());
     EXPECT_FALSE(f.user.events.contains(QStringLiteral("functions")));
 }

@@ -11,10 +11,10 @@ namespace {
 class Transfer : public ::testing::Test {
 protected:
     Transfer() {
-        LearnChannel(f.gateway(), 2);
-        LearnChannel(f.gateway(), 5);
-        LearnChannel(f.gateway(), 17);
-        PutText(f.gateway(), 0x0000, QString(6144, u'#'));
+        learnChannel(f.gateway(), 2);
+        learnChannel(f.gateway(), 5);
+        learnChannel(f.gateway(), 17);
+        putText(f.gateway(), 0x0000, QString(6144, u'#'));
         f.connect();
         f.user.messages.clear();
         f.user.events.clear();
@@ -82,11 +82,11 @@ TEST_F(Transfer, TheExampleBlockGoesToTheEepromInPiecesThenTheKeyBytesInListOrde
     const QString expected = QStringLiteral("1;Flur;Licht;Aus;;\\") +
                              QStringLiteral("0;;;;;\\").repeated(31) + QStringLiteral("\\END");
     ASSERT_EQ(expected.size(), 240);
-    ASSERT_EQ(BuildChannelNamesText(f.session.channels), expected);
+    ASSERT_EQ(buildChannelNamesText(f.session.channels), expected);
 
-    ConfigurationWriter(f.session).TransferConfigurationCommand();
+    ConfigurationWriter(f.session).transferConfigurationCommand();
 
-    EXPECT_EQ(TextAt(f.gateway(), 0x0000, 240), expected);
+    EXPECT_EQ(textAt(f.gateway(), 0x0000, 240), expected);
     EXPECT_EQ(f.gateway().eeprom[240], '#') << "bytes behind the block stay as they were";
     QStringList expectedProgress{"progress.open 135/134 max=240"};
     for (int address = 32; address <= 256; address += 32) {
@@ -104,29 +104,29 @@ TEST_F(Transfer, TheExampleBlockGoesToTheEepromInPiecesThenTheKeyBytesInListOrde
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{124}, {129}}));
     EXPECT_EQ(f.session.channels[4].channelMark, 0);
     EXPECT_EQ(f.session.channels[4].keyMarks, (std::array<std::uint8_t, 4>{}));
-    EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+    EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
 }
 
 TEST_F(Transfer, AnEepromThatTakesNoPieceWritesNoKeyBytesAndKeepsTheChangesUnsaved) {
-    const int before = CountUnsavedChanges(f.session.channels, f.session.savedChannels);
+    const int before = countUnsavedChanges(f.session.channels, f.session.savedChannels);
     ASSERT_GT(before, 0);
     f.sim().faults().missingDevices.insert(0xA0);
-    ConfigurationWriter(f.session).TransferConfigurationCommand();
+    ConfigurationWriter(f.session).transferConfigurationCommand();
     EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "Fehler beim Schreiben des EEPROMs"}}));
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{124}, {106}}));
     EXPECT_TRUE(keyByteWrites().empty());
     EXPECT_EQ(f.session.channels[4].channelMark, 1);
-    EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), before);
-    EXPECT_EQ(TextAt(f.gateway(), 0x0000, 4), QStringLiteral("####"));
+    EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), before);
+    EXPECT_EQ(textAt(f.gateway(), 0x0000, 4), QStringLiteral("####"));
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << "the module rests again, failed or not";
 
     // The changes stayed unsaved: the same command, run again, completes the write.
     f.sim().faults().missingDevices.clear();
-    ConfigurationWriter(f.session).TransferConfigurationCommand();
-    EXPECT_EQ(TextAt(f.gateway(), 0x0000, 19), QStringLiteral("1;Flur;Licht;Aus;;\\"));
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    EXPECT_EQ(textAt(f.gateway(), 0x0000, 19), QStringLiteral("1;Flur;Licht;Aus;;\\"));
     EXPECT_EQ(f.gateway().channels[16].customByte1, 0xFE);
-    EXPECT_EQ(CountUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+    EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
 }
 
 // One lost or refused report in the middle of a piece leaves old and new bytes mixed: every
@@ -137,7 +137,7 @@ TEST_F(Transfer, APieceOrKeyBytesSpoiledByOneFaultAreWrittenAgain) {
         {"answer lost", &SimFaults::readTimeout},
         {"request short", &SimFaults::shortWrite},
     };
-    const QString expected = BuildChannelNamesText(f.session.channels);
+    const QString expected = buildChannelNamesText(f.session.channels);
     const ChannelTable intended = f.session.channels;
     const GatewayState old = f.gateway();
     for (const auto& [what, fault] : faults) {
@@ -146,10 +146,10 @@ TEST_F(Transfer, APieceOrKeyBytesSpoiledByOneFaultAreWrittenAgain) {
             f.session.channels = intended;
             f.user.messages.clear();
             f.sim().faults().*fault = position;
-            ConfigurationWriter(f.session).TransferConfigurationCommand();
+            ConfigurationWriter(f.session).transferConfigurationCommand();
             f.sim().faults() = SimFaults{};
             EXPECT_EQ(f.user.messageTextIds(), (TextIds{{124}, {129}})) << what << " at " << position;
-            EXPECT_EQ(TextAt(f.gateway(), 0x0000, static_cast<int>(expected.size())), expected)
+            EXPECT_EQ(textAt(f.gateway(), 0x0000, static_cast<int>(expected.size())), expected)
                 << what << " at " << position;
             EXPECT_EQ(f.gateway().channels[4].customByte1, 0x04) << what << " at " << position;
             EXPECT_EQ(f.gateway().channels[16].customByte2, 0xFE) << what << " at " << position;
@@ -159,29 +159,29 @@ TEST_F(Transfer, APieceOrKeyBytesSpoiledByOneFaultAreWrittenAgain) {
 
 TEST_F(Transfer, CancelWritesNothing) {
     f.user.answers = {UserAnswer::Cancel};
-    ConfigurationWriter(f.session).TransferConfigurationCommand();
+    ConfigurationWriter(f.session).transferConfigurationCommand();
     EXPECT_TRUE(f.sim().log().empty());
     EXPECT_TRUE(f.user.events.isEmpty());
 }
 
 TEST_F(Transfer, QuestionBeforeTheTransferAsksSomethingInBothLanguages) {
-    ConfigurationWriter(f.session).TransferConfigurationCommand();
+    ConfigurationWriter(f.session).transferConfigurationCommand();
     EXPECT_TRUE(f.user.messages[0].text.endsWith(QStringLiteral("Wollen Sie fortfahren?")));
     f.session.setLanguage(Language::EnglishId);
     f.user.answers = {UserAnswer::Cancel};
-    ConfigurationWriter(f.session).TransferConfigurationCommand();
+    ConfigurationWriter(f.session).transferConfigurationCommand();
     EXPECT_TRUE(f.user.messages.back().text.endsWith(QStringLiteral("Do you want to continue?")));
 }
 
 TEST_F(Transfer, AWholeNumberOfPiecesWritesNoEmptyPiece) {
     ChannelTable table = f.session.channels;
     // Lengthen the name until the block is a multiple of 32 bytes.
-    while (BuildChannelNamesText(table).size() % 32 != 0) {
+    while (buildChannelNamesText(table).size() % 32 != 0) {
         table[0].transmitterName += u'x';
     }
     f.session.channels = table;
-    ASSERT_EQ(ConfigurationWriter(f.session).WriteConfiguration(), 1);
-    const int pieces = static_cast<int>(BuildChannelNamesText(table).size() / 32);
+    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
+    const int pieces = static_cast<int>(buildChannelNamesText(table).size() / 32);
     EXPECT_EQ(f.user.eventsStartingWith(QStringLiteral("progress.position")).size(), pieces);
 }
 

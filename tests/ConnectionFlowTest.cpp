@@ -11,8 +11,8 @@ TEST(Connect, FactoryNewGatewayGetsTheDefaultFunctionsAndTellsThatNoTransmitterI
     EXPECT_TRUE(f.session.activeHandle);
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{127}}));
     EXPECT_TRUE(f.user.events.contains(QStringLiteral("trace Leere Funktionen !")));
-    EXPECT_EQ(TextAt(f.gateway(), 0x1C00, 200), DefaultGermanNamesBlock());
-    EXPECT_EQ(f.gateway().bridgeBlock, DefaultBridgeBlock());
+    EXPECT_EQ(textAt(f.gateway(), 0x1C00, 200), defaultGermanNamesBlock());
+    EXPECT_EQ(f.gateway().bridgeBlock, defaultBridgeBlock());
     EXPECT_EQ(f.session.functions[0].name, QStringLiteral("1: EIN/AUS 1-Tast-Bedienung Alle"));
     EXPECT_EQ(f.session.functions[1].keyKind, 1);
     EXPECT_EQ(f.gateway().channels[0], TransceiverChannel{});
@@ -26,20 +26,20 @@ TEST(Connect, FactoryNewGatewayGetsTheDefaultFunctionsAndTellsThatNoTransmitterI
 TEST(Connect, ASecondConnectFindsTheFunctionsAndDoesNotWriteThemAgain) {
     CoreFixture f(GatewayState{});
     f.connect();
-    ConnectionFlow(f.session).DisconnectGateway();
+    ConnectionFlow(f.session).disconnectGateway();
     f.user.events.clear();
     f.connect();
     EXPECT_FALSE(f.user.events.contains(QStringLiteral("trace Leere Funktionen !")));
 }
 
 // A gateway the user configured: own function names and codes, two named transmitters.
-GatewayState CustomerGateway() {
+GatewayState customerGateway() {
     GatewayState state;
-    PutText(state, 0x1C00, QStringLiteral("Flur an;Flur aus;Dimmen;Szene;a;b;c;d;END"));
+    putText(state, 0x1C00, QStringLiteral("Flur an;Flur aus;Dimmen;Szene;a;b;c;d;END"));
     state.bridgeBlock = {0x01, 0x03, 0x02, 0x05, 0x06, 0x3E, 0xBE, 0xF5, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFE};
-    LearnChannel(state, 1, 0x10, 0x00);
-    LearnChannel(state, 3, 0x44, 0x66);
-    PutText(state, 0x0000, QStringLiteral("1;Flur;Auf;Ab;;\\2;;;;;\\3;Bad;;;;\\END"));
+    learnChannel(state, 1, 0x10, 0x00);
+    learnChannel(state, 3, 0x44, 0x66);
+    putText(state, 0x0000, QStringLiteral("1;Flur;Auf;Ab;;\\2;;;;;\\3;Bad;;;;\\END"));
     return state;
 }
 
@@ -51,7 +51,7 @@ TEST(Connect, AFunctionNamesReadThatFailsWritesNoDefaults) {
         {"address answer lost", &SimFaults::readTimeout},
     };
     for (const auto& [what, fault] : faults) {
-        CoreFixture f(CustomerGateway());
+        CoreFixture f(customerGateway());
         const GatewayState before = f.gateway();
         f.sim().faults().*fault = 3 + 1 + 1;  // after the probes and mode 3: the block's address
         f.connect();
@@ -79,7 +79,7 @@ TEST(Connect, AFailedReadIsToldAndLeavesTheWindowOfflineAndEmptyWithTheModuleRes
         {"function codes", 3 + 1 + 24 + 8 + 8 + 138 + 10 + 8 + 24 + 1, {{107}}},
     };
     for (const Case& c : cases) {
-        CoreFixture f(CustomerGateway());
+        CoreFixture f(customerGateway());
         f.sim().faults().nackTransaction = c.nack;
         f.connect();
         EXPECT_EQ(f.user.messageTextIds(), c.messages) << c.what;
@@ -146,7 +146,7 @@ TEST(Connect, NoInterfaceAtAll) {
 
 TEST(Connect, TwoInterfacesLetTheUserChooseAndTheChosenOneIsUsed) {
     CoreFixture f;
-    f.kit.addInterface(0x1503, "0000BEEF", ConfiguredGateway());
+    f.kit.addInterface(0x1503, "0000BEEF", configuredGateway());
     f.user.interfaceChoice = 1;
     f.connect();
     EXPECT_EQ(f.user.offeredInterfaces,
@@ -157,14 +157,14 @@ TEST(Connect, TwoInterfacesLetTheUserChooseAndTheChosenOneIsUsed) {
     EXPECT_TRUE(f.sim().log().empty()) << "nothing went to the interface that was not chosen";
 
     // A device notification while the chosen (second) interface is still there is no loss.
-    ConnectionFlow(f.session).OnDeviceChange();
+    ConnectionFlow(f.session).onDeviceChange();
     EXPECT_EQ(f.user.endedWith, -1);
 }
 
 TEST(Connect, ACancelledOrEmptyChoiceStartsNoTransaction) {
     for (int choice : {-1, 5}) {
         CoreFixture f;
-        f.kit.addInterface(0x1501, "00000002", ConfiguredGateway());
+        f.kit.addInterface(0x1501, "00000002", configuredGateway());
         f.user.interfaceChoice = choice;
         f.connect();
         EXPECT_FALSE(f.session.activeHandle) << choice;
@@ -176,12 +176,12 @@ TEST(Connect, ACancelledOrEmptyChoiceStartsNoTransaction) {
 
 TEST(Connect, LosingTheInterfaceWhileOnlineEndsTheProgramWithoutAskingAboutChanges) {
     CoreFixture f;
-    LearnChannel(f.gateway(), 1);
+    learnChannel(f.gateway(), 1);
     f.connect();
     f.session.channels[0].transmitterName = QStringLiteral("changed");
     f.user.messages.clear();
     f.kit.unplug(0);
-    ConnectionFlow(f.session).OnDeviceChange();
+    ConnectionFlow(f.session).onDeviceChange();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{185}}));
     EXPECT_EQ(f.user.messages[0].captionId, 183);
     EXPECT_EQ(f.user.messages[0].icon, UserMessage::Icon::Warning);
@@ -192,19 +192,19 @@ TEST(Connect, LosingTheInterfaceWhileOnlineEndsTheProgramWithoutAskingAboutChang
 
 TEST(Connect, ADeviceNotificationWhileOfflineDoesNothing) {
     CoreFixture f;
-    ConnectionFlow(f.session).OnDeviceChange();
+    ConnectionFlow(f.session).onDeviceChange();
     EXPECT_TRUE(f.user.events.isEmpty());
     EXPECT_TRUE(f.user.messages.empty());
 }
 
 TEST(Disconnect, UnsavedChangesAndCancelKeepTheGatewayOnlineAndUntouched) {
     CoreFixture f;
-    LearnChannel(f.gateway(), 1);
+    learnChannel(f.gateway(), 1);
     f.connect();
     f.session.channels[0].keyNames[0] = QStringLiteral("Licht");
     f.sim().clearLog();
     f.user.answers = {UserAnswer::Cancel};
-    ConnectionFlow(f.session).DisconnectGateway();
+    ConnectionFlow(f.session).disconnectGateway();
     EXPECT_EQ(f.user.messages.back().textIds, std::vector<int>{126});
     EXPECT_EQ(f.user.messages.back().captionId, 1001);
     EXPECT_TRUE(f.session.activeHandle);
@@ -214,10 +214,10 @@ TEST(Disconnect, UnsavedChangesAndCancelKeepTheGatewayOnlineAndUntouched) {
 
 TEST(Disconnect, SetsTheRestingModeSwitchesI2cOffAndGoesOffline) {
     CoreFixture f;
-    LearnChannel(f.gateway(), 3);
+    learnChannel(f.gateway(), 3);
     f.connect();
     f.user.events.clear();
-    ConnectionFlow(f.session).DisconnectGateway();
+    ConnectionFlow(f.session).disconnectGateway();
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
     EXPECT_FALSE(f.session.activeHandle);
     EXPECT_EQ(f.session.channels[2].channelNumber, -1);
@@ -227,17 +227,17 @@ TEST(Disconnect, SetsTheRestingModeSwitchesI2cOffAndGoesOffline) {
 
 TEST(Leave, AsksOnlyWithUnsavedChangesAndClosesTheInterface) {
     CoreFixture f;
-    LearnChannel(f.gateway(), 1);
+    learnChannel(f.gateway(), 1);
     f.connect();
-    EXPECT_TRUE(ConnectionFlow(f.session).ConfirmLeave());
+    EXPECT_TRUE(ConnectionFlow(f.session).confirmLeave());
     EXPECT_EQ(f.kit.count(), 0u);
 
     CoreFixture g;
-    LearnChannel(g.gateway(), 1);
+    learnChannel(g.gateway(), 1);
     g.connect();
     g.session.channels[0].transmitterName = QStringLiteral("x");
     g.user.answers = {UserAnswer::Cancel};
-    EXPECT_FALSE(ConnectionFlow(g.session).ConfirmLeave());
+    EXPECT_FALSE(ConnectionFlow(g.session).confirmLeave());
     EXPECT_EQ(g.user.messages.back().captionId, 179);
     EXPECT_TRUE(g.session.activeHandle);
 }

@@ -17,13 +17,13 @@
 #include "texts/TextCatalog.h"
 
 // Stores a text one byte a character, as the EEPROM holds it.
-inline void PutText(GatewayState& state, int address, const QString& text) {
+inline void putText(GatewayState& state, int address, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         state.eeprom[static_cast<std::size_t>(address + i)] = static_cast<std::uint8_t>(text[i].unicode());
     }
 }
 
-inline QString TextAt(const GatewayState& state, int address, int length) {
+inline QString textAt(const GatewayState& state, int address, int length) {
     QString text;
     for (int i = 0; i < length; ++i) {
         text += QChar(state.eeprom[static_cast<std::size_t>(address + i)]);
@@ -31,14 +31,14 @@ inline QString TextAt(const GatewayState& state, int address, int length) {
     return text;
 }
 
-inline void LearnChannel(GatewayState& state, int channelNumber, std::uint8_t byte1 = 0,
+inline void learnChannel(GatewayState& state, int channelNumber, std::uint8_t byte1 = 0,
                          std::uint8_t byte2 = 0) {
     TransceiverChannel& channel = state.channels[static_cast<std::size_t>(channelNumber - 1)];
     channel = {true, 0xA000u + static_cast<std::uint32_t>(channelNumber), byte1, byte2};
 }
 
 // The German default function names block and the default codes, as a configured gateway holds them.
-inline const QString& DefaultGermanNamesBlock() {
+inline const QString& defaultGermanNamesBlock() {
     static const QString block = QStringLiteral(
         "EIN/AUS 1-Tast-Bedienung Alle;EIN/AUS 2-Tast-Bedienung Alle;DIMMEN 1-Tast-Bedienung Alle;"
         "DIMMEN 2-Tast-Bedienung Alle;TOTMANN 1-Tast-Bedienung Alle;DIMMEN 25% Alle;DIMMEN 75% Alle;"
@@ -46,15 +46,15 @@ inline const QString& DefaultGermanNamesBlock() {
     return block;
 }
 
-inline std::array<std::uint8_t, 32> DefaultBridgeBlock() {
+inline std::array<std::uint8_t, 32> defaultBridgeBlock() {
     return {0x03, 0x01, 0x02, 0x00, 0x06, 0x3E, 0xBE, 0xF5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFE, 0xFF};
 }
 
 // A gateway with the default function table and no transmitter.
-inline GatewayState ConfiguredGateway() {
+inline GatewayState configuredGateway() {
     GatewayState state;
-    PutText(state, 0x1C00, DefaultGermanNamesBlock());
-    state.bridgeBlock = DefaultBridgeBlock();
+    putText(state, 0x1C00, defaultGermanNamesBlock());
+    state.bridgeBlock = defaultBridgeBlock();
     return state;
 }
 
@@ -62,7 +62,7 @@ inline GatewayState ConfiguredGateway() {
 // time, and the shipped language files; German unless told otherwise.
 class CoreFixture {
 public:
-    explicit CoreFixture(const GatewayState& gateway = ConfiguredGateway(),
+    explicit CoreFixture(const GatewayState& gateway = configuredGateway(),
                          std::uint16_t productId = 0x1501) {
         kit.addInterface(productId, "00001A2B", gateway);
         log.open(logPath());
@@ -72,7 +72,7 @@ public:
     QString logPath() const { return folder.path() + QStringLiteral("/log.txt"); }
     SimInterface& sim() { return kit.simInterface(0); }
     GatewayState& gateway() { return sim().gateway()->state(); }
-    void connect() { ConnectionFlow(session).ConnectGateway(); }
+    void connect() { ConnectionFlow(session).connectGateway(); }
 
     // The log's entries as (title, text).
     std::vector<std::pair<QString, QString>> logEntries() const {

@@ -17,7 +17,7 @@ struct Entry {
     int keyKind = -1;
 };
 
-BridgeBlock Pattern() {
+BridgeBlock pattern() {
     BridgeBlock block{};
     for (std::size_t i = 0; i < block.size(); ++i) {
         block[i] = static_cast<std::uint8_t>(0xA0 + i);
@@ -29,7 +29,7 @@ TEST(BridgeBlockParse, SplitsValueAndAddressBytesAndDerivesTheKeyKind) {
     BridgeBlock block{0x03, 0x01, 0x02, 0x00, 0x06, 0x3E, 0xBE, 0xF5,
                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFE, 0xFF};
     std::array<Entry, 8> table;
-    ParseBridgeBlock(block, table);
+    parseBridgeBlock(block, table);
     const Bytes values{3, 1, 2, 0, 6, 0x3E, 0xBE, 0xF5};
     const Bytes addresses{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFE, 0xFF};
     const std::vector<int> kinds{0, 1, 0, 1, 0, 0, 0, 0};
@@ -39,7 +39,7 @@ TEST(BridgeBlockParse, SplitsValueAndAddressBytesAndDerivesTheKeyKind) {
         EXPECT_EQ(table[i].keyKind, kinds[i]) << i;
         EXPECT_EQ(table[i].name, "kept");
     }
-    EXPECT_EQ(BuildBridgeBlock(table), block);
+    EXPECT_EQ(buildBridgeBlock(table), block);
 }
 
 TEST(KeyKind, TwoKeyOnlyForDaliFunctionsInModeZeroOrOne) {
@@ -50,7 +50,7 @@ TEST(KeyKind, TwoKeyOnlyForDaliFunctionsInModeZeroOrOne) {
     const Case cases[] = {{0x01, 0xFF, 1}, {0x01, 0xFE, 0}, {0x11, 0xFF, 0}, {0x00, 0xFE, 0},
                           {0x00, 0xFF, 1}, {0x00, 0x19, 1}, {0x02, 0xFF, 0}, {0xF5, 0xFF, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(KeyKindOf(c.value, c.address), c.kind) << int(c.value) << "/" << int(c.address);
+        EXPECT_EQ(keyKindOf(c.value, c.address), c.kind) << int(c.value) << "/" << int(c.address);
     }
 }
 
@@ -58,14 +58,14 @@ class BridgeTransfer : public ::testing::TestWithParam<std::uint16_t> {};
 
 TEST_P(BridgeTransfer, ReadsAndWritesTheWholeBlock) {
     SimulatedGatewayFixture f(GetParam());
-    f.state().bridgeBlock = Pattern();
+    f.state().bridgeBlock = pattern();
     BridgeBlock block{};
-    ASSERT_EQ(f.bridge.ReadBridgeBlock(f.handle, block), I2cResult::Success);
-    EXPECT_EQ(block, Pattern());
+    ASSERT_EQ(f.bridge.readBridgeBlock(f.handle, block), I2cResult::Success);
+    EXPECT_EQ(block, pattern());
 
     BridgeBlock written{0x03, 0x01, 0x02, 0x00, 0x06, 0x3E, 0xBE, 0xF5,
                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFE, 0xFF};
-    ASSERT_EQ(f.bridge.WriteBridgeBlock(f.handle, written), I2cResult::Success);
+    ASSERT_EQ(f.bridge.writeBridgeBlock(f.handle, written), I2cResult::Success);
     EXPECT_EQ(f.state().bridgeBlock, written);
 }
 
@@ -74,18 +74,18 @@ INSTANTIATE_TEST_SUITE_P(BothReportSizes, BridgeTransfer, ::testing::Values(0x15
 
 TEST(BridgeWrite, WideFormIsOneReport) {
     SimulatedGatewayFixture f(0x1503);
-    const BridgeBlock block = Pattern();
-    f.bridge.WriteBridgeBlock(f.handle, block);
+    const BridgeBlock block = pattern();
+    f.bridge.writeBridgeBlock(f.handle, block);
     const auto sent = f.sentReports();
     ASSERT_EQ(sent.size(), 1u);
     Bytes expected{0x02, 0xE2, 0x40, 0x08};
     expected.insert(expected.end(), block.begin(), block.end());
-    EXPECT_EQ(sent[0], ReportOf(expected, 64));
+    EXPECT_EQ(sent[0], reportOf(expected, 64));
 }
 
 TEST(BridgeWrite, EightByteFormSplitsTheBlockIntoOneTransaction) {
     SimulatedGatewayFixture f;
-    ASSERT_EQ(f.bridge.WriteBridgeBlock(f.handle, Pattern()), I2cResult::Success);
+    ASSERT_EQ(f.bridge.writeBridgeBlock(f.handle, pattern()), I2cResult::Success);
     const auto sent = f.sentReports();
     Bytes counts;
     for (const Bytes& report : sent) {
@@ -100,7 +100,7 @@ TEST(BridgeWrite, EitherFormFailsOnANotAcknowledgedReport) {
     for (std::uint16_t product : {0x1501, 0x1503}) {
         SimulatedGatewayFixture f(product);
         f.sim().faults().missingDevices.insert(0x40);
-        EXPECT_EQ(f.bridge.WriteBridgeBlock(f.handle, Pattern()), I2cResult::ErrorFlag7) << product;
+        EXPECT_EQ(f.bridge.writeBridgeBlock(f.handle, pattern()), I2cResult::ErrorFlag7) << product;
     }
 }
 
@@ -113,20 +113,20 @@ TEST(BridgeRead, AFailedReadLeavesNoAnswerForTheNextTransaction) {
     for (std::uint16_t product : {0x1501, 0x1503}) {
         for (const auto& [what, fault] : faults) {
             SimulatedGatewayFixture f(product);
-            f.state().bridgeBlock = Pattern();
+            f.state().bridgeBlock = pattern();
             f.state().channels[3].customByte1 = 0x42;
             f.sim().faults().*fault = 2;  // the select's answer, then the first data answer
             BridgeBlock block{};
-            EXPECT_NE(f.bridge.ReadBridgeBlock(f.handle, block), I2cResult::Success) << what;
-            ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, Transceiver::ChannelRegister, 3), 1)
+            EXPECT_NE(f.bridge.readBridgeBlock(f.handle, block), I2cResult::Success) << what;
+            ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, Transceiver::ChannelRegister, 3), 1)
                 << what << " " << product;
             std::uint8_t value = 0;
             ASSERT_EQ(
-                f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::CustomByte1Register, value), 1)
+                f.transceiver.readTransceiverRegister(f.handle, Transceiver::CustomByte1Register, value), 1)
                 << what;
             EXPECT_EQ(value, 0x42) << what;
-            ASSERT_EQ(f.bridge.ReadBridgeBlock(f.handle, block), I2cResult::Success) << what;
-            EXPECT_EQ(block, Pattern()) << what;
+            ASSERT_EQ(f.bridge.readBridgeBlock(f.handle, block), I2cResult::Success) << what;
+            EXPECT_EQ(block, pattern()) << what;
         }
     }
 }
@@ -134,9 +134,9 @@ TEST(BridgeRead, AFailedReadLeavesNoAnswerForTheNextTransaction) {
 TEST(BridgeRead, RequestsAreSelectThenRead32Bytes) {
     SimulatedGatewayFixture f;
     BridgeBlock block{};
-    f.bridge.ReadBridgeBlock(f.handle, block);
+    f.bridge.readBridgeBlock(f.handle, block);
     EXPECT_EQ(f.sentReports(),
-              (std::vector<Bytes>{ReportOf({0x02, 0xC2, 0x40, 0x08}), ReportOf({0x03, 0x20, 0x41})}));
+              (std::vector<Bytes>{reportOf({0x02, 0xC2, 0x40, 0x08}), reportOf({0x03, 0x20, 0x41})}));
     EXPECT_EQ(f.sim().reportsReceived(), 1u + 6u);
 }
 
@@ -156,7 +156,7 @@ TEST(BridgeRead, EightByteReadFailsWholeAndLeavesTheBlockAlone) {
     };
     for (const Case& c : cases) {
         SimulatedGatewayFixture f;
-        f.state().bridgeBlock = Pattern();
+        f.state().bridgeBlock = pattern();
         f.sim().faults().shortAnswer = c.shortAnswer;
         if (c.bridgeMissing) {
             f.sim().faults().missingDevices.insert(0x40);
@@ -164,7 +164,7 @@ TEST(BridgeRead, EightByteReadFailsWholeAndLeavesTheBlockAlone) {
         BridgeBlock before;
         before.fill(0x77);
         BridgeBlock block = before;
-        EXPECT_EQ(f.bridge.ReadBridgeBlock(f.handle, block), c.result) << c.what;
+        EXPECT_EQ(f.bridge.readBridgeBlock(f.handle, block), c.result) << c.what;
         EXPECT_EQ(block, before) << c.what;
     }
 }
@@ -182,7 +182,7 @@ TEST(BridgeRead, AnErrorFlagInAnyAnswerFailsTheRead) {
             kit.answer({0x03, static_cast<std::uint8_t>(flagged && r == 2 ? 0x80 : count), 1, 2, 3, 4, 5, 6});
         }
         BridgeBlock block{};
-        EXPECT_EQ(bridge.ReadBridgeBlock(IowHandle(1), block), result);
+        EXPECT_EQ(bridge.readBridgeBlock(IowHandle(1), block), result);
         EXPECT_EQ(block[0], flagged ? 0 : 1);
     }
 }
@@ -193,7 +193,7 @@ TEST(BridgeRead, NoTransferForAnInterfaceOfNoTransferClass) {
     I2cLink link(kit, clock);
     DaliBridge bridge(link);
     BridgeBlock block{};
-    EXPECT_EQ(bridge.ReadBridgeBlock(IowHandle(1), block), I2cResult::NotTransferred);
+    EXPECT_EQ(bridge.readBridgeBlock(IowHandle(1), block), I2cResult::NotTransferred);
     EXPECT_TRUE(kit.written().empty());
 }
 
@@ -210,7 +210,7 @@ TEST(BridgeSelect, JudgesBitSevenBeforeBitSix) {
         I2cLink link(kit, clock);
         DaliBridge bridge(link);
         kit.answer({0x02, c.status});
-        EXPECT_EQ(bridge.SelectBridgeBlock(IowHandle(1)), c.result) << int(c.status);
+        EXPECT_EQ(bridge.selectBridgeBlock(IowHandle(1)), c.result) << int(c.status);
     }
 }
 

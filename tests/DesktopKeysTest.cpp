@@ -31,7 +31,7 @@ protected:
 
 // Presses every shortcut of the window's actions on the focused widget. Gives one line per
 // shortcut that missed its enabled command, reached a disabled one, or changed the name.
-QStringList PressEveryShortcut(QWidget* window, QWidget* focused, NameEdit* name) {
+QStringList pressEveryShortcut(QWidget* window, QWidget* focused, NameEdit* name) {
     const QString nameBefore = name ? name->text() : QString();
     QStringList faults;
     for (QAction* action : window->findChildren<QAction*>()) {
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(widget);
         focus(widget);
         const QStringList faults =
-            PressEveryShortcut(s.window.get(), widget, s.window->keyPanel().nameField(0));
+            pressEveryShortcut(s.window.get(), widget, s.window->keyPanel().nameField(0));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
@@ -138,7 +138,7 @@ private Q_SLOTS:
             shown = functions && QTest::qWaitForWindowActive(functions);
             if (shown) {
                 functions->list()->setFocus();
-                faults = PressEveryShortcut(functions, functions->list(), nullptr);
+                faults = pressEveryShortcut(functions, functions->list(), nullptr);
             }
             functions->tryClose();
         }};

@@ -10,7 +10,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-ByteText TextOfBytes(std::size_t n, std::uint8_t first = 0x10) {
+ByteText textOfBytes(std::size_t n, std::uint8_t first = 0x10) {
     ByteText text;
     for (std::size_t i = 0; i < n; ++i) {
         text.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(first + i)));
@@ -18,7 +18,7 @@ ByteText TextOfBytes(std::size_t n, std::uint8_t first = 0x10) {
     return text;
 }
 
-Bytes CountBytesOf(const std::vector<Bytes>& reports) {
+Bytes countBytesOf(const std::vector<Bytes>& reports) {
     Bytes counts;
     for (const Bytes& report : reports) {
         counts.push_back(report[1]);
@@ -38,12 +38,12 @@ class EightByteWrite : public ::testing::TestWithParam<WriteCase> {};
 TEST_P(EightByteWrite, SplitsOneTransactionIntoReportsAndStoresTheBytes) {
     const WriteCase& c = GetParam();
     SimulatedGatewayFixture f;
-    const ByteText data = TextOfBytes(c.dataBytes);
-    ASSERT_EQ(f.eeprom.WriteEepromBytes(f.handle, static_cast<std::uint8_t>(c.address >> 8),
+    const ByteText data = textOfBytes(c.dataBytes);
+    ASSERT_EQ(f.eeprom.writeEepromBytes(f.handle, static_cast<std::uint8_t>(c.address >> 8),
                                         static_cast<std::uint8_t>(c.address), nullptr, data),
               I2cResult::Success);
     const auto sent = f.sentReports();
-    EXPECT_EQ(CountBytesOf(sent), c.flagsAndCounts);
+    EXPECT_EQ(countBytesOf(sent), c.flagsAndCounts);
     for (std::size_t i = 0; i < c.dataBytes; ++i) {
         EXPECT_EQ(f.state().eeprom[static_cast<std::size_t>(c.address) + i], data[i]) << "byte " << i;
     }
@@ -58,20 +58,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EepromWrite, FirstReportCarriesAddressAndFirstDataBytes) {
     SimulatedGatewayFixture f;
-    f.eeprom.WriteEepromBytes(f.handle, 0x01, 0x20, nullptr, TextOfBytes(32, 0x41));
+    f.eeprom.writeEepromBytes(f.handle, 0x01, 0x20, nullptr, textOfBytes(32, 0x41));
     EXPECT_EQ(f.sentReports().front(), (Bytes{0x02, 0x86, 0xA0, 0x01, 0x20, 0x41, 0x42, 0x43}));
 }
 
 TEST(EepromWrite, WaitsTenMsPerBodyWhileBuildingThenTenBeforeAndFiveAfterEachReport) {
     SimulatedGatewayFixture f;
-    f.eeprom.WriteEepromBytes(f.handle, 0, 0, nullptr, TextOfBytes(4));
+    f.eeprom.writeEepromBytes(f.handle, 0, 0, nullptr, textOfBytes(4));
     EXPECT_EQ(f.clock.waits(), (std::vector<int>{10, 10, 10, 5, 10, 5}));
 }
 
 TEST(EepromWrite, WideFormCarriesThirtyTwoBytesInOneReport) {
     SimulatedGatewayFixture f(0x1503);
-    const ByteText data = TextOfBytes(32);
-    ASSERT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0x1C, 0x20, nullptr, data), I2cResult::Success);
+    const ByteText data = textOfBytes(32);
+    ASSERT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0x1C, 0x20, nullptr, data), I2cResult::Success);
     const auto sent = f.sentReports();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 64u);
@@ -84,14 +84,14 @@ TEST(EepromWrite, WideFormCarriesThirtyTwoBytesInOneReport) {
 TEST(EepromWrite, CharactersBecomeOneByteEach) {
     SimulatedGatewayFixture f;
     const ByteText data{u'\x00', u'\xFF', u'\u00E4', u'\u20AC', u'\u0100'};
-    f.eeprom.WriteEepromBytes(f.handle, 0, 0, nullptr, data);
+    f.eeprom.writeEepromBytes(f.handle, 0, 0, nullptr, data);
     EXPECT_EQ((Bytes(f.state().eeprom.begin(), f.state().eeprom.begin() + 5)),
               (Bytes{0x00, 0xFF, 0xE4, 0x20, 0x10}));
 }
 
 TEST(EepromWrite, PageWriteWrapsInsideItsPage) {
     SimulatedGatewayFixture f;
-    f.eeprom.WriteEepromBytes(f.handle, 0x01, 0x3C, nullptr, TextOfBytes(8, 0x50));
+    f.eeprom.writeEepromBytes(f.handle, 0x01, 0x3C, nullptr, textOfBytes(8, 0x50));
     EXPECT_EQ((Bytes(f.state().eeprom.begin() + 0x13C, f.state().eeprom.begin() + 0x140)),
               (Bytes{0x50, 0x51, 0x52, 0x53}));
     EXPECT_EQ((Bytes(f.state().eeprom.begin() + 0x120, f.state().eeprom.begin() + 0x124)),
@@ -104,24 +104,24 @@ TEST(EepromWrite, PageWriteWrapsInsideItsPage) {
 TEST(EepromWrite, SkippingTheWaitAfterAPageWriteMeetsTheWriteCycle) {
     SimulatedGatewayFixture f(0x1503);
     f.clock.setWaitsAdvanceTime(false);
-    ASSERT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0x00, nullptr, TextOfBytes(32)), I2cResult::Success);
-    EXPECT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0x20, nullptr, TextOfBytes(32)),
+    ASSERT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0x00, nullptr, textOfBytes(32)), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0x20, nullptr, textOfBytes(32)),
               I2cResult::WideWriteFailed);
     EXPECT_EQ(f.state().eeprom[0x20], 0xFF);
 
     f.clock.setWaitsAdvanceTime(true);
-    EXPECT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0x20, nullptr, TextOfBytes(32)), I2cResult::Success);
-    EXPECT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0x40, nullptr, TextOfBytes(32)), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0x20, nullptr, textOfBytes(32)), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0x40, nullptr, textOfBytes(32)), I2cResult::Success);
 }
 
 TEST(EepromWrite, WideFormGivesUpWaitingForASettledAnswer) {
     SimulatedGatewayFixture f(0x1503);
     f.sim().faults().unsettledAnswers = 3;
-    EXPECT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0, nullptr, TextOfBytes(8)), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0, nullptr, textOfBytes(8)), I2cResult::Success);
 
     f.sim().faults().unsettledAnswers = 200;
     f.clock.clearWaits();
-    EXPECT_EQ(f.eeprom.WriteEepromBytesWide(f.handle, 0, 0x20, nullptr, TextOfBytes(8)),
+    EXPECT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0x20, nullptr, textOfBytes(8)),
               I2cResult::UnexpectedCount);
     EXPECT_EQ(f.clock.totalWaitMs(), 10 + 1000);
 }
@@ -129,11 +129,11 @@ TEST(EepromWrite, WideFormGivesUpWaitingForASettledAnswer) {
 TEST(EepromWrite, EightByteFormStopsAtAShortRequestOrAFailedAnswer) {
     SimulatedGatewayFixture f;
     f.sim().faults().shortWrite = 2;
-    EXPECT_EQ(f.eeprom.WriteEepromBytes(f.handle, 0, 0, nullptr, TextOfBytes(32)), I2cResult::RequestShort);
+    EXPECT_EQ(f.eeprom.writeEepromBytes(f.handle, 0, 0, nullptr, textOfBytes(32)), I2cResult::RequestShort);
     EXPECT_EQ(f.sentReports().size(), 2u);
 
     f.sim().faults().missingDevices.insert(0xA0);
-    EXPECT_EQ(f.eeprom.WriteEepromBytes(f.handle, 0, 0, nullptr, TextOfBytes(32)), I2cResult::AnswerShort);
+    EXPECT_EQ(f.eeprom.writeEepromBytes(f.handle, 0, 0, nullptr, textOfBytes(32)), I2cResult::AnswerShort);
 }
 
 struct RangeCase {
@@ -155,7 +155,7 @@ TEST_P(RangeRead, ReadsBlocksOfAtMost255BytesFromTheStartPage) {
         f.state().eeprom[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
     }
     ByteText text;
-    const int result = f.eeprom.ReadEepromRange(f.handle, c.startPage, nullptr, c.length, text);
+    const int result = f.eeprom.readEepromRange(f.handle, c.startPage, nullptr, c.length, text);
     EXPECT_EQ(result, c.blocks.empty() ? 0 : I2cResult::Success);
 
     std::vector<std::pair<int, int>> blocks;
@@ -197,16 +197,16 @@ TEST(EepromRead, SequentialReadWrapsFromTheLastByteToTheFirst) {
     f.state().eeprom[0x1FFF] = 0x22;
     f.state().eeprom[0x0000] = 0x33;
     f.state().eeprom[0x0001] = 0x44;
-    ASSERT_EQ(f.eeprom.SetEepromAddress(f.handle, 0x1F, 0xFE), I2cResult::Success);
+    ASSERT_EQ(f.eeprom.setEepromAddress(f.handle, 0x1F, 0xFE), I2cResult::Success);
     ByteText text;
-    ASSERT_EQ(f.eeprom.ReadEepromBlock(f.handle, 4, text), I2cResult::Success);
+    ASSERT_EQ(f.eeprom.readEepromBlock(f.handle, 4, text), I2cResult::Success);
     EXPECT_EQ(text, (ByteText{0x11, 0x22, 0x33, 0x44}));
 }
 
 TEST(EepromRead, WideBlocksCarry62BytesPerAnswer) {
     SimulatedGatewayFixture f(0x1503);
     ByteText text;
-    ASSERT_EQ(f.eeprom.ReadEepromRange(f.handle, 0, nullptr, 255, text), I2cResult::Success);
+    ASSERT_EQ(f.eeprom.readEepromRange(f.handle, 0, nullptr, 255, text), I2cResult::Success);
     EXPECT_EQ(text, ByteText(255, u'\xFF'));
     EXPECT_EQ(f.sim().reportsReceived(), 1u + 5u);  // the address answer, then 62 * 4 + 7 data bytes
 }
@@ -227,7 +227,7 @@ TEST_P(EepromReadFlags, AnErrorFlagEndsTheBlock) {
     kit.answer({0x03, 0x06, 'a', 'b', 'c', 'd', 'e', 'f'});
     kit.answer({0x03, GetParam().status});
     ByteText text;
-    EXPECT_EQ(eeprom.ReadEepromBlock(IowHandle(1), 12, text), GetParam().result);
+    EXPECT_EQ(eeprom.readEepromBlock(IowHandle(1), 12, text), GetParam().result);
     EXPECT_EQ(text, u"abcdef");
 }
 
@@ -244,7 +244,7 @@ TEST(EepromRead, AShortAnswerFailsTheBlockButTheRestIsStillRead) {
     kit.answer({0x03, 0x06, 'a', 'b'}, false);
     kit.answer({0x03, 0x06, 'g', 'h', 'i', 'j', 'k', 'l'});
     ByteText text;
-    EXPECT_EQ(eeprom.ReadEepromBlock(IowHandle(1), 12, text), I2cResult::AnswerShort);
+    EXPECT_EQ(eeprom.readEepromBlock(IowHandle(1), 12, text), I2cResult::AnswerShort);
     EXPECT_EQ(text, u"ghijkl");
 }
 
@@ -259,10 +259,10 @@ TEST(EepromRead, ARangeReadFailsWhenItsAddressIsNotTaken) {
         SimulatedGatewayFixture f;
         f.state().eeprom[0x1C00] = 'A';
         ByteText text;
-        f.eeprom.SetEepromAddress(f.handle, 0x00, 0x00);  // the pointer stands elsewhere
+        f.eeprom.setEepromAddress(f.handle, 0x00, 0x00);  // the pointer stands elsewhere
         f.sim().faults().*fault = 1;
-        EXPECT_NE(f.eeprom.ReadEepromRange(f.handle, 0x1C, nullptr, 16, text), I2cResult::Success) << what;
-        ASSERT_EQ(f.eeprom.ReadEepromRange(f.handle, 0x1C, nullptr, 16, text), I2cResult::Success) << what;
+        EXPECT_NE(f.eeprom.readEepromRange(f.handle, 0x1C, nullptr, 16, text), I2cResult::Success) << what;
+        ASSERT_EQ(f.eeprom.readEepromRange(f.handle, 0x1C, nullptr, 16, text), I2cResult::Success) << what;
         EXPECT_EQ(text.front(), u'A') << what;
     }
 }
@@ -274,7 +274,7 @@ TEST(EepromRead, NeverGivesMoreBytesThanAsked) {
     Eeprom eeprom(link);
     kit.answer({0x03, 0x06, 'a', 'b', 'c', 'd', 'e', 'f'});
     ByteText text;
-    EXPECT_EQ(eeprom.ReadEepromBlock(IowHandle(1), 1, text), I2cResult::Success);
+    EXPECT_EQ(eeprom.readEepromBlock(IowHandle(1), 1, text), I2cResult::Success);
     EXPECT_EQ(text, u"a");
 }
 
@@ -285,11 +285,11 @@ TEST(EepromRead, ProgressGetsOneSetPositionPerBlock) {
     } recorder;
     SimulatedGatewayFixture f;
     ByteText text;
-    f.eeprom.ReadEepromRange(f.handle, 0, &recorder, 600, text);  // blocks of 90 bytes
+    f.eeprom.readEepromRange(f.handle, 0, &recorder, 600, text);  // blocks of 90 bytes
     EXPECT_EQ(recorder.messages,
               (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}}));
     recorder.messages.clear();
-    f.eeprom.WriteEepromBytes(f.handle, 0, 0, &recorder, TextOfBytes(4));
+    f.eeprom.writeEepromBytes(f.handle, 0, 0, &recorder, textOfBytes(4));
     EXPECT_EQ(recorder.messages, (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
 }
 

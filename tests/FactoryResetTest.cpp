@@ -10,11 +10,11 @@ const QString EnglishDefaults = QStringLiteral(
     "DIMMING 2-Button-Operation all;DEADMAN 1-Button-Operation all;DIMMING 25% all;DIMMING 75% all;"
     "SCENE 0-15 all;END");
 
-GatewayState UsedGateway() {
-    GatewayState state = ConfiguredGateway();
-    LearnChannel(state, 1, 0x11, 0x22);
-    LearnChannel(state, 9);
-    PutText(state, 0x0000, QStringLiteral("1;Flur;;;;\\END"));
+GatewayState usedGateway() {
+    GatewayState state = configuredGateway();
+    learnChannel(state, 1, 0x11, 0x22);
+    learnChannel(state, 9);
+    putText(state, 0x0000, QStringLiteral("1;Flur;;;;\\END"));
     state.bridgeBlock.fill(0x42);
     return state;
 }
@@ -29,21 +29,21 @@ class FactoryReset : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(FactoryReset, ErasesEverythingAndWritesTheDefaultsOfTheLanguage) {
     const LanguageCase& c = GetParam();
-    CoreFixture f(UsedGateway());
+    CoreFixture f(usedGateway());
     f.session.setLanguage(c.languageId);
     f.connect();
     f.user.messages.clear();
     f.clock.clearWaits();
-    FactoryResetFlow(f.session).FactoryReset();
+    FactoryResetFlow(f.session).factoryReset();
 
     const GatewayState& g = f.gateway();
     for (const TransceiverChannel& channel : g.channels) {
         EXPECT_FALSE(channel.learned);
     }
-    EXPECT_EQ(TextAt(g, 0x0000, 0x1C00), QString(0x1C00, u'0'));
-    EXPECT_EQ(TextAt(g, 0x1C00, static_cast<int>(c.namesBlock.size())), c.namesBlock);
+    EXPECT_EQ(textAt(g, 0x0000, 0x1C00), QString(0x1C00, u'0'));
+    EXPECT_EQ(textAt(g, 0x1C00, static_cast<int>(c.namesBlock.size())), c.namesBlock);
     EXPECT_EQ(g.eeprom[static_cast<std::size_t>(0x1C00 + c.namesBlock.size())], '0');
-    EXPECT_EQ(g.bridgeBlock, DefaultBridgeBlock());
+    EXPECT_EQ(g.bridgeBlock, defaultBridgeBlock());
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {194}}));
     EXPECT_EQ(f.logEntries(), (LogEntries{{"Aufruf", "Werkseinstellungen"}}));
     EXPECT_EQ(f.session.channels[0].channelNumber, -1);
@@ -55,22 +55,22 @@ TEST_P(FactoryReset, ErasesEverythingAndWritesTheDefaultsOfTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FactoryReset,
-                         ::testing::Values(LanguageCase{"German", 1031, DefaultGermanNamesBlock()},
+                         ::testing::Values(LanguageCase{"German", 1031, defaultGermanNamesBlock()},
                                            LanguageCase{"English", 0, EnglishDefaults}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FactoryResetNames, DefaultBlocksAre200And203BytesLong) {
-    EXPECT_EQ(DefaultGermanNamesBlock().size(), 200);
+    EXPECT_EQ(defaultGermanNamesBlock().size(), 200);
     EXPECT_EQ(EnglishDefaults.size(), 203);
 }
 
 TEST(FactoryResetCancel, OnlySetsModeThreeAndTwo) {
-    CoreFixture f(UsedGateway());
+    CoreFixture f(usedGateway());
     f.connect();
     const GatewayState before = f.gateway();
     f.sim().clearLog();
     f.user.answers = {UserAnswer::Cancel};
-    FactoryResetFlow(f.session).FactoryReset();
+    FactoryResetFlow(f.session).factoryReset();
     EXPECT_EQ(f.gateway(), before);
     EXPECT_TRUE(f.logEntries().empty());
     std::vector<std::vector<std::uint8_t>> sent;
@@ -84,12 +84,12 @@ TEST(FactoryResetCancel, OnlySetsModeThreeAndTwo) {
 }
 
 TEST(FactoryResetFailure, AClearFailureSkipsTheRestButReadsTheFunctionsBack) {
-    CoreFixture f(UsedGateway());
+    CoreFixture f(usedGateway());
     f.connect();
     f.user.messages.clear();
     f.user.events.clear();
     f.sim().faults().missingDevices.insert(0xA0);
-    FactoryResetFlow(f.session).FactoryReset();
+    FactoryResetFlow(f.session).factoryReset();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {105}, {107}}));
     EXPECT_EQ(f.logEntries(), (LogEntries{{"Aufruf", "Werkseinstellungen"},
                                           {"Fehler", "Leerer Eeprom"},
@@ -111,20 +111,20 @@ TEST(FactoryResetFailure, AnEraseOrADefaultsFailureIsNoSuccess) {
         {"the default codes", [](SimFaults& x) { x.missingDevices.insert(0x40); }, true},
     };
     for (const Case& c : cases) {
-        CoreFixture f(UsedGateway());
+        CoreFixture f(usedGateway());
         f.connect();
         f.user.messages.clear();
         c.arm(f.sim().faults());
-        FactoryResetFlow(f.session).FactoryReset();
+        FactoryResetFlow(f.session).factoryReset();
         f.sim().faults() = SimFaults{};
         EXPECT_EQ(f.user.messageTextIds().at(1), (std::vector<int>{105})) << c.what;
-        EXPECT_EQ(TextAt(f.gateway(), 0x0000, 6) == QStringLiteral("1;Flur"), !c.namesCleared) << c.what;
+        EXPECT_EQ(textAt(f.gateway(), 0x0000, 6) == QStringLiteral("1;Flur"), !c.namesCleared) << c.what;
         EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << c.what;
         // Told, and the same command run again completes the reset.
         f.user.messages.clear();
-        FactoryResetFlow(f.session).FactoryReset();
+        FactoryResetFlow(f.session).factoryReset();
         EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {194}})) << c.what;
-        EXPECT_EQ(f.gateway().bridgeBlock, DefaultBridgeBlock()) << c.what;
+        EXPECT_EQ(f.gateway().bridgeBlock, defaultBridgeBlock()) << c.what;
         EXPECT_FALSE(f.gateway().channels[8].learned) << c.what;
     }
 }
@@ -132,13 +132,13 @@ TEST(FactoryResetFailure, AnEraseOrADefaultsFailureIsNoSuccess) {
 TEST(CleanFunctionNames, TheNextConnectWritesTheDefaultsAgain) {
     CoreFixture f;
     f.connect();
-    FactoryResetFlow(f.session).CleanFunctionNames();
+    FactoryResetFlow(f.session).cleanFunctionNames();
     EXPECT_EQ(f.user.messages.back().text, QStringLiteral("Fertig"));
-    EXPECT_EQ(TextAt(f.gateway(), 0x1C00, 1024), QString(1024, u'0'));
-    ConnectionFlow(f.session).DisconnectGateway();
+    EXPECT_EQ(textAt(f.gateway(), 0x1C00, 1024), QString(1024, u'0'));
+    ConnectionFlow(f.session).disconnectGateway();
     f.connect();
     EXPECT_TRUE(f.user.events.contains(QStringLiteral("trace Leere Funktionen !")));
-    EXPECT_EQ(TextAt(f.gateway(), 0x1C00, 200), DefaultGermanNamesBlock());
+    EXPECT_EQ(textAt(f.gateway(), 0x1C00, 200), defaultGermanNamesBlock());
 }
 
 TEST(WriteFunctionCodes, ShortTransfersAreLoggedWithTheirTitles) {
@@ -157,8 +157,8 @@ TEST(WriteFunctionCodes, ShortTransfersAreLoggedWithTheirTitles) {
         f.sim().faults().sticky = true;  // a single fault would be written again
         c.arm(f.sim().faults());
         DaliFunctionTable table;
-        LoadDefaultFunctions(table, 1031);
-        EXPECT_EQ(FactoryResetFlow(f.session).WriteFunctionCodes(table), c.result);
+        loadDefaultFunctions(table, 1031);
+        EXPECT_EQ(FactoryResetFlow(f.session).writeFunctionCodes(table), c.result);
         EXPECT_EQ(f.logEntries(), (LogEntries{c.entry}));
     }
 }

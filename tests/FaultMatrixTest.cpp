@@ -29,15 +29,15 @@ constexpr int MaxPositions = 120;
 
 // A gateway someone configured: own function table, channels 1, 3 and 5 named with key codes,
 // channel 2 free.
-GatewayState OldGateway() {
+GatewayState oldGateway() {
     GatewayState state;
-    PutText(state, 0x1C00, QStringLiteral("Flur an;Flur aus;Dimmen;Treppe;Szene 1;b;c;d;END"));
+    putText(state, 0x1C00, QStringLiteral("Flur an;Flur aus;Dimmen;Treppe;Szene 1;b;c;d;END"));
     state.bridgeBlock = {0x03, 0x01, 0x02, 0x05, 0x14, 0x3E, 0xBE, 0xF5,
                          0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFE, 0xFE, 0xFF};
-    LearnChannel(state, 1, 0x10, 0x00);
-    LearnChannel(state, 3, 0x44, 0x66);
-    LearnChannel(state, 5, 0x32, 0x8E);
-    PutText(
+    learnChannel(state, 1, 0x10, 0x00);
+    learnChannel(state, 3, 0x44, 0x66);
+    learnChannel(state, 5, 0x32, 0x8E);
+    putText(
         state, 0x0000,
         QStringLiteral("1;Flur;Auf;Ab;;\\2;;;;;\\3;Bad;Licht;Spiegel;Dusche;\\4;;;;;\\5;Küche;A;B;C;D\\END"));
     return state;
@@ -114,7 +114,7 @@ const std::vector<std::pair<Outcome, const char*>> Outcomes = {
     {Outcome::ToldModelChanged, "BAD:model"},
     {Outcome::ReadBackWrong, "BAD:read"},
 };
-bool Allowed(Outcome outcome) {
+bool allowed(Outcome outcome) {
     return outcome == Outcome::SuccessNew || outcome == Outcome::ToldOld || outcome == Outcome::ToldNew ||
            outcome == Outcome::ToldCompleted;
 }
@@ -156,32 +156,32 @@ struct Command {
     std::function<bool(Program&)> run;
 };
 
-void Edit(Program& p) {
+void edit(Program& p) {
     p.session.channels[0].transmitterName = QStringLiteral("Flur im Erdgeschoss");
     p.session.channels[2].keyNames[1] = QStringLiteral("Spiegelschrank");
     p.session.channels[4].keyCodes = {4, 6, 6, 2};
 }
 
-const std::vector<Command>& Commands() {
+const std::vector<Command>& commands() {
     static const std::vector<Command> commands = {
         {"connect", false, true, [](Program&) {},
          [](Program& p) {
-             ConnectionFlow(p.session).ConnectGateway();
+             ConnectionFlow(p.session).connectGateway();
              return static_cast<bool>(p.session.activeHandle);
          }},
         {"read", true, true, [](Program&) {},
          [](Program& p) {
-             ConfigurationReader(p.session).ReadConfigurationCommand();
+             ConfigurationReader(p.session).readConfigurationCommand();
              return true;
          }},
-        {"write", true, false, Edit,
+        {"write", true, false, edit,
          [](Program& p) {
-             ConfigurationWriter(p.session).TransferConfigurationCommand();
+             ConfigurationWriter(p.session).transferConfigurationCommand();
              return true;
          }},
         {"factory reset", true, false, [](Program&) {},
          [](Program& p) {
-             FactoryResetFlow(p.session).FactoryReset();
+             FactoryResetFlow(p.session).factoryReset();
              return true;
          }},
         {"learn", true, false, [](Program&) {},
@@ -192,7 +192,7 @@ const std::vector<Command>& Commands() {
                      p.faulting.inner().pressKey(NewTransmitter, 0);
                  }
              };
-             TransmitterCommands(p.session).AddTransmitter();
+             TransmitterCommands(p.session).addTransmitter();
              return p.session.channels[1].transmitterName == QStringLiteral("Neu");
          }},
         {"search", true, false, [](Program&) {},
@@ -202,15 +202,15 @@ const std::vector<Command>& Commands() {
                      p.faulting.inner().pressKey(0xA003, 2);
                  }
              };
-             TransmitterCommands(p.session).SearchTransmitter();
+             TransmitterCommands(p.session).searchTransmitter();
              return p.session.currentChannel == 2;
          }},
         {"rename and write", true, false, [](Program&) {},
          [](Program& p) {
-             p.session.SelectRow(1);
+             p.session.selectRow(1);
              p.user.names = {QStringLiteral("Bad oben")};
-             TransmitterCommands(p.session).RenameTransmitter();
-             ConfigurationWriter(p.session).TransferConfigurationCommand();
+             TransmitterCommands(p.session).renameTransmitter();
+             ConfigurationWriter(p.session).transferConfigurationCommand();
              return true;
          }},
         {"functions write", true, false, [](Program&) {},
@@ -218,14 +218,14 @@ const std::vector<Command>& Commands() {
              if (!p.window) {
                  p.window =
                      std::make_unique<FunctionsWindowModel>(p.session, QString(), std::array<int, 8>{});
-                 p.window->Open();
+                 p.window->open();
                  DaliFunction edited = p.window->table()[3];
                  edited.name = QStringLiteral("Treppe oben");
                  edited.valueByte = 0x24;
-                 p.window->ApplyEdit(3, edited);
+                 p.window->applyEdit(3, edited);
              }
              p.user.answers = {UserAnswer::Yes};
-             p.window->WriteCommand();
+             p.window->writeCommand();
              return true;
          }},
     };
@@ -236,7 +236,7 @@ const std::vector<Command>& Commands() {
 class FaultMatrix : public ::testing::TestWithParam<std::uint16_t> {
 protected:
     struct World {
-        explicit World(std::uint16_t product, const GatewayState& state = OldGateway()) {
+        explicit World(std::uint16_t product, const GatewayState& state = oldGateway()) {
             kit.addInterface(product, "00001A2B", state);
         }
         GatewayState& gateway() { return kit.simInterface(0).gateway()->state(); }
@@ -251,17 +251,17 @@ protected:
         s.openedHandle = s.activeHandle = s.kit.openAll();
         s.kit.setReadTimeout(s.activeHandle, I2cLink::ReportTimeoutMs);
         s.kit.setWriteTimeout(s.activeHandle, I2cLink::ReportTimeoutMs);
-        s.link.SetI2cMode(s.activeHandle, 1);
+        s.link.setI2cMode(s.activeHandle, 1);
         s.restoreModelState(connected_);
     }
 
     void SetUp() override {
         World world(GetParam());
         Program p(world.kit, world.clock, world.folder.path());
-        ConnectionFlow(p.session).ConnectGateway();
+        ConnectionFlow(p.session).connectGateway();
         ASSERT_TRUE(p.session.activeHandle);
         connected_ = p.session.modelState();
-        oldRead_ = connectAfresh(OldGateway());
+        oldRead_ = connectAfresh(oldGateway());
     }
 
     // What a program that connects afresh reads from a gateway in this state (on a copy of it,
@@ -269,7 +269,7 @@ protected:
     std::optional<ModelView> connectAfresh(const GatewayState& state) {
         World world(GetParam(), state);
         Program p(world.kit, world.clock, world.folder.path());
-        ConnectionFlow(p.session).ConnectGateway();
+        ConnectionFlow(p.session).connectGateway();
         if (!p.session.activeHandle) {
             return std::nullopt;
         }
@@ -376,7 +376,7 @@ protected:
         }
         const bool reachedEnd = command.run(*program);
         if (unplugged) {
-            ConnectionFlow(program->session).OnDeviceChange();  // what the hot-plug monitor reports
+            ConnectionFlow(program->session).onDeviceChange();  // what the hot-plug monitor reports
         }
         // The fault clears.
         program->faulting.disarm();
@@ -412,7 +412,7 @@ protected:
         if (programEnded) {
             program = std::make_unique<Program>(world.kit, world.clock, world.folder.path());
             program->user.answers = {UserAnswer::Yes};  // complete what was left unfinished
-            ConnectionFlow(program->session).ConnectGateway();
+            ConnectionFlow(program->session).connectGateway();
             program->user.answers.clear();
             if (command.startsOnline) {
                 command.prepare(*program);
@@ -433,7 +433,7 @@ protected:
 };
 
 TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
-    const Configuration old(OldGateway());
+    const Configuration old(oldGateway());
     std::printf("\nFault matrix, IO-Warrior %s (product 0x%04X)\n", GetParam() == 0x1503 ? "56" : "24",
                 GetParam());
     std::printf("%-18s %-20s %5s", "command", "fault", "runs");
@@ -442,7 +442,7 @@ TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
     }
     std::printf("\n");
     int bad = 0;
-    for (const Command& command : Commands()) {
+    for (const Command& command : commands()) {
         const Reference ref = reference(command);
         for (const auto& [fault, faultName] : Faults) {
             std::map<Outcome, int> counts;
@@ -451,7 +451,7 @@ TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
             for (int position : chosen) {
                 const Outcome outcome = runWithFault(command, ref, old, fault, position);
                 ++counts[outcome];
-                if (!Allowed(outcome)) {
+                if (!allowed(outcome)) {
                     badPositions.push_back(position);
                 }
             }

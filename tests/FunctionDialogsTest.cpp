@@ -80,7 +80,7 @@ private Q_SLOTS:
         DialogAnswerer answerer;
         VirtualClock clock;
         SimulatedIowKit kit{clock};
-        kit.addInterface(0x1501, "00001A2B", ConfiguredGateway());
+        kit.addInterface(0x1501, "00001A2B", configuredGateway());
         LogFile log;
         MainWindow window(kit, clock, texts, log, Language::GermanId);
         window.show();

@@ -14,20 +14,20 @@
 
 namespace {
 
-DaliFunctionTable Defaults() {
+DaliFunctionTable defaults() {
     DaliFunctionTable table;
-    LoadDefaultFunctions(table, 1031);
+    loadDefaultFunctions(table, 1031);
     return table;
 }
 
 // Editors ---------------------------------------------------------------------------------
 
 TEST(DaliEditor, OpensAndStoresTheCodes) {
-    const DaliEditorState level = DaliEditorStateOf(0x3E, 0xFE);
+    const DaliEditorState level = daliEditorStateOf(0x3E, 0xFE);
     EXPECT_EQ(level.modeItem, 6);
     EXPECT_FALSE(level.sceneEnabled);
     EXPECT_EQ(level.addressing, Addressing::All);
-    const DaliFunction fromLevel = DaliFunctionFromEditor(
+    const DaliFunction fromLevel = daliFunctionFromEditor(
         "abc", level.modeItem, level.sceneItem, level.addressing, level.deviceItem, level.groupItem);
     EXPECT_EQ(fromLevel.addressByte, 0xFF);
     EXPECT_EQ(fromLevel.valueByte, 0x06);
@@ -51,18 +51,18 @@ TEST(DaliEditor, OpensAndStoresTheCodes) {
     };
     for (const Case& c : cases) {
         const DaliFunction f =
-            DaliFunctionFromEditor("abc", c.mode, c.scene, c.addressing, c.device, c.group);
+            daliFunctionFromEditor("abc", c.mode, c.scene, c.addressing, c.device, c.group);
         EXPECT_EQ(f.valueByte, c.value) << c.what;
         EXPECT_EQ(f.addressByte, c.address) << c.what;
         EXPECT_EQ(f.keyKind, c.kind) << c.what;
     }
-    const DaliEditorState scene = DaliEditorStateOf(0xF5, 0x8B);
+    const DaliEditorState scene = daliEditorStateOf(0xF5, 0x8B);
     EXPECT_EQ(scene.modeItem, 5);
     EXPECT_EQ(scene.sceneItem, 14);
     EXPECT_EQ(scene.addressing, Addressing::Group);
     EXPECT_EQ(scene.groupItem, 5);
-    EXPECT_EQ(SceneItems(5, true).last(), QStringLiteral("Von 0 bis 15"));
-    EXPECT_EQ(SceneItems(4, false).first(), QStringLiteral("Go to 0"));
+    EXPECT_EQ(sceneItems(5, true).last(), QStringLiteral("Von 0 bis 15"));
+    EXPECT_EQ(sceneItems(4, false).first(), QStringLiteral("Go to 0"));
 }
 
 TEST(LevelEditor, ShowsPercentOf255AndStoresEvenLevels) {
@@ -70,20 +70,20 @@ TEST(LevelEditor, ShowsPercentOf255AndStoresEvenLevels) {
                                                                 {62, "24 %", 62},     {0, "0 %", 0},
                                                                 {245, "96 %", 0xF4},  {190, "75 %", 190}};
     for (const auto& [position, text, level] : cases) {
-        EXPECT_EQ(LevelPercentText(position), QString::fromLatin1(text)) << position;
-        const DaliFunction f = FixedLevelFromEditor("abc", position, Addressing::All, 0, 0);
+        EXPECT_EQ(levelPercentText(position), QString::fromLatin1(text)) << position;
+        const DaliFunction f = fixedLevelFromEditor("abc", position, Addressing::All, 0, 0);
         EXPECT_EQ(f.valueByte, level) << position;
         EXPECT_EQ(f.addressByte, 0xFE);
         EXPECT_EQ(f.keyKind, 0);
     }
     // Function 8 of the defaults opened in the level editor, its address given without selector bit.
-    const DaliEditorState opened = DaliEditorStateOf(0xF5, 0xFF & 0xFE);
+    const DaliEditorState opened = daliEditorStateOf(0xF5, 0xFF & 0xFE);
     const DaliFunction f =
-        FixedLevelFromEditor("SZENEN", 0xF5, opened.addressing, opened.deviceItem, opened.groupItem);
+        fixedLevelFromEditor("SZENEN", 0xF5, opened.addressing, opened.deviceItem, opened.groupItem);
     EXPECT_EQ(f.valueByte, 0xF4);
     EXPECT_EQ(f.addressByte, 0xFE);
-    const DaliEditorState group = DaliEditorStateOf(0x00, 0x8B & 0xFE);
-    EXPECT_EQ(FixedLevelFromEditor("abc", 0, group.addressing, 0, group.groupItem).addressByte, 0x8A);
+    const DaliEditorState group = daliEditorStateOf(0x00, 0x8B & 0xFE);
+    EXPECT_EQ(fixedLevelFromEditor("abc", 0, group.addressing, 0, group.groupItem).addressByte, 0x8A);
 }
 
 // Function files --------------------------------------------------------------------------
@@ -94,14 +94,14 @@ TEST(FunctionFile, TheDefaultTableIsWrittenAsEightLines) {
         "DIMMEN 1-Tast-Bedienung Alle;02;FF\nDIMMEN 2-Tast-Bedienung Alle;00;FF\n"
         "TOTMANN 1-Tast-Bedienung Alle;06;FF\nDIMMEN 25% Alle;3E;FE\nDIMMEN 75% Alle;BE;FE\nSZENEN 0-15 "
         "Alle;F5;FF");
-    EXPECT_EQ(FormatFunctionFile(Defaults()), Utf16LeBytes(expected));
+    EXPECT_EQ(formatFunctionFile(defaults()), utf16LeBytes(expected));
 }
 
 TEST(FunctionFile, RoundTripKeepsNamesCodesAndUnassignedEntries) {
-    DaliFunctionTable table = Defaults();
+    DaliFunctionTable table = defaults();
     table[2] = {QStringLiteral("Funktion nicht belegt"), 0x02, 0xFF, KeyKind::NotAssigned};
     table[6].name = QString(32, u'ä');
-    const FunctionFileImport back = ParseFunctionFile(FormatFunctionFile(table), DaliFunctionTable{},
+    const FunctionFileImport back = parseFunctionFile(formatFunctionFile(table), DaliFunctionTable{},
                                                       QStringLiteral("Funktion nicht belegt"));
     ASSERT_TRUE(back.storable);
     EXPECT_EQ(back.table, table);
@@ -117,44 +117,44 @@ TEST(FunctionFile, ImportRules) {
         int kind;
     };
     const Case cases[] = {
-        {"CRLF lines", Utf16LeBytes("Eins;03;FF\r\nZwei;01;FF\r\n"), 1, "Zwei", 0x01, 0xFF, 1},
-        {"byte-order mark", Utf16LeBytes(QString(QChar(0xFEFF)) + "Eins;03;FF"), 0, "Eins", 0x03, 0xFF, 0},
-        {"lower case value", Utf16LeBytes("Eins;f5;ff"), 0, "Eins", 0xF5, 0xFF, 0},
-        {"bad digit counts as 0", Utf16LeBytes("Eins;G1;FF"), 0, "Eins", 0x01, 0xFF, 1},
-        {"single digit", Utf16LeBytes("Eins;5;FF"), 0, "Eins", 0x50, 0xFF, 0},
-        {"40 characters keep 31", Utf16LeBytes(QString(40, u'x') + ";03;FF"), 0, QString(31, u'x'), 0x03,
+        {"CRLF lines", utf16LeBytes("Eins;03;FF\r\nZwei;01;FF\r\n"), 1, "Zwei", 0x01, 0xFF, 1},
+        {"byte-order mark", utf16LeBytes(QString(QChar(0xFEFF)) + "Eins;03;FF"), 0, "Eins", 0x03, 0xFF, 0},
+        {"lower case value", utf16LeBytes("Eins;f5;ff"), 0, "Eins", 0xF5, 0xFF, 0},
+        {"bad digit counts as 0", utf16LeBytes("Eins;G1;FF"), 0, "Eins", 0x01, 0xFF, 1},
+        {"single digit", utf16LeBytes("Eins;5;FF"), 0, "Eins", 0x50, 0xFF, 0},
+        {"40 characters keep 31", utf16LeBytes(QString(40, u'x') + ";03;FF"), 0, QString(31, u'x'), 0x03,
          0xFF, 0},
-        {"blank lines skipped", Utf16LeBytes("\n\nEins;03;FF\n\n\nZwei;06;FE"), 1, "Zwei", 0x06, 0xFE, 0},
-        {"-1 is not assigned", Utf16LeBytes("-1;02;FF"), 0, "n/a", 0x02, 0xFF, -1},
-        {"empty fields skipped", Utf16LeBytes("Eins;;03;;FF"), 0, "Eins", 0x03, 0xFF, 0},
+        {"blank lines skipped", utf16LeBytes("\n\nEins;03;FF\n\n\nZwei;06;FE"), 1, "Zwei", 0x06, 0xFE, 0},
+        {"-1 is not assigned", utf16LeBytes("-1;02;FF"), 0, "n/a", 0x02, 0xFF, -1},
+        {"empty fields skipped", utf16LeBytes("Eins;;03;;FF"), 0, "Eins", 0x03, 0xFF, 0},
         {"zero character ends the text",
-         Utf16LeBytes("Eins;03;FF\nZw") + QByteArray(2, '\0') + Utf16LeBytes("ei;01;FF"), 1, "Zw", 0x01, 0xFF,
+         utf16LeBytes("Eins;03;FF\nZw") + QByteArray(2, '\0') + utf16LeBytes("ei;01;FF"), 1, "Zw", 0x01, 0xFF,
          1},
     };
     for (const Case& c : cases) {
-        const FunctionFileImport imported = ParseFunctionFile(c.bytes, Defaults(), QStringLiteral("n/a"));
+        const FunctionFileImport imported = parseFunctionFile(c.bytes, defaults(), QStringLiteral("n/a"));
         const DaliFunction& f = imported.table[static_cast<std::size_t>(c.entry)];
         EXPECT_EQ(f.name, c.name) << c.what;
         EXPECT_EQ(f.valueByte, c.value) << c.what;
         EXPECT_EQ(f.addressByte, c.address) << c.what;
         EXPECT_EQ(f.keyKind, c.kind) << c.what;
     }
-    EXPECT_EQ(ParseFunctionFile(QByteArray(), Defaults(), "n/a").table, Defaults());
-    const FunctionFileImport euro = ParseFunctionFile(Utf16LeBytes("10 €;03;FF"), Defaults(), "n/a");
+    EXPECT_EQ(parseFunctionFile(QByteArray(), defaults(), "n/a").table, defaults());
+    const FunctionFileImport euro = parseFunctionFile(utf16LeBytes("10 €;03;FF"), defaults(), "n/a");
     EXPECT_FALSE(euro.storable);
 }
 
 // The functions window ----------------------------------------------------------------------
 
 struct Window : CoreFixture {
-    explicit Window(const GatewayState& state = ConfiguredGateway()) : CoreFixture(state) {
+    explicit Window(const GatewayState& state = configuredGateway()) : CoreFixture(state) {
         connect();
         user.messages.clear();
         sim().clearLog();
     }
     FunctionsWindowModel open(std::array<int, 8> usage = {}) {
         FunctionsWindowModel model(session, folder.path(), usage);
-        model.Open();
+        model.open();
         return model;
     }
     std::vector<QString> names(const FunctionsWindowModel& model) {
@@ -175,33 +175,33 @@ struct Window : CoreFixture {
     }
 };
 
-GatewayState WithNamesBlock(const QString& block) {
-    GatewayState state = ConfiguredGateway();
-    PutText(state, 0x1C00, QString(1024, u'\xFF'));
-    PutText(state, 0x1C00, block);
+GatewayState withNamesBlock(const QString& block) {
+    GatewayState state = configuredGateway();
+    putText(state, 0x1C00, QString(1024, u'\xFF'));
+    putText(state, 0x1C00, block);
     return state;
 }
 
 TEST(FunctionsWindow, ReadSkipsEmptyPiecesAndMarksUnassignedOnes) {
     const QString na = QStringLiteral("Funktion nicht belegt");
-    Window a(WithNamesBlock("A;-1; ;B;END"));
+    Window a(withNamesBlock("A;-1; ;B;END"));
     FunctionsWindowModel model = a.open();
     EXPECT_EQ(a.names(model), (std::vector<QString>{"A", na, na, "B", na, na, na, na}));
     const std::vector<int> kinds{0, -1, -1, 1, -1, -1, -1, -1};
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(model.table()[i].keyKind, kinds[i]) << i;
     }
-    Window b(WithNamesBlock("A;;B;END"));
+    Window b(withNamesBlock("A;;B;END"));
     EXPECT_EQ(b.names(b.open())[1], QStringLiteral("B"));
 }
 
 TEST(FunctionsWindow, AClearedGatewayAsksAndNoGivesTheDefaultsModifiedWithNothingWritten) {
     Window f;
-    PutText(f.gateway(), 0x1C00, QString(1024, u'0'));  // cleared after the connect
+    putText(f.gateway(), 0x1C00, QString(1024, u'0'));  // cleared after the connect
     f.user.answers = {UserAnswer::No};
     FunctionsWindowModel model = f.open({2, 0, 0, 0, 0, 0, 0, 1});
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{175}}));
-    EXPECT_EQ(model.table(), Defaults());
+    EXPECT_EQ(model.table(), defaults());
     EXPECT_TRUE(model.modified());
     EXPECT_EQ(model.rows()[0].usage, QStringLiteral("2x"));
     EXPECT_FALSE(f.wroteToTheGateway());
@@ -213,10 +213,10 @@ TEST(FunctionsWindow, TheLongestNamesTextGoesOutInNineWrites) {
     for (int i = 0; i < 8; ++i) {
         DaliFunction edited = model.table()[static_cast<std::size_t>(i)];
         edited.name = QString(32, QChar(u'a' + i));
-        model.ApplyEdit(i, edited);
+        model.applyEdit(i, edited);
     }
     f.sim().clearLog();
-    ASSERT_EQ(model.WriteFunctionTable(), 1);
+    ASSERT_EQ(model.writeFunctionTable(), 1);
     std::vector<int> pieces;
     for (const ReportLogEntry& entry : f.sim().log()) {
         // Pieces, not the address-only writes of their read-back.
@@ -227,7 +227,7 @@ TEST(FunctionsWindow, TheLongestNamesTextGoesOutInNineWrites) {
     }
     EXPECT_EQ(pieces,
               (std::vector<int>{0x1C00, 0x1C20, 0x1C40, 0x1C60, 0x1C80, 0x1CA0, 0x1CC0, 0x1CE0, 0x1D00}));
-    EXPECT_EQ(TextAt(f.gateway(), 0x1D00, 11), QString(7, u'h') + QStringLiteral(";END"));
+    EXPECT_EQ(textAt(f.gateway(), 0x1D00, 11), QString(7, u'h') + QStringLiteral(";END"));
     EXPECT_FALSE(model.modified());
 }
 
@@ -235,14 +235,14 @@ TEST(FunctionsWindow, FactoryDefaultsThatCannotBeWrittenClaimNoSuccess) {
     Window f;
     FunctionsWindowModel model = f.open();
     f.sim().faults().missingDevices.insert(0xA0);
-    model.FactoryDefaultsCommand();
+    model.factoryDefaultsCommand();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{190}, {106}}));
     EXPECT_FALSE(model.defaultsRestored());
     EXPECT_TRUE(model.modified());
 
     f.user.messages.clear();
     f.user.answers = {UserAnswer::Yes};
-    EXPECT_EQ(model.CloseCommand(), FunctionsWindowModel::CloseResult::StayOpen);
+    EXPECT_EQ(model.closeCommand(), FunctionsWindowModel::CloseResult::StayOpen);
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{192}, {106}}));
 }
 
@@ -251,16 +251,16 @@ TEST(FunctionsWindow, ImportFailuresChangeNothing) {
     FunctionsWindowModel model = f.open();
     const DaliFunctionTable before = model.table();
     f.user.files = {f.folder.path() + "/missing.dli"};
-    EXPECT_EQ(model.ImportFunctionFile(), FunctionsWindowModel::ImportFailed);
+    EXPECT_EQ(model.importFunctionFile(), FunctionsWindowModel::ImportFailed);
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{105}}));
 
     const QString path = f.folder.path() + "/euro.dli";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Utf16LeBytes("Eins;03;FF\n10 €;01;FF"));
+    file.write(utf16LeBytes("Eins;03;FF\n10 €;01;FF"));
     file.close();
     f.user.files = {path};
-    EXPECT_EQ(model.ImportFunctionFile(), FunctionsWindowModel::ImportFailed);
+    EXPECT_EQ(model.importFunctionFile(), FunctionsWindowModel::ImportFailed);
     EXPECT_EQ(f.user.messageTextIds().back(), std::vector<int>{196});
     EXPECT_EQ(model.table(), before);
     EXPECT_FALSE(model.modified());
@@ -272,13 +272,13 @@ TEST(FunctionsWindow, ExportThenImportGivesTheSameTable) {
     DaliFunction edited = model.table()[5];
     edited.name = QStringLiteral("Wohnen 30%");
     edited.valueByte = 0x4C;
-    model.ApplyEdit(5, edited);
+    model.applyEdit(5, edited);
     const QString path = f.folder.path() + "/table.dli";
     f.user.files = {path, path};
-    model.ExportFunctionFile();
+    model.exportFunctionFile();
     const DaliFunctionTable exported = model.table();
-    model.ApplyEdit(5, Defaults()[0]);
-    EXPECT_EQ(model.ImportFunctionFile(), FunctionsWindowModel::Imported);
+    model.applyEdit(5, defaults()[0]);
+    EXPECT_EQ(model.importFunctionFile(), FunctionsWindowModel::Imported);
     EXPECT_EQ(model.table(), exported);
 }
 
@@ -286,14 +286,14 @@ TEST(FunctionsWindow, ExportThenImportGivesTheSameTable) {
 
 struct Keys {
     Keys() {
-        ResetTables();
+        resetTables();
         for (DaliFunction& f : saved) {
             f.name = "x";
         }
         functions = saved;
     }
-    void ResetTables() {
-        LoadDefaultFunctions(saved, 1031);
+    void resetTables() {
+        loadDefaultFunctions(saved, 1031);
         rows = {{2, 3, "Drei", false}, {6, 7, "Sieben", false}};
     }
     ChannelTable channels{};
@@ -305,10 +305,10 @@ struct Keys {
 TEST(ApplyFunctions, ATwoKeyFunctionTurnedOneKeyMovesKeyBToTheFallback) {
     Keys k;
     k.channels[2].keyCodes = {2, 3, 0, 0};
-    DaliFunctionTable edited = Defaults();
+    DaliFunctionTable edited = defaults();
     edited[1].valueByte = 0x03;  // function 2: mode 1 -> mode 3
     edited[1].keyKind = 0;
-    EXPECT_TRUE(ApplyFunctionTable(k.channels, k.rows, k.functions, k.saved, edited, false, "n/a"));
+    EXPECT_TRUE(applyFunctionTable(k.channels, k.rows, k.functions, k.saved, edited, false, "n/a"));
     EXPECT_EQ(k.channels[2].keyCodes, (KeyCodes{2, 0, 0, 0}));
     EXPECT_EQ(k.channels[2].keyMarks, (std::array<std::uint8_t, 4>{1, 1, 0, 0}));
     EXPECT_EQ(k.channels[2].channelMark, 1);
@@ -318,10 +318,10 @@ TEST(ApplyFunctions, ATwoKeyFunctionTurnedOneKeyMovesKeyBToTheFallback) {
 TEST(ApplyFunctions, AOneKeyFunctionTurnedTwoKeyPullsKeyBAlong) {
     Keys k;
     k.channels[6].keyCodes = {4, 10, 0, 0};
-    DaliFunctionTable edited = Defaults();
+    DaliFunctionTable edited = defaults();
     edited[2].valueByte = 0x00;  // function 3 becomes two-key
     edited[2].keyKind = 1;
-    ApplyFunctionTable(k.channels, k.rows, k.functions, k.saved, edited, false, "n/a");
+    applyFunctionTable(k.channels, k.rows, k.functions, k.saved, edited, false, "n/a");
     EXPECT_EQ(k.channels[6].keyCodes[1], 5);
     EXPECT_EQ(k.channels[6].keyMarks[1], 1);
 }
@@ -329,23 +329,23 @@ TEST(ApplyFunctions, AOneKeyFunctionTurnedTwoKeyPullsKeyBAlong) {
 TEST(ApplyFunctions, ASecondKeysFunctionTurnedTwoKeyGoesToTheFallback) {
     Keys k;
     k.channels[2].keyCodes = {0, 4, 0, 0};
-    DaliFunctionTable edited = Defaults();
+    DaliFunctionTable edited = defaults();
     edited[2].valueByte = 0x00;
     edited[2].keyKind = 1;
-    ApplyFunctionTable(k.channels, k.rows, k.functions, k.saved, edited, false, "n/a");
+    applyFunctionTable(k.channels, k.rows, k.functions, k.saved, edited, false, "n/a");
     EXPECT_EQ(k.channels[2].keyCodes, (KeyCodes{0, 0, 0, 0}));
 }
 
 TEST(ApplyFunctions, RestoringDefaultsThatWereThereMarksNothingButStillTells) {
     Keys k;
     k.channels[2].keyCodes = {2, 3, 4, 4};
-    EXPECT_TRUE(ApplyFunctionTable(k.channels, k.rows, k.functions, k.saved, Defaults(), true, "n/a"));
+    EXPECT_TRUE(applyFunctionTable(k.channels, k.rows, k.functions, k.saved, defaults(), true, "n/a"));
     EXPECT_EQ(k.channels[2].channelMark, 0);
     EXPECT_EQ(k.channels[2].keyCodes, (KeyCodes{2, 3, 4, 4}));
     Keys renamed;
-    DaliFunctionTable edited = Defaults();
+    DaliFunctionTable edited = defaults();
     edited[0].name = "Neu";
-    EXPECT_FALSE(ApplyFunctionTable(renamed.channels, renamed.rows, renamed.functions, renamed.saved, edited,
+    EXPECT_FALSE(applyFunctionTable(renamed.channels, renamed.rows, renamed.functions, renamed.saved, edited,
                                     false, "n/a"));
     EXPECT_EQ(renamed.functions[0].name, QStringLiteral("1: Neu"));
 }
@@ -355,20 +355,20 @@ TEST(ApplyFunctions, UsageCountsComeFromTheListedChannelsOnly) {
     k.channels[2].keyCodes = {2, 3, 0, 0};
     k.channels[6].keyCodes = {2, 3, 14, 14};
     k.channels[9].keyCodes = {14, 14, 14, 14};  // not listed
-    EXPECT_EQ(UsageCounts(k.channels, k.rows), (std::array<int, 8>{2, 4, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(usageCounts(k.channels, k.rows), (std::array<int, 8>{2, 4, 0, 0, 0, 0, 0, 2}));
 }
 
 TEST(FunctionsCommandFlow, CancelLeavesTheMainWindowUnchangedAndSetsModeTwo) {
     Window f;
     const FunctionList before = f.session.functions;
     f.user.functionsWindow = [](FunctionsWindowModel& window) {
-        window.Open();
+        window.open();
         DaliFunction edited = window.table()[0];
         edited.valueByte = 0x06;
-        window.ApplyEdit(0, edited);
+        window.applyEdit(0, edited);
         return false;
     };
-    FunctionsCommand(f.session, f.folder.path()).ShowFunctionsWindow();
+    FunctionsCommand(f.session, f.folder.path()).showFunctionsWindow();
     EXPECT_EQ(f.session.functions, before);
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
 }
@@ -376,20 +376,20 @@ TEST(FunctionsCommandFlow, CancelLeavesTheMainWindowUnchangedAndSetsModeTwo) {
 // After a failed read the functions window holds placeholders: closing it must not hand them to
 // the main window, whose table and key codes stay as they were.
 TEST(FunctionsCommandFlow, AFailedReadClosedWithoutChangesChangesNothing) {
-    GatewayState state = ConfiguredGateway();
-    LearnChannel(state, 3, 0x32, 0x00);  // keys A/B: function 2 (two-key)
-    PutText(state, 0, QStringLiteral("1;;;;;\\2;;;;;\\3;Drei;;;;\\END"));
+    GatewayState state = configuredGateway();
+    learnChannel(state, 3, 0x32, 0x00);  // keys A/B: function 2 (two-key)
+    putText(state, 0, QStringLiteral("1;;;;;\\2;;;;;\\3;Drei;;;;\\END"));
     for (int nack : {1 + 1, 1 + 2 + 3}) {  // after mode 3: the bridge select; the names' address
         Window f(state);
         const FunctionList before = f.session.functions;
         f.user.messages.clear();
         f.sim().faults().nackTransaction = nack;
-        FunctionsCommand(f.session, f.folder.path()).ShowFunctionsWindow();
+        FunctionsCommand(f.session, f.folder.path()).showFunctionsWindow();
         EXPECT_EQ(f.user.messageTextIds(), (TextIds{{107}})) << nack;
         EXPECT_EQ(f.session.functions, before) << nack;
         EXPECT_EQ(f.session.channels[2].keyCodes, (KeyCodes{2, 3, 0, 0})) << nack;
         EXPECT_FALSE(f.user.events.contains(QStringLiteral("notice 191"))) << nack;
-        EXPECT_EQ(f.gateway().bridgeBlock, DefaultBridgeBlock()) << nack;
+        EXPECT_EQ(f.gateway().bridgeBlock, defaultBridgeBlock()) << nack;
     }
 }
 
@@ -398,25 +398,25 @@ TEST(FunctionsWindow, AfterAFailedReadNothingIsWritten) {
     f.sim().faults().nackTransaction = 1;
     FunctionsWindowModel model = f.open();
     f.sim().clearLog();
-    model.WriteCommand();
+    model.writeCommand();
     EXPECT_FALSE(f.wroteToTheGateway());
 }
 
 TEST(FunctionsCommandFlow, OkTakesTheTableAndTellsToTransfer) {
-    GatewayState state = ConfiguredGateway();
-    LearnChannel(state, 3, 0x32, 0x00);  // keys A/B: function 2 (two-key)
-    PutText(state, 0, QStringLiteral("1;;;;;\\2;;;;;\\3;Drei;;;;\\END"));
+    GatewayState state = configuredGateway();
+    learnChannel(state, 3, 0x32, 0x00);  // keys A/B: function 2 (two-key)
+    putText(state, 0, QStringLiteral("1;;;;;\\2;;;;;\\3;Drei;;;;\\END"));
     Window f(state);
     f.user.functionsWindow = [](FunctionsWindowModel& window) {
-        window.Open();
+        window.open();
         DaliFunction edited = window.table()[1];
         edited.valueByte = 0x03;
         edited.keyKind = 0;
-        window.ApplyEdit(1, edited);
-        window.WriteFunctionTable();
-        return window.CloseCommand() == FunctionsWindowModel::CloseResult::Ok;
+        window.applyEdit(1, edited);
+        window.writeFunctionTable();
+        return window.closeCommand() == FunctionsWindowModel::CloseResult::Ok;
     };
-    FunctionsCommand(f.session, f.folder.path()).ShowFunctionsWindow();
+    FunctionsCommand(f.session, f.folder.path()).showFunctionsWindow();
     EXPECT_TRUE(f.user.events.contains(QStringLiteral("notice 191")));
     EXPECT_EQ(f.session.channels[2].keyCodes[1], 0);
     EXPECT_EQ(f.session.channels[2].channelMark, 1);

@@ -30,15 +30,15 @@ TEST(Products, ReportSizeSerialTextEnableReportAndTransferClass) {
         VirtualClock clock;
         I2cLink link(kit, clock);
         const IowHandle handle(1);
-        EXPECT_EQ(link.GetReportSize(handle), c.reportSize) << std::hex << c.product;
-        EXPECT_EQ(link.SerialNumberText(handle), c.serialText) << std::hex << c.product;
-        EXPECT_EQ(link.TransferClassOf(handle), c.transferClass) << std::hex << c.product;
-        link.SetI2cMode(handle, 1);
-        link.SetI2cMode(handle, 0);
+        EXPECT_EQ(link.getReportSize(handle), c.reportSize) << std::hex << c.product;
+        EXPECT_EQ(link.serialNumberText(handle), c.serialText) << std::hex << c.product;
+        EXPECT_EQ(link.transferClassOf(handle), c.transferClass) << std::hex << c.product;
+        link.setI2cMode(handle, 1);
+        link.setI2cMode(handle, 0);
         if (c.enableSent) {
             EXPECT_EQ(kit.written(),
-                      (std::vector<Bytes>{ReportOf({0x01, 0x01}, static_cast<std::size_t>(c.reportSize)),
-                                          ReportOf({0x01, 0x00}, static_cast<std::size_t>(c.reportSize))}));
+                      (std::vector<Bytes>{reportOf({0x01, 0x01}, static_cast<std::size_t>(c.reportSize)),
+                                          reportOf({0x01, 0x00}, static_cast<std::size_t>(c.reportSize))}));
         } else {
             EXPECT_TRUE(kit.written().empty()) << std::hex << c.product;
         }
@@ -49,8 +49,8 @@ TEST(Products, NoHandleMeansNoReportSizeAndNothingSent) {
     ScriptedIowKit kit(0x1501);
     VirtualClock clock;
     I2cLink link(kit, clock);
-    EXPECT_EQ(link.GetReportSize(IowHandle()), 0);
-    link.SetI2cMode(IowHandle(), 1);
+    EXPECT_EQ(link.getReportSize(IowHandle()), 0);
+    link.setI2cMode(IowHandle(), 1);
     EXPECT_TRUE(kit.written().empty());
 }
 
@@ -74,34 +74,34 @@ TEST(Probe, JudgesTheAnswerFlagsBitSevenFirst) {
             kit.failWrites();
         }
         kit.answer({0x03, c.status, 0x00}, c.complete);
-        EXPECT_EQ(link.ProbeI2cAddress(IowHandle(1), 0xA0), c.result) << int(c.status);
-        EXPECT_EQ(kit.written().front(), ReportOf({0x03, 0x01, 0xA1, 0x00}));
+        EXPECT_EQ(link.probeI2cAddress(IowHandle(1), 0xA0), c.result) << int(c.status);
+        EXPECT_EQ(kit.written().front(), reportOf({0x03, 0x01, 0xA1, 0x00}));
     }
 }
 
 TEST(Probe, OnTheSimulatedBus) {
     SimulatedGatewayFixture f;
-    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0x40), 1);
-    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0xA0), 1);
-    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0xC4), 1);
-    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0x50), 252);  // nothing at that address
+    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0x40), 1);
+    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0xA0), 1);
+    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0xC4), 1);
+    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0x50), 252);  // nothing at that address
 
     f.sim().faults().missingDevices.insert(0xA0);
-    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0xA0), 252);
+    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0xA0), 252);
 
-    f.link.SetI2cMode(f.handle, 0);  // the chip ignores I2C reports: the answer never comes
-    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0x40), 255);
+    f.link.setI2cMode(f.handle, 0);  // the chip ignores I2C reports: the answer never comes
+    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0x40), 255);
 }
 
 TEST(WriteSplit, BodiesCarryStartAndStopFlags) {
     const Bytes bus(14, 0x11);
-    const auto bodies = SplitWriteTransaction(bus, 6);
+    const auto bodies = splitWriteTransaction(bus, 6);
     ASSERT_EQ(bodies.size(), 3u);
     EXPECT_EQ(bodies[0].flagsAndCount, 0x86);
     EXPECT_EQ(bodies[1].flagsAndCount, 0x06);
     EXPECT_EQ(bodies[2].flagsAndCount, 0x42);
-    EXPECT_EQ(SplitWriteTransaction(Bytes(6, 0), 6).front().flagsAndCount, 0xC6);
-    EXPECT_EQ(SplitWriteTransaction(Bytes(62, 0), 62).front().flagsAndCount, 0xFE);
+    EXPECT_EQ(splitWriteTransaction(Bytes(6, 0), 6).front().flagsAndCount, 0xC6);
+    EXPECT_EQ(splitWriteTransaction(Bytes(62, 0), 62).front().flagsAndCount, 0xFE);
 }
 
 }  // namespace

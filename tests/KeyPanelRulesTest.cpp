@@ -5,7 +5,7 @@
 namespace {
 
 // Function 2 (item 1) and function 4 (item 3) are two-key, as in the default table.
-FunctionList Functions() {
+FunctionList sampleFunctions() {
     FunctionList functions;
     const int kinds[8] = {0, 1, 0, 1, 0, 0, 0, 0};
     for (std::size_t i = 0; i < 8; ++i) {
@@ -16,15 +16,15 @@ FunctionList Functions() {
 
 TEST(TwoKeyRule, ATwoKeyFunctionOnKeyADisablesKeyBAndGivesItCodeThree) {
     ChannelRecord record;
-    KeyPanelView view = ShowKeysOfChannel(record, Functions());
-    FirstKeyChosen(record, 0, 1, Functions(), view);
+    KeyPanelView view = showKeysOfChannel(record, sampleFunctions());
+    firstKeyChosen(record, 0, 1, sampleFunctions(), view);
     EXPECT_EQ(record.keyCodes[0], 2);
     EXPECT_EQ(record.keyCodes[1], 3);
     EXPECT_FALSE(view.enabled[1]);
     EXPECT_EQ(view.comboItem[1], 1);
 
     // A one-key function afterwards enables B again, which follows A as a one-key function.
-    FirstKeyChosen(record, 0, 4, Functions(), view);
+    firstKeyChosen(record, 0, 4, sampleFunctions(), view);
     EXPECT_TRUE(view.enabled[1]);
     EXPECT_EQ(view.comboItem[1], 4);
     EXPECT_EQ(record.keyCodes[0], 8);
@@ -34,8 +34,8 @@ TEST(TwoKeyRule, ATwoKeyFunctionOnKeyADisablesKeyBAndGivesItCodeThree) {
 TEST(TwoKeyRule, AOneKeyFunctionOnAFirstKeyLeavesAOneKeySecondKeyAlone) {
     ChannelRecord record;
     record.keyCodes = {0, 10, 0, 0};
-    KeyPanelView view = ShowKeysOfChannel(record, Functions());
-    FirstKeyChosen(record, 0, 2, Functions(), view);
+    KeyPanelView view = showKeysOfChannel(record, sampleFunctions());
+    firstKeyChosen(record, 0, 2, sampleFunctions(), view);
     EXPECT_EQ(record.keyCodes[1], 10);
     EXPECT_EQ(view.comboItem[1], 5);
 }
@@ -43,11 +43,11 @@ TEST(TwoKeyRule, AOneKeyFunctionOnAFirstKeyLeavesAOneKeySecondKeyAlone) {
 TEST(TwoKeyRule, ATwoKeyFunctionOnASecondKeyIsRefusedAndTheComboGoesBack) {
     ChannelRecord record;
     record.keyCodes = {0, 0, 4, 12};
-    KeyPanelView view = ShowKeysOfChannel(record, Functions());
-    EXPECT_FALSE(SecondKeyChosen(record, 1, 3, Functions(), view));
+    KeyPanelView view = showKeysOfChannel(record, sampleFunctions());
+    EXPECT_FALSE(secondKeyChosen(record, 1, 3, sampleFunctions(), view));
     EXPECT_EQ(record.keyCodes[3], 12);
     EXPECT_EQ(view.comboItem[3], 6);
-    EXPECT_TRUE(SecondKeyChosen(record, 1, 7, Functions(), view));
+    EXPECT_TRUE(secondKeyChosen(record, 1, 7, sampleFunctions(), view));
     EXPECT_EQ(record.keyCodes[3], 14);
 }
 
@@ -69,7 +69,7 @@ TEST(TwoKeyRule, ShowingAChannelRepairsItsPairs) {
     for (const Case& c : cases) {
         ChannelRecord record;
         record.keyCodes = c.stored;
-        const KeyPanelView view = ShowKeysOfChannel(record, Functions());
+        const KeyPanelView view = showKeysOfChannel(record, sampleFunctions());
         EXPECT_EQ(record.keyCodes, c.shown) << c.what;
         EXPECT_EQ(view.enabled, c.enabled) << c.what;
         for (std::size_t k = 0; k < 4; ++k) {
@@ -79,20 +79,20 @@ TEST(TwoKeyRule, ShowingAChannelRepairsItsPairs) {
 }
 
 TEST(TwoKeyRule, TheFallbackIsFunctionOneWhenNoFunctionIsOneKey) {
-    FunctionList functions = Functions();
+    FunctionList functions = sampleFunctions();
     for (DaliFunction& f : functions) {
         f.keyKind = f.keyKind == 0 ? -1 : f.keyKind;
     }
     ChannelRecord record;
     record.keyCodes = {8, 2, 0, 0};  // A: function 5, not assigned here; B: two-key function 2
-    ShowKeysOfChannel(record, functions);
+    showKeysOfChannel(record, functions);
     EXPECT_EQ(record.keyCodes[1], 0);
 }
 
 TEST(KeyMarks, AreShownPerKey) {
     ChannelRecord record;
     record.keyMarks = {0, 1, 0, 1};
-    EXPECT_EQ(ShowKeysOfChannel(record, Functions()).markShown,
+    EXPECT_EQ(showKeysOfChannel(record, sampleFunctions()).markShown,
               (std::array<bool, 4>{false, true, false, true}));
 }
 

@@ -13,12 +13,12 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
+QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-LogFile::TimeSource FixedTime(int second) {
+LogFile::TimeSource fixedTime(int second) {
     return [second] { return QDateTime(QDate(2016, 3, 5), QTime(14, 7, second)); };
 }
 
@@ -26,21 +26,21 @@ TEST(LogFile, EntriesAreUtf16LeLinesWithoutByteOrderMarkAppendedAcrossRuns) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/log.txt";
     {
-        LogFile log(FixedTime(9));
+        LogFile log(fixedTime(9));
         ASSERT_EQ(log.open(path), 0);
         log.writeEntry("Fehler", "PXM31 Modus nicht änderbar");
         log.writeEntry("", "leer");
     }
     {
-        LogFile log(FixedTime(10));
+        LogFile log(fixedTime(10));
         ASSERT_EQ(log.open(path), 0);
         log.writeEntry("Info", "USB wurde getrennt");
     }
-    const QByteArray expected = Utf16LeBytes(
+    const QByteArray expected = utf16LeBytes(
         "05.03.2016 14:07:09\t\tFehler\t\tPXM31 Modus nicht änderbar\n"
         "05.03.2016 14:07:09\t\t\t\tleer\n"
         "05.03.2016 14:07:10\t\tInfo\t\tUSB wurde getrennt\n");
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = readAll(path);
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes.left(2), QByteArray("0\0", 2));
 }
@@ -48,13 +48,13 @@ TEST(LogFile, EntriesAreUtf16LeLinesWithoutByteOrderMarkAppendedAcrossRuns) {
 TEST(LogFile, ASecondRunningCopyCannotOpenItAndWritesNothing) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/log.txt";
-    LogFile first(FixedTime(1));
+    LogFile first(fixedTime(1));
     ASSERT_EQ(first.open(path), 0);
-    LogFile second(FixedTime(2));
+    LogFile second(fixedTime(2));
     EXPECT_EQ(second.open(path), 2);
     EXPECT_FALSE(second.isOpen());
     second.writeEntry("Fehler", "x");
-    EXPECT_TRUE(ReadAll(path).isEmpty());
+    EXPECT_TRUE(readAll(path).isEmpty());
 }
 
 TEST(LogFile, AFolderThatDoesNotExistGivesNoLog) {
@@ -64,7 +64,7 @@ TEST(LogFile, AFolderThatDoesNotExistGivesNoLog) {
 }
 
 TEST(SettingsFolder, IsTheMakersFolderUnderTheDocuments) {
-    EXPECT_EQ(SettingsFolderUnder("/home/u/Documents"),
+    EXPECT_EQ(settingsFolderUnder("/home/u/Documents"),
               QStringLiteral("/home/u/Documents/TARVEN/TK570 Konfigurator"));
 }
 
@@ -142,13 +142,13 @@ TEST(SettingsFolderAndLog, CreatesTheWholePathAndTellsASecondCopyThatTheLogIsTak
     QTemporaryDir documents;
     LogFile first;
     ScriptedUserPort user;
-    const QString folder = PrepareSettingsFolderAndLog(first, user, documents.path());
+    const QString folder = prepareSettingsFolderAndLog(first, user, documents.path());
     EXPECT_TRUE(QDir(folder).exists());
     EXPECT_TRUE(first.isOpen());
     EXPECT_TRUE(user.messages.empty());
 
     LogFile second;
-    PrepareSettingsFolderAndLog(second, user, documents.path());
+    prepareSettingsFolderAndLog(second, user, documents.path());
     EXPECT_FALSE(second.isOpen());
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].text, QStringLiteral("Fehler bei Erstellung der Log-Datei"));

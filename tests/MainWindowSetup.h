@@ -21,11 +21,11 @@ inline QString TestNamesBlock(const QString& flurName = QStringLiteral("Flur"),
 // Channels 2, 5 and 9 learned; channel 5's key B holds the two-key function 2 while its key A
 // holds function 3 (one-key).
 inline GatewayState TestGateway(const QString& names = TestNamesBlock()) {
-    GatewayState state = ConfiguredGateway();
-    LearnChannel(state, 2, 0x00, 0x00);
-    LearnChannel(state, 5, 0x34, 0x00);
-    LearnChannel(state, 9, 0x00, 0x00);
-    PutText(state, 0x0000, names);
+    GatewayState state = configuredGateway();
+    learnChannel(state, 2, 0x00, 0x00);
+    learnChannel(state, 5, 0x34, 0x00);
+    learnChannel(state, 9, 0x00, 0x00);
+    putText(state, 0x0000, names);
     return state;
 }
 

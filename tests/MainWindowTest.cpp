@@ -246,7 +246,7 @@ private Q_SLOTS:
         NameEdit* field = s.window->keyPanel().nameField(0);
         QCOMPARE(field->text(), keyName);
         QCOMPARE(s.window->channelList()->topLevelItem(0)->text(2), transmitterName);
-        QCOMPARE(CountUnsavedChanges(s.window->session().channels, s.window->session().savedChannels), 0);
+        QCOMPARE(countUnsavedChanges(s.window->session().channels, s.window->session().savedChannels), 0);
 
         field->setFocus();
         field->end(false);
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(renameStart, transmitterName);
 
         s.window->run(CommandSet::WriteConfiguration);  // the question and the notice answered with OK
-        const QString written = TextAt(s.gateway(), 0x0000, 200);
+        const QString written = textAt(s.gateway(), 0x0000, 200);
         QVERIFY2(written.contains(QStringLiteral("2;%1;%2;").arg(transmitterName, keyName.chopped(1))),
                  qPrintable(written));
     }

@@ -9,9 +9,9 @@
 
 namespace {
 
-ChannelTable ClearedTable() {
+ChannelTable clearedTable() {
     ChannelTable table;
-    ResetChannelTable(table);
+    resetChannelTable(table);
     return table;
 }
 
@@ -45,15 +45,15 @@ TEST(UnsavedChanges, CountsNameKeyNamesAndKeyCodesOncePerChannel) {
          0},
         {"case of a name", [](ChannelTable& t) { t[0].transmitterName = "FLUR"; }, 1},
     };
-    ChannelTable saved = ClearedTable();
+    ChannelTable saved = clearedTable();
     saved[0].transmitterName = "Flur";
     for (const Case& c : cases) {
         ChannelTable table = saved;
         c.change(table);
-        EXPECT_EQ(CountUnsavedChanges(table, saved), c.count) << c.what;
-        SaveSnapshot(table, saved);
-        EXPECT_EQ(CountUnsavedChanges(table, saved), 0) << c.what;
-        saved = ClearedTable();
+        EXPECT_EQ(countUnsavedChanges(table, saved), c.count) << c.what;
+        saveSnapshot(table, saved);
+        EXPECT_EQ(countUnsavedChanges(table, saved), 0) << c.what;
+        saved = clearedTable();
         saved[0].transmitterName = "Flur";
     }
 }
@@ -61,7 +61,7 @@ TEST(UnsavedChanges, CountsNameKeyNamesAndKeyCodesOncePerChannel) {
 TEST(ChannelRecords, ClearingKeepsOnlyThePackedKeys) {
     ChannelTable table;
     table[2] = {3, "Flur", {"a", "b", "c", "d"}, {0x53, 0xF0}, {3, 5, 0, 15}, {1, 0, 0, 1}, 1};
-    ClearChannelRecord(table, 2);
+    clearChannelRecord(table, 2);
     EXPECT_EQ(table[2].channelNumber, -1);
     EXPECT_TRUE(table[2].transmitterName.isEmpty());
     EXPECT_EQ(table[2].keyNames, (std::array<QString, 4>{}));
@@ -72,49 +72,49 @@ TEST(ChannelRecords, ClearingKeepsOnlyThePackedKeys) {
 }
 
 TEST(ChannelNamesBlock, LengthsOfTheWorkedExamples) {
-    ChannelTable cleared = ClearedTable();
-    EXPECT_EQ(BuildChannelNamesText(cleared), QStringLiteral("-1;;;;;\\").repeated(32) + "\\END");
-    EXPECT_EQ(BuildChannelNamesText(cleared).size(), 260);
+    ChannelTable cleared = clearedTable();
+    EXPECT_EQ(buildChannelNamesText(cleared), QStringLiteral("-1;;;;;\\").repeated(32) + "\\END");
+    EXPECT_EQ(buildChannelNamesText(cleared).size(), 260);
 
     ChannelTable read = cleared;
     for (ChannelRecord& r : read) {
         r.channelNumber = 0;
     }
-    EXPECT_EQ(BuildChannelNamesText(read).size(), 228);
+    EXPECT_EQ(buildChannelNamesText(read).size(), 228);
 
     ChannelTable full = cleared;
     const QString name = QStringLiteral("ä").repeated(32);
     for (int i = 0; i < 32; ++i) {
         full[static_cast<std::size_t>(i)] = {i + 1, name, {name, name, name, name}, {}, {}, {}, 0};
     }
-    EXPECT_EQ(BuildChannelNamesText(full).size(), 5371);
+    EXPECT_EQ(buildChannelNamesText(full).size(), 5371);
 }
 
 TEST(ChannelNamesBlock, ParsingSplitsLinesAndFields) {
     const ChannelNamesLines lines =
-        ParseChannelNamesText(QStringLiteral("1;Flur;Licht;Aus;;\\\\2;x\\3;a;b;c;d;e;f\\END\\9;late;;;;\\"));
+        parseChannelNamesText(QStringLiteral("1;Flur;Licht;Aus;;\\\\2;x\\3;a;b;c;d;e;f\\END\\9;late;;;;\\"));
     ASSERT_TRUE(lines.hasEnd);
     EXPECT_EQ(lines.lineCount, 3);
     EXPECT_EQ(lines.fields[0], (std::array<QString, 6>{"1", "Flur", "Licht", "Aus", "", ""}));
     EXPECT_EQ(lines.fields[1], (std::array<QString, 6>{"2", "x", "", "", "", ""}));
     EXPECT_EQ(lines.fields[2][5], QStringLiteral("e")) << "fields after the sixth are dropped";
-    EXPECT_FALSE(ParseChannelNamesText(QStringLiteral("1;a;;;;\\")).hasEnd);
+    EXPECT_FALSE(parseChannelNamesText(QStringLiteral("1;a;;;;\\")).hasEnd);
 
-    const ChannelNamesLines many = ParseChannelNamesText(QStringLiteral("0;;;;;\\").repeated(40) + "\\END");
+    const ChannelNamesLines many = parseChannelNamesText(QStringLiteral("0;;;;;\\").repeated(40) + "\\END");
     EXPECT_EQ(many.lineCount, 32);
 }
 
 TEST(FunctionNamesBlock, NotAssignedIsWrittenAsMinusOneAndReadBackAsNotAssigned) {
     DaliFunctionTable table;
-    LoadDefaultFunctions(table, 1031);
+    loadDefaultFunctions(table, 1031);
     table[2].keyKind = KeyKind::NotAssigned;
-    const QString block = BuildFunctionNamesText(table);
+    const QString block = buildFunctionNamesText(table);
     EXPECT_EQ(block.section(u';', 2, 2), QStringLiteral("-1"));
     EXPECT_TRUE(block.endsWith(QStringLiteral(";END")));
-    const auto names = SplitFunctionNames(FunctionNamesBeforeEnd(block + QStringLiteral("\xFF\xFF")));
-    EXPECT_TRUE(IsUnassignedName(names[2]));
+    const auto names = splitFunctionNames(functionNamesBeforeEnd(block + QStringLiteral("\xFF\xFF")));
+    EXPECT_TRUE(isUnassignedName(names[2]));
     EXPECT_EQ(names[7], QStringLiteral("SZENEN 0-15 Alle"));
-    EXPECT_EQ(FunctionNamesBeforeEnd(QStringLiteral("abc;EN")), QString());
+    EXPECT_EQ(functionNamesBeforeEnd(QStringLiteral("abc;EN")), QString());
 }
 
 TEST(AddressByte, DecodesAndEncodesEveryAddressing) {
@@ -124,22 +124,22 @@ TEST(AddressByte, DecodesAndEncodesEveryAddressing) {
         {0x8B, {Addressing::Group, 5}},  {0x19, {Addressing::Single, 12}},
     };
     for (const auto& [byte, address] : decoded) {
-        EXPECT_EQ(DecodeAddressByte(byte), address) << int(byte);
+        EXPECT_EQ(decodeAddressByte(byte), address) << int(byte);
     }
-    EXPECT_EQ(EncodeAddressByte(Addressing::All, -1, 0), 0xFE);
-    EXPECT_EQ(EncodeAddressByte(Addressing::All, -1, 1), 0xFF);
-    EXPECT_EQ(EncodeAddressByte(Addressing::Single, 12, 0), 0x18);
-    EXPECT_EQ(EncodeAddressByte(Addressing::Single, 12, 1), 0x19);
-    EXPECT_EQ(EncodeAddressByte(Addressing::Group, 5, 0), 0x8A);
-    EXPECT_EQ(EncodeAddressByte(Addressing::Group, 15, 1), 0x9F);
+    EXPECT_EQ(encodeAddressByte(Addressing::All, -1, 0), 0xFE);
+    EXPECT_EQ(encodeAddressByte(Addressing::All, -1, 1), 0xFF);
+    EXPECT_EQ(encodeAddressByte(Addressing::Single, 12, 0), 0x18);
+    EXPECT_EQ(encodeAddressByte(Addressing::Single, 12, 1), 0x19);
+    EXPECT_EQ(encodeAddressByte(Addressing::Group, 5, 0), 0x8A);
+    EXPECT_EQ(encodeAddressByte(Addressing::Group, 15, 1), 0x9F);
 }
 
 TEST(DefaultFunctions, OnlyLanguage1031IsGerman) {
     DaliFunctionTable table;
-    LoadDefaultFunctions(table, 1031);
+    loadDefaultFunctions(table, 1031);
     EXPECT_EQ(table[0].name, QStringLiteral("EIN/AUS 1-Tast-Bedienung Alle"));
     for (int id : {2057, 0, 3079}) {
-        LoadDefaultFunctions(table, id);
+        loadDefaultFunctions(table, id);
         EXPECT_EQ(table[0].name, QStringLiteral("ON/OFF 1-Button-Operation all")) << id;
     }
     const std::vector<int> kinds{0, 1, 0, 1, 0, 0, 0, 0};
@@ -156,7 +156,7 @@ TEST(NameCheck, RefusesSeparatorsAndCharactersOutsideOneByte) {
         {QStringLiteral("ÿ"), NameProblem::None},
     };
     for (const auto& [name, problem] : cases) {
-        EXPECT_EQ(CheckName(name), problem) << name.toStdString();
+        EXPECT_EQ(checkName(name), problem) << name.toStdString();
     }
 }
 

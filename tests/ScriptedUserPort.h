@@ -37,8 +37,8 @@ public:
     int foundKey = -1;
     // The functions window: what the user does in it; by default it opens and closes.
     std::function<bool(FunctionsWindowModel&)> functionsWindow = [](FunctionsWindowModel& window) {
-        window.Open();
-        return window.CloseCommand() == FunctionsWindowModel::CloseResult::Ok;
+        window.open();
+        return window.closeCommand() == FunctionsWindowModel::CloseResult::Ok;
     };
     std::deque<std::optional<QString>> files;  // planned file dialog answers; none left: cancel
 

@@ -22,7 +22,7 @@ public:
         handle = kit.openAll();
         kit.setReadTimeout(handle, 1000);
         kit.setWriteTimeout(handle, 1000);
-        link.SetI2cMode(handle, 1);
+        link.setI2cMode(handle, 1);
         sim().clearLog();
         clock.clearWaits();
     }
@@ -52,7 +52,7 @@ public:
 };
 
 // A report of `size` bytes that starts with `head`, the rest zero.
-inline std::vector<std::uint8_t> ReportOf(std::vector<std::uint8_t> head, std::size_t size = 8) {
+inline std::vector<std::uint8_t> reportOf(std::vector<std::uint8_t> head, std::size_t size = 8) {
     head.resize(size, 0);
     return head;
 }

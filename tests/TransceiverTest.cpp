@@ -10,7 +10,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Learn(GatewayState& state, std::initializer_list<int> channelNumbers) {
+void learn(GatewayState& state, std::initializer_list<int> channelNumbers) {
     for (int n : channelNumbers) {
         state.channels[static_cast<std::size_t>(n - 1)].learned = true;
         state.channels[static_cast<std::size_t>(n - 1)].transmitterId =
@@ -29,11 +29,11 @@ class ChannelBitmap : public ::testing::TestWithParam<BitmapCase> {};
 TEST_P(ChannelBitmap, ListsEveryOccupiedChannelAtItsIndex) {
     SimulatedGatewayFixture f;
     for (int n : GetParam().learned) {
-        Learn(f.state(), {n});
+        learn(f.state(), {n});
     }
     std::array<int, 32> channels{};
     int count = 0;
-    ASSERT_EQ(f.transceiver.ReadChannelBitmap(f.handle, channels, count), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.readChannelBitmap(f.handle, channels, count), I2cResult::Success);
     EXPECT_EQ(count, static_cast<int>(GetParam().listed.size()));
     for (int n : GetParam().listed) {
         EXPECT_EQ(channels[static_cast<std::size_t>(n - 1)], n);
@@ -52,11 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChannelBitmapRead, StopsAtTheFirstFailedRegisterKeepingWhatWasFound) {
     SimulatedGatewayFixture f;
-    Learn(f.state(), {2, 12});
+    learn(f.state(), {2, 12});
     f.sim().faults().nackTransaction = 4;  // select and read per register: the read of 0x21
     std::array<int, 32> channels{};
     int count = 0;
-    EXPECT_EQ(f.transceiver.ReadChannelBitmap(f.handle, channels, count), I2cResult::UnexpectedCount);
+    EXPECT_EQ(f.transceiver.readChannelBitmap(f.handle, channels, count), I2cResult::UnexpectedCount);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(channels[1], 2);
     EXPECT_EQ(channels[11], 0);
@@ -65,24 +65,24 @@ TEST(ChannelBitmapRead, StopsAtTheFirstFailedRegisterKeepingWhatWasFound) {
 TEST(RegisterAccess, RequestReportsAreByteExact) {
     SimulatedGatewayFixture f;
     std::uint8_t value = 0;
-    f.transceiver.WriteTransceiverRegister(f.handle, 0, 3);
-    f.transceiver.ReadTransceiverRegister(f.handle, 1, value);
+    f.transceiver.writeTransceiverRegister(f.handle, 0, 3);
+    f.transceiver.readTransceiverRegister(f.handle, 1, value);
     EXPECT_EQ(f.sentReports(),
-              (std::vector<Bytes>{ReportOf({0x02, 0xC3, 0xC4, 0x00, 0x03}),
-                                  ReportOf({0x02, 0xC2, 0xC4, 0x01}), ReportOf({0x03, 0x01, 0xC5})}));
+              (std::vector<Bytes>{reportOf({0x02, 0xC3, 0xC4, 0x00, 0x03}),
+                                  reportOf({0x02, 0xC2, 0xC4, 0x01}), reportOf({0x03, 0x01, 0xC5})}));
 }
 
 TEST(RegisterAccess, OneByteAccessesUse64ByteReportsOnTheIoWarrior56) {
     SimulatedGatewayFixture f(0x1503);
     std::uint8_t mode = 0;
-    ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, 0, 3), I2cResult::Success);
-    ASSERT_EQ(f.transceiver.ReadTransceiverRegister(f.handle, 0, mode), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, 0, 3), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.readTransceiverRegister(f.handle, 0, mode), I2cResult::Success);
     EXPECT_EQ(mode, 3);
-    EXPECT_EQ(f.link.ProbeI2cAddress(f.handle, 0xC4), 1);
+    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0xC4), 1);
     EXPECT_EQ(f.sentReports(),
-              (std::vector<Bytes>{ReportOf({0x02, 0xC3, 0xC4, 0x00, 0x03}, 64),
-                                  ReportOf({0x02, 0xC2, 0xC4, 0x00}, 64), ReportOf({0x03, 0x01, 0xC5}, 64),
-                                  ReportOf({0x03, 0x01, 0xC5}, 64)}));
+              (std::vector<Bytes>{reportOf({0x02, 0xC3, 0xC4, 0x00, 0x03}, 64),
+                                  reportOf({0x02, 0xC2, 0xC4, 0x00}, 64), reportOf({0x03, 0x01, 0xC5}, 64),
+                                  reportOf({0x03, 0x01, 0xC5}, 64)}));
 }
 
 struct StatusCase {
@@ -108,15 +108,15 @@ TEST(RegisterAccess, AnswerStatusMustBeTheCountOfBytesWritten) {
         int result = 0;
         if (op == "select") {
             kit.answer({0x02, c.answerStatus}, c.complete);
-            result = transceiver.SelectTransceiverRegister(IowHandle(1), 4);
+            result = transceiver.selectTransceiverRegister(IowHandle(1), 4);
         } else if (op == "write") {
             kit.answer({0x02, c.answerStatus}, c.complete);
-            result = transceiver.WriteTransceiverRegister(IowHandle(1), 4, 9);
+            result = transceiver.writeTransceiverRegister(IowHandle(1), 4, 9);
         } else {
             kit.answer({0x02, 0x02});
             kit.answer({0x03, c.answerStatus, 0x5A}, c.complete);
             std::uint8_t value = 0;
-            result = transceiver.ReadTransceiverRegister(IowHandle(1), 4, value);
+            result = transceiver.readTransceiverRegister(IowHandle(1), 4, value);
             EXPECT_EQ(value, result == 1 ? 0x5A : 0) << op;
         }
         EXPECT_EQ(result, c.result) << op << " status " << int(c.answerStatus) << " complete " << c.complete;
@@ -135,16 +135,16 @@ TEST(RegisterAccess, AFailedSelectFailsTheRead) {
         SimulatedGatewayFixture f;
         f.state().channels[0].customByte1 = 0x53;
         f.state().channels[0].customByte2 = 0xF0;
-        ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, Transceiver::ChannelRegister, 0), 1);
+        ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, Transceiver::ChannelRegister, 0), 1);
         std::uint8_t value = 0;
-        ASSERT_EQ(f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::CustomByte1Register, value),
+        ASSERT_EQ(f.transceiver.readTransceiverRegister(f.handle, Transceiver::CustomByte1Register, value),
                   1);
         f.sim().faults().*fault = 1;
         value = 0x77;
-        EXPECT_NE(f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::CustomByte2Register, value), 1)
+        EXPECT_NE(f.transceiver.readTransceiverRegister(f.handle, Transceiver::CustomByte2Register, value), 1)
             << what;
         EXPECT_EQ(value, 0x77) << what;
-        ASSERT_EQ(f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::CustomByte2Register, value), 1)
+        ASSERT_EQ(f.transceiver.readTransceiverRegister(f.handle, Transceiver::CustomByte2Register, value), 1)
             << what;
         EXPECT_EQ(value, 0xF0) << what;
     }
@@ -158,31 +158,31 @@ TEST(RegisterAccess, ReadGivesMinusTwoWhenTheRequestIsShort) {
     kit.failWrites();
     kit.answer({0x02, 0x02});
     std::uint8_t value = 0;
-    EXPECT_EQ(transceiver.ReadTransceiverRegister(IowHandle(1), 1, value), I2cResult::RequestShort);
+    EXPECT_EQ(transceiver.readTransceiverRegister(IowHandle(1), 1, value), I2cResult::RequestShort);
 }
 
 TEST(KeyBytes, KeyCodesArePackedLowNibbleFirst) {
     SimulatedGatewayFixture f;
-    const PackedKeys packed = PackKeyCodes({3, 5, 0, 15});
+    const PackedKeys packed = packKeyCodes({3, 5, 0, 15});
     EXPECT_EQ(packed, (PackedKeys{0x53, 0xF0}));
-    ASSERT_EQ(f.transceiver.WriteKeyBytes(f.handle, 4, packed), I2cResult::Success);
-    EXPECT_EQ(f.sentReports(), (std::vector<Bytes>{ReportOf({0x02, 0xC3, 0xC4, 0x02, 0x04}),
-                                                   ReportOf({0x02, 0xC3, 0xC4, 0x04, 0x53}),
-                                                   ReportOf({0x02, 0xC3, 0xC4, 0x05, 0xF0})}));
+    ASSERT_EQ(f.transceiver.writeKeyBytes(f.handle, 4, packed), I2cResult::Success);
+    EXPECT_EQ(f.sentReports(), (std::vector<Bytes>{reportOf({0x02, 0xC3, 0xC4, 0x02, 0x04}),
+                                                   reportOf({0x02, 0xC3, 0xC4, 0x04, 0x53}),
+                                                   reportOf({0x02, 0xC3, 0xC4, 0x05, 0xF0})}));
     EXPECT_EQ(f.state().channels[4].customByte1, 0x53);
     EXPECT_EQ(f.state().channels[4].customByte2, 0xF0);
 
     f.clock.clearWaits();
-    const Transceiver::KeyBytesRead read = f.transceiver.ReadKeyBytes(f.handle, 4);
+    const Transceiver::KeyBytesRead read = f.transceiver.readKeyBytes(f.handle, 4);
     EXPECT_EQ(read.failedStep, Transceiver::KeyReadStep::None);
-    EXPECT_EQ(UnpackKeyBytes(read.packed), (KeyCodes{3, 5, 0, 15}));
+    EXPECT_EQ(unpackKeyBytes(read.packed), (KeyCodes{3, 5, 0, 15}));
     EXPECT_EQ(f.clock.waits(), (std::vector<int>{10, 10}));
 }
 
 TEST(KeyBytes, AFailedChannelSelectLeavesTheKeyRegistersAlone) {
     SimulatedGatewayFixture f;
     f.sim().faults().nackTransaction = 1;
-    EXPECT_EQ(f.transceiver.WriteKeyBytes(f.handle, 4, {0x53, 0xF0}), 0);
+    EXPECT_EQ(f.transceiver.writeKeyBytes(f.handle, 4, {0x53, 0xF0}), 0);
     EXPECT_EQ(f.sentReports().size(), 1u);
     EXPECT_EQ(f.state().channels[4].customByte1, 0);
 }
@@ -196,7 +196,7 @@ TEST(KeyBytes, ReadTellsWhichStepFailed) {
     for (const auto& [failing, step] : cases) {
         SimulatedGatewayFixture f;
         f.sim().faults().nackTransaction = failing;
-        EXPECT_EQ(f.transceiver.ReadKeyBytes(f.handle, 0).failedStep, step) << failing;
+        EXPECT_EQ(f.transceiver.readKeyBytes(f.handle, 0).failedStep, step) << failing;
     }
 }
 
@@ -208,84 +208,84 @@ TEST(StatusOutcome, OnlyTheTwoTopBitsCount) {
         {0x00, TransceiverOutcome::Waiting},
     };
     for (const auto& [status, outcome] : cases) {
-        EXPECT_EQ(OutcomeOfStatus(status), outcome) << int(status);
+        EXPECT_EQ(outcomeOfStatus(status), outcome) << int(status);
     }
 }
 
 TEST(Modes, ModeChangeWaitsOnlyAfterSuccess) {
     SimulatedGatewayFixture f;
-    EXPECT_EQ(f.transceiver.WriteModeAndWait(f.handle, 3), I2cResult::Success);
-    EXPECT_EQ(f.transceiver.WriteModeAndWait(f.handle, 0), I2cResult::Success);
+    EXPECT_EQ(f.transceiver.writeModeAndWait(f.handle, 3), I2cResult::Success);
+    EXPECT_EQ(f.transceiver.writeModeAndWait(f.handle, 0), I2cResult::Success);
     EXPECT_EQ(f.gateway().transceiver().mode(), 0);
     f.sim().faults().missingDevices.insert(0xC4);
-    EXPECT_NE(f.transceiver.WriteModeAndWait(f.handle, 2), I2cResult::Success);
+    EXPECT_NE(f.transceiver.writeModeAndWait(f.handle, 2), I2cResult::Success);
     EXPECT_EQ(f.clock.waits(), (std::vector<int>{100, 1000}));
 }
 
-std::uint8_t Status(SimulatedGatewayFixture& f) {
+std::uint8_t status(SimulatedGatewayFixture& f) {
     std::uint8_t status = 0;
-    EXPECT_EQ(f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::StatusRegister, status), 1);
+    EXPECT_EQ(f.transceiver.readTransceiverRegister(f.handle, Transceiver::StatusRegister, status), 1);
     return status;
 }
 
 TEST(Radio, LearningStoresANewTransmitterAndRefusesAKnownOne) {
     SimulatedGatewayFixture f;
-    Learn(f.state(), {1});
-    ASSERT_EQ(f.transceiver.StartLearning(f.handle, 2), I2cResult::Success);
-    EXPECT_EQ(OutcomeOfStatus(Status(f)), TransceiverOutcome::Waiting);
+    learn(f.state(), {1});
+    ASSERT_EQ(f.transceiver.startLearning(f.handle, 2), I2cResult::Success);
+    EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Waiting);
     f.kit.pressKey(0xBEEF, 0);
-    EXPECT_EQ(OutcomeOfStatus(Status(f)), TransceiverOutcome::Success);
+    EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Success);
     EXPECT_TRUE(f.state().channels[2].learned);
     EXPECT_EQ(f.state().channels[2].transmitterId, 0xBEEFu);
 
-    ASSERT_EQ(f.transceiver.StartLearning(f.handle, 3), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.startLearning(f.handle, 3), I2cResult::Success);
     f.kit.pressKey(0x1001, 1);  // learned in channel 1 already
-    EXPECT_EQ(OutcomeOfStatus(Status(f)), TransceiverOutcome::Rejected);
+    EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Rejected);
     EXPECT_FALSE(f.state().channels[3].learned);
 }
 
 TEST(Radio, SearchingReportsChannelAndKeyOfALearnedTransmitter) {
     SimulatedGatewayFixture f;
-    Learn(f.state(), {5});
-    ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, 0, Transceiver::Receive), 1);
+    learn(f.state(), {5});
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, 0, Transceiver::Receive), 1);
     f.kit.pressKey(0x1005, 2);
-    EXPECT_EQ(OutcomeOfStatus(Status(f)), TransceiverOutcome::Success);
+    EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Success);
     std::uint8_t channel = 0, key = 0;
-    f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::ChannelRegister, channel);
-    f.transceiver.ReadTransceiverRegister(f.handle, Transceiver::KeyNumberRegister, key);
+    f.transceiver.readTransceiverRegister(f.handle, Transceiver::ChannelRegister, channel);
+    f.transceiver.readTransceiverRegister(f.handle, Transceiver::KeyNumberRegister, key);
     EXPECT_EQ(channel, 4);
     EXPECT_EQ(key, 2);
 
-    ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, 0, Transceiver::Receive), 1);
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, 0, Transceiver::Receive), 1);
     f.kit.pressKey(0xFFFF, 0);
-    EXPECT_EQ(OutcomeOfStatus(Status(f)), TransceiverOutcome::Rejected);
+    EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Rejected);
 }
 
 TEST(Radio, KeyPressesInTheRestingModeAreNotReported) {
     SimulatedGatewayFixture f;
-    Learn(f.state(), {5});
-    ASSERT_EQ(f.transceiver.WriteTransceiverRegister(f.handle, 0, Transceiver::Resting), 1);
+    learn(f.state(), {5});
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, 0, Transceiver::Resting), 1);
     f.kit.pressKey(0x1005, 0);
-    EXPECT_EQ(Status(f), 0);
+    EXPECT_EQ(status(f), 0);
 }
 
 TEST(Erase, ErasingAChannelFreesItAndStopsAtAFailedWrite) {
     SimulatedGatewayFixture f;
-    Learn(f.state(), {7, 8});
+    learn(f.state(), {7, 8});
     f.state().channels[6].customByte1 = 0x42;
-    ASSERT_EQ(f.transceiver.EraseChannel(f.handle, 6), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.eraseChannel(f.handle, 6), I2cResult::Success);
     EXPECT_EQ(f.state().channels[6], TransceiverChannel{});
 
     f.sim().faults().nackTransaction = 2;  // the channel index
-    EXPECT_NE(f.transceiver.EraseChannel(f.handle, 7), I2cResult::Success);
+    EXPECT_NE(f.transceiver.eraseChannel(f.handle, 7), I2cResult::Success);
     EXPECT_TRUE(f.state().channels[7].learned);
     EXPECT_EQ(f.sentReports().size(), 3u + 2u);
 }
 
 TEST(Erase, EraseAllClearsEveryChannelTenMsApart) {
     SimulatedGatewayFixture f;
-    Learn(f.state(), {1, 16, 32});
-    ASSERT_EQ(f.transceiver.EraseAllChannels(f.handle), I2cResult::Success);
+    learn(f.state(), {1, 16, 32});
+    ASSERT_EQ(f.transceiver.eraseAllChannels(f.handle), I2cResult::Success);
     for (const TransceiverChannel& channel : f.state().channels) {
         EXPECT_FALSE(channel.learned);
     }
@@ -294,17 +294,17 @@ TEST(Erase, EraseAllClearsEveryChannelTenMsApart) {
 
 TEST(Erase, EraseAllFailsWhenAnEraseCommandIsNotAcknowledged) {
     SimulatedGatewayFixture f;
-    Learn(f.state(), {1, 2, 3});
+    learn(f.state(), {1, 2, 3});
     f.sim().faults().nackTransaction = 6;  // channel 2's mode 6
-    EXPECT_NE(f.transceiver.EraseAllChannels(f.handle), I2cResult::Success);
+    EXPECT_NE(f.transceiver.eraseAllChannels(f.handle), I2cResult::Success);
     EXPECT_TRUE(f.state().channels[1].learned);
 }
 
 TEST(Erase, EraseAllStopsWhenAChannelCannotBeSelected) {
     SimulatedGatewayFixture f;
-    Learn(f.state(), {1, 2, 3});
+    learn(f.state(), {1, 2, 3});
     f.sim().faults().nackTransaction = 5;  // channel 1: mode 1, index, mode 6; channel 2: mode 1, index
-    EXPECT_NE(f.transceiver.EraseAllChannels(f.handle), I2cResult::Success);
+    EXPECT_NE(f.transceiver.eraseAllChannels(f.handle), I2cResult::Success);
     EXPECT_FALSE(f.state().channels[0].learned);
     EXPECT_TRUE(f.state().channels[1].learned);
     EXPECT_TRUE(f.state().channels[2].learned);

@@ -9,17 +9,17 @@ namespace {
 constexpr std::uint32_t NewTransmitter = 0xBEEF01;
 
 // Channels 1, 2, 4, 5 and 7 learned (their ids are 0xA000 + number), a named block.
-GatewayState Learned(std::initializer_list<int> channels) {
-    GatewayState state = ConfiguredGateway();
+GatewayState learned(std::initializer_list<int> channels) {
+    GatewayState state = configuredGateway();
     for (int channel : channels) {
-        LearnChannel(state, channel, 0x53, 0xF0);
+        learnChannel(state, channel, 0x53, 0xF0);
     }
-    PutText(state, 0, QStringLiteral("1;Eins;;;;\\2;Zwei;;;;\\3;;;;;\\4;Vier;;;;\\5;Fünf;a;b;c;d\\END"));
+    putText(state, 0, QStringLiteral("1;Eins;;;;\\2;Zwei;;;;\\3;;;;;\\4;Vier;;;;\\5;Fünf;a;b;c;d\\END"));
     return state;
 }
 
 struct Online : CoreFixture {
-    explicit Online(std::initializer_list<int> channels) : CoreFixture(Learned(channels)) {
+    explicit Online(std::initializer_list<int> channels) : CoreFixture(learned(channels)) {
         connect();
         user.messages.clear();
         user.events.clear();
@@ -39,7 +39,7 @@ TEST(AddTransmitter, LearnsIntoTheFirstFreeChannelNamesItAndSelectsItsRow) {
     Online f({1, 2, 4});
     f.pressAt(3, NewTransmitter, 0);
     f.user.names = {QStringLiteral("Garage")};
-    f.commands.AddTransmitter();
+    f.commands.addTransmitter();
     EXPECT_TRUE(f.gateway().channels[2].learned);
     EXPECT_EQ(f.gateway().channels[2].transmitterId, NewTransmitter);
     EXPECT_EQ(f.gateway().channels[2].customByte1, 0);
@@ -61,7 +61,7 @@ TEST(AddTransmitter, AnOccupancyCheckThatFailsNeverLearnsOverALearnedChannel) {
     f.user.names = {QStringLiteral("Neu")};
     // mode 3, the command's occupancy check (4 x 2); then the dialog's check selects 0x20.
     f.sim().faults().nackTransaction = 1 + 8 + 1;
-    f.commands.AddTransmitter();
+    f.commands.addTransmitter();
     EXPECT_EQ(f.gateway().channels[0].transmitterId, 0xA001u);
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{108}}));
     EXPECT_EQ(f.mode(), 2);
@@ -71,20 +71,20 @@ TEST(AddTransmitter, WithAllChannelsFreeTakesChannelOne) {
     Online f({});
     f.pressAt(0, NewTransmitter, 1);
     f.user.names = {QStringLiteral("Erster")};
-    f.commands.AddTransmitter();
+    f.commands.addTransmitter();
     EXPECT_TRUE(f.gateway().channels[0].learned);
     EXPECT_EQ(f.session.channels[0].channelNumber, 1);
 }
 
 TEST(AddTransmitter, AllChannelsOccupiedTellsSoWithoutTheLearnDialog) {
-    GatewayState state = ConfiguredGateway();
+    GatewayState state = configuredGateway();
     for (int channel = 1; channel <= 32; ++channel) {
-        LearnChannel(state, channel);
+        learnChannel(state, channel);
     }
     CoreFixture f(state);
     f.connect();
     f.user.messages.clear();
-    TransmitterCommands(f.session).AddTransmitter();
+    TransmitterCommands(f.session).addTransmitter();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{181}}));
     EXPECT_FALSE(f.user.events.contains(QStringLiteral("learnDialog")));
 }
@@ -93,18 +93,18 @@ TEST(AddTransmitter, AKnownTransmitterIsToldAndChangesNothing) {
     Online f({1, 2});
     const ChannelTable before = f.session.channels;
     f.pressAt(2, 0xA001, 0);  // the transmitter of channel 1
-    f.commands.AddTransmitter();
+    f.commands.addTransmitter();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{104}}));
     EXPECT_EQ(f.user.messages[0].icon, UserMessage::Icon::Error);
     EXPECT_FALSE(f.gateway().channels[2].learned);
-    EXPECT_EQ(CountUnsavedChanges(f.session.channels, before), 0);
+    EXPECT_EQ(countUnsavedChanges(f.session.channels, before), 0);
     EXPECT_TRUE(f.user.nameDialogs.empty());
 }
 
 TEST(AddTransmitter, LeavingTheNameDialogWithoutOkStillOccupiesTheChannel) {
     Online f({1});
     f.pressAt(0, NewTransmitter, 0);
-    f.commands.AddTransmitter();  // no name planned: the dialog ends without OK
+    f.commands.addTransmitter();  // no name planned: the dialog ends without OK
     EXPECT_TRUE(f.gateway().channels[1].learned);
     EXPECT_EQ(f.session.channels[1].channelNumber, 2);
     EXPECT_EQ(f.session.channels[1].transmitterName, QString());
@@ -112,7 +112,7 @@ TEST(AddTransmitter, LeavingTheNameDialogWithoutOkStillOccupiesTheChannel) {
 
 TEST(AddTransmitter, TimeOutAfterAHundredTicksLeavesTheModuleInModeTwo) {
     Online f({1});
-    f.commands.AddTransmitter();
+    f.commands.addTransmitter();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{132}}));
     EXPECT_FALSE(f.gateway().channels[1].learned);
     EXPECT_EQ(f.mode(), 2);
@@ -120,7 +120,7 @@ TEST(AddTransmitter, TimeOutAfterAHundredTicksLeavesTheModuleInModeTwo) {
 
 TEST(AddTransmitter, OfflineTellsThatThereIsNoConnectionAndStartsNoTransaction) {
     CoreFixture f;
-    TransmitterCommands(f.session).AddTransmitter();
+    TransmitterCommands(f.session).addTransmitter();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{108}}));
     EXPECT_TRUE(f.sim().log().empty());
 }
@@ -128,7 +128,7 @@ TEST(AddTransmitter, OfflineTellsThatThereIsNoConnectionAndStartsNoTransaction) 
 TEST(SearchTransmitter, KeyCOfChannelFiveSelectsItsRowAndTheKey) {
     Online f({1, 2, 4, 5});
     f.pressAt(4, 0xA005, 2);
-    f.commands.SearchTransmitter();
+    f.commands.searchTransmitter();
     EXPECT_EQ(f.user.foundChannel, 4);
     EXPECT_EQ(f.user.foundKey, 2);
     EXPECT_EQ(f.user.events.filter(QStringLiteral("selectRow")), QStringList{"selectRow 3"});
@@ -140,7 +140,7 @@ TEST(SearchTransmitter, KeyCOfChannelFiveSelectsItsRowAndTheKey) {
 TEST(SearchTransmitter, AnUnknownTransmitterIsTold) {
     Online f({1});
     f.pressAt(1, 0x123456, 0);
-    f.commands.SearchTransmitter();
+    f.commands.searchTransmitter();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{172}}));
     EXPECT_EQ(f.user.foundChannel, -1);
 }
@@ -148,7 +148,7 @@ TEST(SearchTransmitter, AnUnknownTransmitterIsTold) {
 TEST(SearchTransmitter, CancelClosesSilentlyAndSetsModeTwo) {
     Online f({1});
     f.user.cancelAtTick = 5;
-    f.commands.SearchTransmitter();
+    f.commands.searchTransmitter();
     EXPECT_TRUE(f.user.messages.empty());
     EXPECT_EQ(f.user.foundChannel, -1);
     EXPECT_EQ(f.mode(), 2);
@@ -156,9 +156,9 @@ TEST(SearchTransmitter, CancelClosesSilentlyAndSetsModeTwo) {
 
 TEST(RemoveTransmitter, ErasesTheChannelZeroesItsKeyBytesAndDropsTheRow) {
     Online f({1, 2, 7});
-    f.session.SelectRow(2);
+    f.session.selectRow(2);
     ASSERT_EQ(f.session.currentChannel, 6);
-    f.commands.RemoveTransmitter();
+    f.commands.removeTransmitter();
     EXPECT_EQ(f.gateway().channels[6], TransceiverChannel{});
     EXPECT_EQ(f.session.channels[6].channelNumber, -1);
     EXPECT_TRUE(f.user.events.contains(QStringLiteral("rows 01 02")));
@@ -167,9 +167,9 @@ TEST(RemoveTransmitter, ErasesTheChannelZeroesItsKeyBytesAndDropsTheRow) {
 
 TEST(RemoveTransmitter, AnEraseFailureIsToldAndChangesNothing) {
     Online f({1, 7});
-    f.session.SelectRow(1);
+    f.session.selectRow(1);
     f.sim().faults().nackTransaction = 3;  // mode 3, then mode 1, then the channel index
-    f.commands.RemoveTransmitter();
+    f.commands.removeTransmitter();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{130}}));
     EXPECT_TRUE(f.gateway().channels[6].learned);
     EXPECT_EQ(f.session.channels[6].channelNumber, 7);
@@ -177,13 +177,13 @@ TEST(RemoveTransmitter, AnEraseFailureIsToldAndChangesNothing) {
 
 TEST(RenameTransmitter, OkSetsRowAndRecordCancelChangesNothing) {
     Online f({1, 2});
-    f.session.SelectRow(1);
+    f.session.selectRow(1);
     f.user.names = {QStringLiteral(" Neu "), std::nullopt};
-    f.commands.RenameTransmitter();
+    f.commands.renameTransmitter();
     EXPECT_EQ(f.user.nameDialogs.back(), (std::pair<QString, bool>{"Zwei", true}));
     EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral(" Neu "));
     EXPECT_EQ(f.session.listRows[1].transmitterName, QStringLiteral(" Neu "));
-    f.commands.RenameTransmitter();
+    f.commands.renameTransmitter();
     EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral(" Neu "));
     EXPECT_EQ(f.mode(), 2);
 }

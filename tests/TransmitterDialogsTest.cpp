@@ -20,9 +20,9 @@ class TransmitterDialogsTest : public QObject {
 private:
     struct Setup {
         Setup() : texts(TK570_LANGUAGE_DIR) {
-            GatewayState state = ConfiguredGateway();
+            GatewayState state = configuredGateway();
             for (int channel : {1, 2, 5}) {
-                LearnChannel(state, channel);
+                learnChannel(state, channel);
             }
             kit.addInterface(0x1501, "00001A2B", state);
             window = std::make_unique<MainWindow>(kit, clock, texts, log, Language::GermanId);

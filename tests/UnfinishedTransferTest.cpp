@@ -12,11 +12,11 @@
 
 namespace {
 
-GatewayState NamedGateway() {
-    GatewayState state = ConfiguredGateway();
-    LearnChannel(state, 1, 0x10, 0x00);
-    LearnChannel(state, 3, 0x44, 0x66);
-    PutText(state, 0x0000, QStringLiteral("1;Flur;Auf;Ab;;\\2;;;;;\\3;Bad;;;;\\END"));
+GatewayState namedGateway() {
+    GatewayState state = configuredGateway();
+    learnChannel(state, 1, 0x10, 0x00);
+    learnChannel(state, 3, 0x44, 0x66);
+    putText(state, 0x0000, QStringLiteral("1;Flur;Auf;Ab;;\\2;;;;;\\3;Bad;;;;\\END"));
     return state;
 }
 
@@ -34,20 +34,20 @@ struct Program {
 };
 
 struct UnfinishedTransfer : ::testing::Test {
-    UnfinishedTransfer() { kit.addInterface(0x1501, "00001A2B", NamedGateway()); }
+    UnfinishedTransfer() { kit.addInterface(0x1501, "00001A2B", namedGateway()); }
     GatewayState& gateway() { return kit.simInterface(0).gateway()->state(); }
 
     // Renames channel 1 and gives channel 3 new key codes, then pulls the interface before the
     // transfer's request report `position`.
     void transferCutAt(int position) {
         Program first(kit, clock, folder.path());
-        ConnectionFlow(first.session).ConnectGateway();
+        ConnectionFlow(first.session).connectGateway();
         first.session.channels[0].transmitterName = QStringLiteral("Flur im Erdgeschoss");
         first.session.channels[2].keyCodes = {2, 3, 0, 0};
-        intended = BuildChannelNamesText(first.session.channels);
+        intended = buildChannelNamesText(first.session.channels);
         first.faulting.atRequest(position, [this] { kit.unplug(0); });
-        ConfigurationWriter(first.session).TransferConfigurationCommand();
-        ConnectionFlow(first.session).OnDeviceChange();
+        ConfigurationWriter(first.session).transferConfigurationCommand();
+        ConnectionFlow(first.session).onDeviceChange();
         EXPECT_EQ(first.user.endedWith, 1);
         kit.plug(0);
     }
@@ -60,13 +60,13 @@ struct UnfinishedTransfer : ::testing::Test {
 
 TEST_F(UnfinishedTransfer, TheNextConnectCompletesItWhenTheUserSaysYes) {
     transferCutAt(2 + 6 * 3);  // mode 3, a few pieces in
-    ASSERT_NE(TextAt(gateway(), 0, static_cast<int>(intended.size())), intended);
+    ASSERT_NE(textAt(gateway(), 0, static_cast<int>(intended.size())), intended);
 
     Program next(kit, clock, folder.path());
     next.user.answers = {UserAnswer::Yes};
-    ConnectionFlow(next.session).ConnectGateway();
+    ConnectionFlow(next.session).connectGateway();
     EXPECT_EQ(next.user.messageTextIds().front(), (std::vector<int>{UnfinishedTransferText}));
-    EXPECT_EQ(TextAt(gateway(), 0, static_cast<int>(intended.size())), intended);
+    EXPECT_EQ(textAt(gateway(), 0, static_cast<int>(intended.size())), intended);
     EXPECT_EQ(gateway().channels[2].customByte1, 0x32);
     EXPECT_EQ(next.session.channels[0].transmitterName, QStringLiteral("Flur im Erdgeschoss"));
     EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
@@ -78,13 +78,13 @@ TEST_F(UnfinishedTransfer, NoDiscardsItAndCancelAsksAgainNextTime) {
 
     Program later(kit, clock, folder.path());
     later.user.answers = {UserAnswer::Cancel};
-    ConnectionFlow(later.session).ConnectGateway();
+    ConnectionFlow(later.session).connectGateway();
     EXPECT_EQ(gateway(), cut);
-    ConnectionFlow(later.session).DisconnectGateway();
+    ConnectionFlow(later.session).disconnectGateway();
 
     Program again(kit, clock, folder.path());
     again.user.answers = {UserAnswer::No};
-    ConnectionFlow(again.session).ConnectGateway();
+    ConnectionFlow(again.session).connectGateway();
     EXPECT_EQ(again.user.messageTextIds().front(), (std::vector<int>{UnfinishedTransferText}));
     EXPECT_EQ(gateway(), cut);
     EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
@@ -94,17 +94,17 @@ TEST_F(UnfinishedTransfer, AFactoryResetLeavesNothingToComplete) {
     transferCutAt(2 + 6 * 3);
     Program next(kit, clock, folder.path());
     next.user.answers = {UserAnswer::Cancel};
-    ConnectionFlow(next.session).ConnectGateway();
-    FactoryResetFlow(next.session).FactoryReset();
+    ConnectionFlow(next.session).connectGateway();
+    FactoryResetFlow(next.session).factoryReset();
     EXPECT_EQ(next.user.messageTextIds().back(), (std::vector<int>{194}));
     EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
 }
 
 TEST_F(UnfinishedTransfer, ACompletedTransferLeavesNothingToComplete) {
     Program first(kit, clock, folder.path());
-    ConnectionFlow(first.session).ConnectGateway();
+    ConnectionFlow(first.session).connectGateway();
     first.session.channels[0].transmitterName = QStringLiteral("Diele");
-    ConfigurationWriter(first.session).TransferConfigurationCommand();
+    ConfigurationWriter(first.session).transferConfigurationCommand();
     EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 // Expected file bytes, written out independently of the program's own encoder.
-inline QByteArray Utf16LeBytes(const QString& text) {
+inline QByteArray utf16LeBytes(const QString& text) {
     QByteArray bytes;
     for (QChar c : text) {
         bytes.append(static_cast<char>(c.unicode() & 0xFF));

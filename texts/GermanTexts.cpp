@@ -3,7 +3,7 @@
 #include <QHash>
 
 // The program's own texts: German, the language every lookup falls back to.
-const QHash<int, QString>& GermanTexts() {
+const QHash<int, QString>& germanTexts() {
     static const QHash<int, QString> texts = {
         {104, QStringLiteral(u"Dieser Sender ist bereits bekannt")},
         {105, QStringLiteral(u"Es ist ein Fehler aufgetreten.")},

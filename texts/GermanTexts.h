@@ -4,4 +4,4 @@
 #include <QString>
 
 // The German texts the program carries, by number.
-const QHash<int, QString>& GermanTexts();
+const QHash<int, QString>& germanTexts();

@@ -42,12 +42,12 @@ void LogFile::writeEntry(const QString& title, const QString& text) {
     const QString line = QString::asprintf("%02d.%02d.%04d %02d:%02d:%02d", date.day(), date.month(),
                                            date.year(), time.hour(), time.minute(), time.second()) +
                          QStringLiteral("\t\t") + title + QStringLiteral("\t\t") + text + QChar(u'\n');
-    const QByteArray bytes = ToUtf16Le(line);
+    const QByteArray bytes = toUtf16Le(line);
     ::lseek(descriptor_, 0, SEEK_END);
     const ssize_t written = ::write(descriptor_, bytes.constData(), static_cast<size_t>(bytes.size()));
     (void)written;  // a failed write is not retried and has no message of its own
 }
 
-QString SettingsFolderUnder(const QString& documentsFolder) {
+QString settingsFolderUnder(const QString& documentsFolder) {
     return documentsFolder + QStringLiteral("/TARVEN/TK570 Konfigurator");
 }

@@ -34,4 +34,4 @@ private:
 };
 
 // The settings folder: the user's documents folder followed by "TARVEN/TK570 Konfigurator".
-QString SettingsFolderUnder(const QString& documentsFolder);
+QString settingsFolderUnder(const QString& documentsFolder);

@@ -52,5 +52,5 @@ QString TextCatalog::lookup(int number, const QString& languageFileName) const {
             }
         }
     }
-    return GermanTexts().value(number, QStringLiteral("???"));
+    return germanTexts().value(number, QStringLiteral("???"));
 }

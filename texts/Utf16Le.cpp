@@ -1,6 +1,6 @@
 #include "texts/Utf16Le.h"
 
-QByteArray ToUtf16Le(const QString& text) {
+QByteArray toUtf16Le(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
     for (QChar unit : text) {

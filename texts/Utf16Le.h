@@ -5,4 +5,4 @@
 
 // The text's UTF-16 code units as little-endian bytes, without a byte-order mark: the encoding
 // of the log file and of function files.
-QByteArray ToUtf16Le(const QString& text);
+QByteArray toUtf16Le(const QString& text);

@@ -12,7 +12,7 @@ std::optional<int> LearnSession::open() {
     ticks_ = 0;
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
+    if (s_.transceiver.readChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
         s_.message({108}, 109, Icon::Error);
         return std::nullopt;  // the dialog waits for Cancel
     }
@@ -24,7 +24,7 @@ std::optional<int> LearnSession::open() {
             break;
         }
     }
-    timerRunning_ = s_.transceiver.StartLearning(s_.activeHandle, chosenChannel_) == I2cResult::Success;
+    timerRunning_ = s_.transceiver.startLearning(s_.activeHandle, chosenChannel_) == I2cResult::Success;
     if (!timerRunning_) {
         s_.message({108}, 109, Icon::Error);  // the module never started learning
     }
@@ -35,17 +35,17 @@ std::optional<int> LearnSession::tick() {
     std::optional<int> result;
     if (ticks_ >= MaxTicks) {
         timerRunning_ = false;
-        s_.transceiver.WriteTransceiverRegister(s_.activeHandle, Transceiver::ModeRegister,
+        s_.transceiver.writeTransceiverRegister(s_.activeHandle, Transceiver::ModeRegister,
                                                 Transceiver::Resting);
         s_.message({132}, 113, Icon::Error);
         result = Cancelled;
     }
     std::uint8_t status = 0;
-    if (s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::StatusRegister, status) !=
+    if (s_.transceiver.readTransceiverRegister(s_.activeHandle, Transceiver::StatusRegister, status) !=
         I2cResult::Success) {
         status = 0;
     }
-    switch (OutcomeOfStatus(status)) {
+    switch (outcomeOfStatus(status)) {
         case TransceiverOutcome::Rejected:
             timerRunning_ = false;
             learnedChannel_ = 0;

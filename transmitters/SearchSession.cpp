@@ -22,13 +22,13 @@ std::optional<int> SearchSession::tick() {
         result = NotFound;
     }
     std::uint8_t status = 0;
-    if (s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::StatusRegister, status) !=
+    if (s_.transceiver.readTransceiverRegister(s_.activeHandle, Transceiver::StatusRegister, status) !=
         I2cResult::Success) {
         timerRunning_ = false;
         s_.message({107}, 109, Icon::Error);  // the search ended without finding: say why
         return NotFound;
     }
-    switch (OutcomeOfStatus(status)) {
+    switch (outcomeOfStatus(status)) {
         case TransceiverOutcome::Rejected:
             timerRunning_ = false;
             result = Unknown;
@@ -38,9 +38,9 @@ std::optional<int> SearchSession::tick() {
             std::uint8_t channel = 0;
             std::uint8_t key = 0;
             // A channel or key that was not read would select another transmitter's row.
-            if (s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::ChannelRegister,
+            if (s_.transceiver.readTransceiverRegister(s_.activeHandle, Transceiver::ChannelRegister,
                                                        channel) != I2cResult::Success ||
-                s_.transceiver.ReadTransceiverRegister(s_.activeHandle, Transceiver::KeyNumberRegister,
+                s_.transceiver.readTransceiverRegister(s_.activeHandle, Transceiver::KeyNumberRegister,
                                                        key) != I2cResult::Success) {
                 s_.message({107}, 109, Icon::Error);
                 result = NotFound;

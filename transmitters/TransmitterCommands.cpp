@@ -9,22 +9,22 @@ using Icon = UserMessage::Icon;
 
 void TransmitterCommands::clearKeyBytes(int channelIndex) {
     const IowHandle h = s_.activeHandle;
-    s_.transceiver.WriteTransceiverRegister(h, Transceiver::ChannelRegister,
+    s_.transceiver.writeTransceiverRegister(h, Transceiver::ChannelRegister,
                                             static_cast<std::uint8_t>(channelIndex));
-    s_.transceiver.WriteTransceiverRegister(h, Transceiver::CustomByte1Register, 0);
-    s_.transceiver.WriteTransceiverRegister(h, Transceiver::CustomByte2Register, 0);
+    s_.transceiver.writeTransceiverRegister(h, Transceiver::CustomByte1Register, 0);
+    s_.transceiver.writeTransceiverRegister(h, Transceiver::CustomByte2Register, 0);
 }
 
-void TransmitterCommands::AddTransmitter() {
+void TransmitterCommands::addTransmitter() {
     // Offered offline too, from the list's pop-up: without an interface no transaction starts.
     if (!s_.activeHandle) {
         s_.message({108}, 109, Icon::Error);
         return;
     }
-    s_.SetTransceiverMode(Transceiver::Receive);
+    s_.setTransceiverMode(Transceiver::Receive);
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (s_.transceiver.ReadChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
+    if (s_.transceiver.readChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
         s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Auslesen der Kanäle nicht möglich"));
         s_.message({107}, 109, Icon::Error);
     } else if (count >= Transceiver::ChannelCount) {
@@ -36,23 +36,23 @@ void TransmitterCommands::AddTransmitter() {
             const int channel = learn.learnedChannel();
             const QString name = s_.user.askTransmitterName(QString(), false).value_or(QString());
             clearKeyBytes(channel);
-            ClearChannelRecord(s_.channels, channel);
+            clearChannelRecord(s_.channels, channel);
             ChannelRecord& record = s_.channels[static_cast<std::size_t>(channel)];
             record.channelNumber = channel + 1;
             record.transmitterName = name;
-            s_.RefreshChannelList(true);
+            s_.refreshChannelList(true);
             // Learning takes the first free channel, so every channel before it has a row.
-            s_.SelectRow(channel);
+            s_.selectRow(channel);
         } else if (result == LearnSession::AlreadyKnown) {
             s_.message({104}, 113, Icon::Error);
         }
     }
-    s_.SetTransceiverMode(Transceiver::Resting);
+    s_.setTransceiverMode(Transceiver::Resting);
 }
 
-void TransmitterCommands::SearchTransmitter() {
+void TransmitterCommands::searchTransmitter() {
     SearchSession search(s_);
-    s_.SetTransceiverMode(Transceiver::Receive);
+    s_.setTransceiverMode(Transceiver::Receive);
     const int result = s_.user.runSearchDialog(search);
     if (result == SearchSession::Found) {
         const int channel = search.foundChannel();
@@ -63,49 +63,49 @@ void TransmitterCommands::SearchTransmitter() {
                 break;
             }
         }
-        s_.SelectRow(row);
+        s_.selectRow(row);
         s_.currentChannel = channel;
         s_.user.showFoundKey(channel, search.foundKey());
     } else if (result == SearchSession::Unknown) {
         s_.message({172}, 113, Icon::Error);
     }
-    s_.SetTransceiverMode(Transceiver::Resting);
+    s_.setTransceiverMode(Transceiver::Resting);
 }
 
-void TransmitterCommands::RenameTransmitter() {
+void TransmitterCommands::renameTransmitter() {
     const int row = s_.selectedRow;
     if (row < 0 || row >= static_cast<int>(s_.listRows.size())) {
         return;
     }
-    s_.SetTransceiverMode(Transceiver::Receive);
+    s_.setTransceiverMode(Transceiver::Receive);
     const std::optional<QString> name =
         s_.user.askTransmitterName(s_.listRows[static_cast<std::size_t>(row)].transmitterName, true);
     if (name) {
         s_.listRows[static_cast<std::size_t>(row)].transmitterName = *name;
         s_.user.showChannelRows(s_.listRows);
-        s_.SelectRow(row);
+        s_.selectRow(row);
         if (s_.currentChannel >= 0 && s_.currentChannel < Transceiver::ChannelCount) {
             s_.channels[static_cast<std::size_t>(s_.currentChannel)].transmitterName = *name;
         }
     }
-    s_.SetTransceiverMode(Transceiver::Resting);
+    s_.setTransceiverMode(Transceiver::Resting);
 }
 
-void TransmitterCommands::RemoveTransmitter() {
+void TransmitterCommands::removeTransmitter() {
     const int channel = s_.currentChannel;
     if (channel < 0 || channel >= Transceiver::ChannelCount) {
         return;
     }
-    s_.SetTransceiverMode(Transceiver::Receive);
+    s_.setTransceiverMode(Transceiver::Receive);
     if (s_.user.confirmRemoval()) {
-        if (s_.transceiver.EraseChannel(s_.activeHandle, channel) != I2cResult::Success) {
+        if (s_.transceiver.eraseChannel(s_.activeHandle, channel) != I2cResult::Success) {
             s_.message({130}, 109, Icon::Error);
         } else {
             clearKeyBytes(channel);
-            ClearChannelRecord(s_.channels, channel);
-            s_.RefreshChannelList(true);
-            s_.ClearKeyPanel();
+            clearChannelRecord(s_.channels, channel);
+            s_.refreshChannelList(true);
+            s_.clearKeyPanel();
         }
     }
-    s_.SetTransceiverMode(Transceiver::Resting);
+    s_.setTransceiverMode(Transceiver::Resting);
 }

@@ -7,10 +7,10 @@ class TransmitterCommands {
 public:
     explicit TransmitterCommands(GatewaySession& session) : s_(session) {}
 
-    void AddTransmitter();
-    void SearchTransmitter();
-    void RenameTransmitter();
-    void RemoveTransmitter();
+    void addTransmitter();
+    void searchTransmitter();
+    void renameTransmitter();
+    void removeTransmitter();
 
 private:
     // Zeroes the channel's key bytes in the module (results not judged).

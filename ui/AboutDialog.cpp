@@ -10,7 +10,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("100"));
     setWindowTitle(QStringLiteral("Info"));
     auto* banner = new QLabel;
-    banner->setPixmap(PicturePixmap(QStringLiteral("banner"), QSize(270, 73)));
+    banner->setPixmap(picturePixmap(QStringLiteral("banner"), QSize(270, 73)));
     auto* name = new QLabel(QStringLiteral("TK570 Konfigurator, Version 1.0"));
     name->setAlignment(Qt::AlignCenter);
     auto* link = new QLabel(QStringLiteral("<a href=\"https://tarven.example/\">tarven.example</a>"));

@@ -92,7 +92,7 @@ QAction* CommandSet::makeAction(Command command, int number, const QString& text
     auto* action = new QAction(text, parent);
     action->setObjectName(QString::number(number));
     if (*Commands[command].picture) {
-        action->setIcon(Picture(QString::fromLatin1(Commands[command].picture)));
+        action->setIcon(picture(QString::fromLatin1(Commands[command].picture)));
     }
     connect(action, &QAction::triggered, this, [this, command] { run_(command); });
     return action;

@@ -20,9 +20,9 @@ DaliFunctionEditor::DaliFunctionEditor(const TextCatalog& texts, const QString& 
     scenes_->setObjectName(QStringLiteral("1055"));
     for (int mode = 0; mode < 7; ++mode) {
         modes_->insertPictureItem(mode, mode <= 1 ? QStringLiteral("two-key") : QStringLiteral("one-key"),
-                                  DaliModeName(mode, german_));
+                                  daliModeName(mode, german_));
     }
-    const DaliEditorState state = DaliEditorStateOf(function.valueByte, function.addressByte);
+    const DaliEditorState state = daliEditorStateOf(function.valueByte, function.addressByte);
     modes_->setCurrentIndex(state.modeItem);
     scenes_->setEnabled(false);
     if (state.sceneEnabled) {
@@ -30,7 +30,7 @@ DaliFunctionEditor::DaliFunctionEditor(const TextCatalog& texts, const QString& 
         scenes_->setCurrentIndex(state.sceneItem);
         scenes_->setEnabled(true);
     }
-    addressing_->set(DecodeAddressByte(function.addressByte));
+    addressing_->set(decodeAddressByte(function.addressByte));
     connect(modes_, &QComboBox::currentIndexChanged, this, &DaliFunctionEditor::modeChosen);
 
     auto* modeLabel = new QLabel(text(165));
@@ -52,7 +52,7 @@ DaliFunctionEditor::DaliFunctionEditor(const TextCatalog& texts, const QString& 
 void DaliFunctionEditor::fillScenes(int mode) {
     const QSignalBlocker blocker(scenes_);
     scenes_->clear();
-    scenes_->addItems(SceneItems(mode, german_));
+    scenes_->addItems(sceneItems(mode, german_));
     scenes_->setCurrentIndex(0);
 }
 
@@ -65,7 +65,7 @@ void DaliFunctionEditor::modeChosen(int mode) {
 }
 
 DaliFunction DaliFunctionEditor::collect() const {
-    return DaliFunctionFromEditor(QString(), modes_->currentIndex(), scenes_->currentIndex(),
+    return daliFunctionFromEditor(QString(), modes_->currentIndex(), scenes_->currentIndex(),
                                   addressing_->addressing(), addressing_->deviceItem(),
                                   addressing_->groupItem());
 }

@@ -19,11 +19,11 @@ FixedLevelEditor::FixedLevelEditor(const TextCatalog& texts, const QString& lang
     percent_->setObjectName(QStringLiteral("1064"));
     percent_->setAlignment(Qt::AlignCenter);
     connect(slider_, &QSlider::valueChanged, this,
-            [this](int position) { percent_->setText(LevelPercentText(position)); });
+            [this](int position) { percent_->setText(levelPercentText(position)); });
     slider_->setValue(function.valueByte);
-    percent_->setText(LevelPercentText(slider_->value()));
+    percent_->setText(levelPercentText(slider_->value()));
     // The editor takes the address byte as a fixed dimming value has it: selector bit clear.
-    addressing_->set(DecodeAddressByte(static_cast<std::uint8_t>(function.addressByte & 0xFE)));
+    addressing_->set(decodeAddressByte(static_cast<std::uint8_t>(function.addressByte & 0xFE)));
 
     auto* box = new QGroupBox(text(171));
     box->setObjectName(QStringLiteral("1070"));
@@ -47,6 +47,6 @@ QString FixedLevelEditor::percentText() const {
 }
 
 DaliFunction FixedLevelEditor::collect() const {
-    return FixedLevelFromEditor(QString(), slider_->value(), addressing_->addressing(),
+    return fixedLevelFromEditor(QString(), slider_->value(), addressing_->addressing(),
                                 addressing_->deviceItem(), addressing_->groupItem());
 }

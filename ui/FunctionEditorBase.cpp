@@ -54,7 +54,7 @@ void FunctionEditorBase::finishLayout(QGridLayout* middle, const QString& accept
 }
 
 void FunctionEditorBase::accept() {
-    if (const int problem = CheckDialogName(name_->text()); problem != 0) {
+    if (const int problem = checkDialogName(name_->text()); problem != 0) {
         showError(problem, 109);
         return;
     }

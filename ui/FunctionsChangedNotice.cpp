@@ -14,7 +14,7 @@ FunctionsChangedNotice::FunctionsChangedNotice(const TextCatalog& texts, const Q
     setObjectName(QStringLiteral("195"));
     setWindowTitle(texts.lookup(141, languageFile));
     auto* picture = new QLabel;
-    picture->setPixmap(PicturePixmap(QStringLiteral("warning-large"), QSize(64, 59)));
+    picture->setPixmap(picturePixmap(QStringLiteral("warning-large"), QSize(64, 59)));
     auto* label = new QLabel(texts.lookup(191, languageFile));
     label->setObjectName(QStringLiteral("1068"));
     label->setWordWrap(true);

@@ -65,11 +65,11 @@ void FunctionsWindow::buildMenusAndToolbar(QVBoxLayout* layout) {
     };
     const Item exportItem{
         32824, 32812, 32851, "Exportieren in Datei", "Export into file", "Ctrl+O", "export-file", [this] {
-            model_.ExportFunctionFile();
+            model_.exportFunctionFile();
         }};
     const Item importItem{
         32823, 32811, 32850, "Importieren aus Datei", "Import from file", "Ctrl+L", "import-file", [this] {
-            model_.ImportFunctionFile();
+            model_.importFunctionFile();
         }};
     const Item writeItem{32821,
                          32809,
@@ -78,13 +78,13 @@ void FunctionsWindow::buildMenusAndToolbar(QVBoxLayout* layout) {
                          "Write to TK570",
                          "Ctrl+J",
                          "write-configuration",
-                         [this] { model_.WriteCommand(); }};
+                         [this] { model_.writeCommand(); }};
     const Item readItem{
         32820, 32810, 32849, "Auslesen vom TK570", "Read from TK570", "Ctrl+H", "read-configuration", [this] {
-            model_.ReadCommand();
+            model_.readCommand();
         }};
     auto makeAction = [this](const Item& item, int number, QObject* parent, bool withShortcut) {
-        auto* action = new QAction(Picture(QString::fromLatin1(item.picture)),
+        auto* action = new QAction(picture(QString::fromLatin1(item.picture)),
                                    QString::fromUtf8(german_ ? item.german : item.english), parent);
         action->setObjectName(QString::number(number));
         if (withShortcut) {
@@ -108,7 +108,7 @@ void FunctionsWindow::buildMenusAndToolbar(QVBoxLayout* layout) {
                                                      : QStringLiteral("Factory defaults"));
     defaults->setObjectName(QStringLiteral("32909"));
     connect(defaults, &QAction::triggered, this,
-            [this] { runCommand([this] { model_.FactoryDefaultsCommand(); }); });
+            [this] { runCommand([this] { model_.factoryDefaultsCommand(); }); });
     layout->setMenuBar(bar);
 
     auto* toolbar = new QToolBar(this);
@@ -129,7 +129,7 @@ void FunctionsWindow::buildMenusAndToolbar(QVBoxLayout* layout) {
 }
 
 bool FunctionsWindow::run() {
-    model_.Open();
+    model_.open();
     showRows();
     return exec() == QDialog::Accepted;
 }
@@ -161,11 +161,11 @@ void FunctionsWindow::showRowMenu(const QPoint& position) {
     menu->setObjectName(german_ ? QStringLiteral("158") : QStringLiteral("167"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* dali =
-        menu->addAction(Picture(QStringLiteral("dali-function")),
+        menu->addAction(picture(QStringLiteral("dali-function")),
                         german_ ? QStringLiteral("DALI-Funktion") : QStringLiteral("DALI function"));
     dali->setObjectName(QStringLiteral("32827"));
     QAction* level =
-        menu->addAction(Picture(QStringLiteral("fixed-level")),
+        menu->addAction(picture(QStringLiteral("fixed-level")),
                         german_ ? QStringLiteral("Fester Dimmwert") : QStringLiteral("Fixed dimming value"));
     level->setObjectName(QStringLiteral("32829"));
     connect(dali, &QAction::triggered, this, [this, row] { editRow(row, true); });
@@ -185,7 +185,7 @@ void FunctionsWindow::editRow(int row, bool asDaliFunction) {
         editor = std::make_unique<FixedLevelEditor>(texts_, languageFile_, entry, this);
     }
     if (editor->exec() == QDialog::Accepted) {
-        model_.ApplyEdit(row, editor->result());
+        model_.applyEdit(row, editor->result());
         showRows();
     }
 }
@@ -194,7 +194,7 @@ void FunctionsWindow::tryClose() {
     if (model_.busy()) {
         return;
     }
-    switch (model_.CloseCommand()) {
+    switch (model_.closeCommand()) {
         case FunctionsWindowModel::CloseResult::Ok:
             closing_ = true;
             accept();

@@ -15,7 +15,7 @@ InterfaceChooser::InterfaceChooser(const QStringList& interfaceTexts, const QStr
     setObjectName(QStringLiteral("113"));
     setWindowTitle(title);
     auto* picture = new QLabel;
-    picture->setPixmap(PicturePixmap(QStringLiteral("interface"), QSize(64, 59)));
+    picture->setPixmap(picturePixmap(QStringLiteral("interface"), QSize(64, 59)));
     auto* label = new QLabel(prompt);
     label->setObjectName(QStringLiteral("1068"));
     list_->setObjectName(QStringLiteral("1003"));

@@ -23,7 +23,7 @@ KeyPanel::KeyPanel(GatewaySession& session, QWidget* parent) : QObject(parent), 
         combos_[i]->setObjectName(QString::number(1003 + k));
         marks_[i] = new QLabel(parent);
         marks_[i]->setObjectName(QString::number(1083 + k));
-        marks_[i]->setPixmap(PicturePixmap(QStringLiteral("warning"), QSize(16, 16)));
+        marks_[i]->setPixmap(picturePixmap(QStringLiteral("warning"), QSize(16, 16)));
         marks_[i]->hide();
         names_[i]->installEventFilter(this);
         combos_[i]->installEventFilter(this);
@@ -85,7 +85,7 @@ void KeyPanel::showChannel(int index) {
         names_[k]->setText(record->keyNames[k]);
     }
     filling_ = false;
-    view_ = ShowKeysOfChannel(*record, s_.functions);
+    view_ = showKeysOfChannel(*record, s_.functions);
     apply(view_);
 }
 
@@ -106,8 +106,8 @@ void KeyPanel::comboChosen(int key, int item) {
     }
     const int pair = key / 2;
     if (key % 2 == 0) {
-        FirstKeyChosen(*record, pair, item, s_.functions, view_);
-    } else if (!SecondKeyChosen(*record, pair, item, s_.functions, view_)) {
+        firstKeyChosen(*record, pair, item, s_.functions, view_);
+    } else if (!secondKeyChosen(*record, pair, item, s_.functions, view_)) {
         s_.message({177}, 113, UserMessage::Icon::Information);
     }
     apply(view_);
@@ -116,7 +116,7 @@ void KeyPanel::comboChosen(int key, int item) {
 void KeyPanel::nameChanged(int key, const QString& text) {
     names_[static_cast<std::size_t>(key)]->setColours(Qt::white, Qt::black);
     ChannelRecord* record = filling_ ? nullptr : currentRecord();
-    if (record && IsStorableName(text) && record->keyNames[static_cast<std::size_t>(key)] != text) {
+    if (record && isStorableName(text) && record->keyNames[static_cast<std::size_t>(key)] != text) {
         record->keyNames[static_cast<std::size_t>(key)] = text;
     }
 }

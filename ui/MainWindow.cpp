@@ -55,7 +55,7 @@ MainWindow::MainWindow(IowKit& kit, Clock& clock, const TextCatalog& texts, LogF
       programEnd_([](int status) { QCoreApplication::exit(status); }) {
     setObjectName(QStringLiteral("102"));
     setWindowTitle(QStringLiteral("TK570 Konfigurator"));
-    setWindowIcon(Picture(QStringLiteral("program")));
+    setWindowIcon(picture(QStringLiteral("program")));
     session_.setLanguage(languageId);
     buildCentralArea();
     buildStatusLine();
@@ -105,7 +105,7 @@ void MainWindow::buildCentralArea() {
     cleanButton_->setObjectName(QStringLiteral("1089"));
     cleanButton_->hide();  // a service function: nothing in the program shows it
     connect(cleanButton_, &QPushButton::clicked, this,
-            [this] { FactoryResetFlow(session_).CleanFunctionNames(); });
+            [this] { FactoryResetFlow(session_).cleanFunctionNames(); });
     central_->installEventFilter(this);
 }
 
@@ -154,19 +154,19 @@ void MainWindow::run(CommandSet::Command command) {
     busy_ = true;
     switch (command) {
         case CommandSet::Connect:
-            ConnectionFlow(session_).ConnectGateway();
+            ConnectionFlow(session_).connectGateway();
             break;
         case CommandSet::Disconnect:
-            ConnectionFlow(session_).DisconnectGateway();
+            ConnectionFlow(session_).disconnectGateway();
             break;
         case CommandSet::WriteConfiguration:
-            ConfigurationWriter(session_).TransferConfigurationCommand();
+            ConfigurationWriter(session_).transferConfigurationCommand();
             break;
         case CommandSet::ReadConfiguration:
-            ConfigurationReader(session_).ReadConfigurationCommand();
+            ConfigurationReader(session_).readConfigurationCommand();
             break;
         case CommandSet::FactorySettings:
-            FactoryResetFlow(session_).FactoryReset();
+            FactoryResetFlow(session_).factoryReset();
             break;
         case CommandSet::SelectGerman:
             selectLanguage(Language::GermanId);
@@ -180,19 +180,19 @@ void MainWindow::run(CommandSet::Command command) {
             break;
         }
         case CommandSet::DaliFunctions:
-            FunctionsCommand(session_, settingsFolder_).ShowFunctionsWindow();
+            FunctionsCommand(session_, settingsFolder_).showFunctionsWindow();
             break;
         case CommandSet::AddTransmitter:
-            TransmitterCommands(session_).AddTransmitter();
+            TransmitterCommands(session_).addTransmitter();
             break;
         case CommandSet::SearchTransmitter:
-            TransmitterCommands(session_).SearchTransmitter();
+            TransmitterCommands(session_).searchTransmitter();
             break;
         case CommandSet::RenameTransmitter:
-            TransmitterCommands(session_).RenameTransmitter();
+            TransmitterCommands(session_).renameTransmitter();
             break;
         case CommandSet::RemoveTransmitter:
-            TransmitterCommands(session_).RemoveTransmitter();
+            TransmitterCommands(session_).removeTransmitter();
             break;
         case CommandSet::Exit:
             busy_ = false;
@@ -219,7 +219,7 @@ void MainWindow::deviceChanged() {
         return;
     }
     busy_ = true;
-    ConnectionFlow(session_).OnDeviceChange();
+    ConnectionFlow(session_).onDeviceChange();
     InputDropper::processPendingEvents();
     busy_ = false;
 }
@@ -266,7 +266,7 @@ void MainWindow::showListMenu(const QPoint& position) {
         list_->setCurrentItem(item);
         menu = commands_->rowMenu(session_.language.isGerman(), this);
     } else {
-        session_.ClearKeyPanel();
+        session_.clearKeyPanel();
         menu = commands_->emptySpaceMenu(session_.language.isGerman(), this);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -294,7 +294,7 @@ void MainWindow::updateConnectionButtons() {
 
 void MainWindow::showConnectionState(bool online) {
     statusPicture_->setPixmap(
-        PicturePixmap(online ? QStringLiteral("online") : QStringLiteral("offline"), QSize(16, 16)));
+        picturePixmap(online ? QStringLiteral("online") : QStringLiteral("offline"), QSize(16, 16)));
     statusState_->setText(session_.text(online ? 160 : 161));
 }
 
@@ -422,7 +422,7 @@ void MainWindow::showChannelRows(const std::vector<ChannelRow>& rows) {
         for (const ChannelRow& row : rows) {
             auto* item = new QTreeWidgetItem(list_);
             if (row.marked) {
-                item->setIcon(0, Picture(QStringLiteral("warning")));
+                item->setIcon(0, picture(QStringLiteral("warning")));
             }
             item->setText(1, QStringLiteral("%1").arg(row.channelNumber, 2, 10, QChar(u'0')));
             item->setText(2, row.transmitterName);
@@ -605,7 +605,7 @@ void MainWindow::endProgram(int status) {
 // Events ----------------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (busy_ || !ConnectionFlow(session_).ConfirmLeave()) {
+    if (busy_ || !ConnectionFlow(session_).confirmLeave()) {
         event->ignore();
         return;
     }
@@ -625,7 +625,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         keyPanel_->resetAutoOpen();
         if (watched == list_->viewport() &&
             !list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            session_.ClearKeyPanel();
+            session_.clearKeyPanel();
         }
     } else if (watched == central_ && event->type() == QEvent::Resize) {
         layoutCentralArea();

@@ -29,7 +29,7 @@ void NameEdit::setColours(const QColor& background, const QColor& text) {
 
 void NameEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
-    if (typed.size() == 1 && (refused_.contains(typed) || !IsStorableNameCharacter(typed[0])) &&
+    if (typed.size() == 1 && (refused_.contains(typed) || !isStorableNameCharacter(typed[0])) &&
         typed[0].isPrint()) {
         return;  // dropped without a sound
     }
@@ -48,7 +48,7 @@ void NameEdit::clean() {
     const QString current = text();
     QString kept;
     for (QChar character : current) {
-        if (IsStorableNameCharacter(character) && !refused_.contains(character)) {
+        if (isStorableNameCharacter(character) && !refused_.contains(character)) {
             kept += character;
         }
     }

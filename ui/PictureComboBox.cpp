@@ -7,7 +7,7 @@ PictureComboBox::PictureComboBox(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
-void PictureComboBox::insertPictureItem(int index, const QString& picture, const QString& text) {
-    insertItem(index, Picture(picture), text);
-    setItemData(index, picture, Qt::UserRole);
+void PictureComboBox::insertPictureItem(int index, const QString& pictureName, const QString& text) {
+    insertItem(index, picture(pictureName), text);
+    setItemData(index, pictureName, Qt::UserRole);
 }

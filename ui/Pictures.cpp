@@ -2,12 +2,12 @@
 
 #include <QGuiApplication>
 
-QIcon Picture(const QString& name) {
+QIcon picture(const QString& name) {
     return QIcon(QStringLiteral(":/pictures/%1.svg").arg(name));
 }
 
-QPixmap PicturePixmap(const QString& name, QSize size) {
+QPixmap picturePixmap(const QString& name, QSize size) {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap = Picture(name).pixmap(size, ratio);
+    QPixmap pixmap = picture(name).pixmap(size, ratio);
     return pixmap;
 }

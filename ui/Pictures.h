@@ -6,6 +6,6 @@
 
 // The program's pictures, drawn as SVG and built into the program, so they stay sharp at any
 // scale.
-QIcon Picture(const QString& name);
+QIcon picture(const QString& name);
 // A picture rendered at a size in device-independent pixels, for labels.
-QPixmap PicturePixmap(const QString& name, QSize size);
+QPixmap picturePixmap(const QString& name, QSize size);

@@ -18,7 +18,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("No Title"));
     setModal(false);
     auto* picture = new QLabel;
-    picture->setPixmap(PicturePixmap(QStringLiteral("clock"), QSize(64, 59)));
+    picture->setPixmap(picturePixmap(QStringLiteral("clock"), QSize(64, 59)));
     message_->setObjectName(QStringLiteral("1068"));
     message_->setWordWrap(true);
     message_->setMinimumWidth(220);

@@ -13,7 +13,7 @@ RemoveTransmitterDialog::RemoveTransmitterDialog(const TextCatalog& texts, const
     setObjectName(QStringLiteral("109"));
     setWindowTitle(texts.lookup(144, languageFile));
     auto* picture = new QLabel;
-    picture->setPixmap(PicturePixmap(QStringLiteral("remove"), QSize(48, 48)));
+    picture->setPixmap(picturePixmap(QStringLiteral("remove"), QSize(48, 48)));
     auto* label = new QLabel(texts.lookup(143, languageFile));
     label->setObjectName(QStringLiteral("1068"));
     auto* remove = new QPushButton(texts.lookup(145, languageFile));

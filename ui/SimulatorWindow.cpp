@@ -28,7 +28,7 @@ SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, bool german, QWidget* par
     : QWidget(parent, Qt::Window), kit_(kit), german_(german) {
     setObjectName(QStringLiteral("simulator"));
     setWindowTitle(tr2("TK570 Simulator", "TK570 simulator"));
-    setWindowIcon(Picture(QStringLiteral("transmitter")));
+    setWindowIcon(picture(QStringLiteral("transmitter")));
 
     auto* radio = new QGroupBox(tr2("Handsender", "Hand transmitters"));
     transmitters_ = new QTableWidget(0, 5);
@@ -42,7 +42,7 @@ SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, bool german, QWidget* par
     transmitters_->verticalHeader()->hide();
     transmitters_->setSelectionMode(QAbstractItemView::NoSelection);
     auto* add =
-        new QPushButton(Picture(QStringLiteral("add")), tr2("Neuer Handsender", "New hand transmitter"));
+        new QPushButton(picture(QStringLiteral("add")), tr2("Neuer Handsender", "New hand transmitter"));
     add->setObjectName(QStringLiteral("new-transmitter"));
     connect(add, &QPushButton::clicked, this, &SimulatorWindow::addTransmitter);
     auto* radioLayout = new QVBoxLayout(radio);

@@ -17,7 +17,7 @@ TickingDialog::TickingDialog(const QString& title, const QString& message, const
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
     auto* picture = new QLabel;
-    picture->setPixmap(PicturePixmap(QStringLiteral("transmitter"), QSize(64, 59)));
+    picture->setPixmap(picturePixmap(QStringLiteral("transmitter"), QSize(64, 59)));
     auto* label = new QLabel(message);
     label->setObjectName(QStringLiteral("1068"));
     label->setWordWrap(true);

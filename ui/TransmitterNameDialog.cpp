@@ -22,7 +22,7 @@ TransmitterNameDialog::TransmitterNameDialog(const TextCatalog& texts, const QSt
     setObjectName(QStringLiteral("108"));
     setWindowTitle(texts.lookup(156, languageFile));
     auto* picture = new QLabel;
-    picture->setPixmap(PicturePixmap(QStringLiteral("transmitter"), QSize(64, 59)));
+    picture->setPixmap(picturePixmap(QStringLiteral("transmitter"), QSize(64, 59)));
     auto* prompt = new QLabel(texts.lookup(157, languageFile));
     prompt->setObjectName(QStringLiteral("1068"));
     field_->setObjectName(QStringLiteral("1045"));
@@ -71,7 +71,7 @@ void TransmitterNameDialog::updateCounter() {
 
 void TransmitterNameDialog::apply() {
     const QString text = field_->text();
-    if (const int problem = CheckDialogName(text); problem != 0) {
+    if (const int problem = checkDialogName(text); problem != 0) {
         showError(problem, 109);
         return;
     }

@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
 
     SystemClock clock;
     SimInterface sim(product, argv[3], clock);
-    sim.attachGateway(VmStartGateway());
+    sim.attachGateway(vmStartGateway());
     if (const char* missing = std::getenv("IOW_GADGET_MISSING")) {
         for (const char* p = missing; *p;) {
             char* end = nullptr;

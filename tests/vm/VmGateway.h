@@ -7,7 +7,7 @@
 // The gateway the emulated chips start with in the virtual machine, known to the gadget that
 // plays it and to the scenarios that check what the program reads: the default function names
 // and codes, channels 1 and 3 learned with key codes, their names in the names block.
-inline GatewayState VmStartGateway() {
+inline GatewayState vmStartGateway() {
     GatewayState state;
     const char functions[] =
         "EIN/AUS 1-Tast-Bedienung Alle;EIN/AUS 2-Tast-Bedienung Alle;DIMMEN 1-Tast-Bedienung Alle;"

@@ -71,7 +71,7 @@ struct Program {
     }
     void connect() {
         user.messages.clear();
-        ConnectionFlow(session).ConnectGateway();
+        ConnectionFlow(session).connectGateway();
     }
     bool online() const { return static_cast<bool>(session.activeHandle); }
 
@@ -110,11 +110,11 @@ void mainJob(Program& p) {
     p.session.channels[2].keyCodes = {8, 2, 3, 8};
     const ChannelTable intended = p.session.channels;
     p.user.messages.clear();
-    ConfigurationWriter(p.session).TransferConfigurationCommand();
+    ConfigurationWriter(p.session).transferConfigurationCommand();
     check(p.user.messageTextIds() == std::vector<std::vector<int>>{{124}, {129}},
           "transfer, messages: " + texts(p.user));
 
-    ConnectionFlow(p.session).DisconnectGateway();
+    ConnectionFlow(p.session).disconnectGateway();
     p.connect();
     check(p.online(), "connect again");
     const ChannelTable& t = p.session.channels;
@@ -124,27 +124,27 @@ void mainJob(Program& p) {
 
     {
         FunctionsWindowModel window(p.session, QStringLiteral("/tmp"), {});
-        window.Open();
+        window.open();
         DaliFunction edited = window.table()[5];
         edited.name = QStringLiteral("Hälfte");
         edited.valueByte = 0x80;
-        window.ApplyEdit(5, edited);
+        window.applyEdit(5, edited);
         p.user.messages.clear();
         p.user.answers = {UserAnswer::Yes};
-        window.WriteCommand();
+        window.writeCommand();
         check(p.user.messageTextIds() == std::vector<std::vector<int>>{{124}, {129}},
               "functions-window write, messages: " + texts(p.user));
         FunctionsWindowModel again(p.session, QStringLiteral("/tmp"), {});
-        again.Open();
+        again.open();
         check(again.table()[5].name == QStringLiteral("Hälfte") && again.table()[5].valueByte == 0x80,
               "functions read back");
     }
 
     p.user.messages.clear();
-    FactoryResetFlow(p.session).FactoryReset();
+    FactoryResetFlow(p.session).factoryReset();
     check(p.user.messageTextIds() == std::vector<std::vector<int>>{{195}, {194}},
           "factory reset, messages: " + texts(p.user));
-    ConnectionFlow(p.session).DisconnectGateway();
+    ConnectionFlow(p.session).disconnectGateway();
     p.connect();
     check(p.online() && p.user.messageTextIds() == std::vector<std::vector<int>>{{127}},
           "after the reset no transmitter is learned");
@@ -205,10 +205,10 @@ void unplug(Program& p) {
     std::printf("SCENARIO-READY-FOR-UNPLUG\n");
     std::fflush(stdout);
     p.user.messages.clear();
-    FactoryResetFlow(p.session).FactoryReset();  // long enough for the chip to go
+    FactoryResetFlow(p.session).factoryReset();  // long enough for the chip to go
     check(p.user.messages.size() >= 2 && p.user.messages.back().textIds != std::vector<int>{194},
           "the transfer ended with a message: " + texts(p.user));
-    ConnectionFlow(p.session).OnDeviceChange();
+    ConnectionFlow(p.session).onDeviceChange();
     check(p.user.endedWith == 1, "the lost interface ends the program");
 }
 
