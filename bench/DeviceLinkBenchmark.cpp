@@ -15,15 +15,15 @@ struct Bench {
         kit.addInterface(productId, "00000001", GatewayState{});
         handle = kit.openAll();
         kit.setReadTimeout(handle, 1000);
-        link.setI2cMode(handle, 1);
+        link.setI2cMode(1);
     }
     SimInterface& sim() { return kit.simInterface(0); }
     int write(int address, const ByteText& piece) {
         const auto high = static_cast<std::uint8_t>(address >> 8);
         const auto low = static_cast<std::uint8_t>(address);
-        return link.transferClassOf(handle) == TransferClass::SixtyFourByte
-                   ? eeprom.writeEepromBytesWide(handle, high, low, nullptr, piece)
-                   : eeprom.writeEepromBytes(handle, high, low, nullptr, piece);
+        return link.transferClassOf() == TransferClass::SixtyFourByte
+                   ? eeprom.writeEepromBytesWide(high, low, nullptr, piece)
+                   : eeprom.writeEepromBytes(high, low, nullptr, piece);
     }
     // Writes the text in 32-byte pieces at 32-byte steps, waiting before each piece.
     void writePieces(int address, const ByteText& text, int pauseMs) {
@@ -60,7 +60,7 @@ void measure(benchmark::State& state, std::uint16_t productId, Operation operati
 void readChannelNamesBlock(benchmark::State& state, std::uint16_t productId) {
     measure(state, productId, [](Bench& bench) {
         ByteText text;
-        if (bench.eeprom.readEepromRange(bench.handle, 0x00, nullptr, 6144, text) != 1) {
+        if (bench.eeprom.readEepromRange(0x00, nullptr, 6144, text) != 1) {
             throw std::runtime_error("read failed");
         }
         benchmark::DoNotOptimize(text);

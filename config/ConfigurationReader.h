@@ -6,7 +6,12 @@
 // codes, and the function list with its names and codes.
 class ConfigurationReader {
 public:
-    explicit ConfigurationReader(GatewaySession& session) : s_(session) {}
+    explicit ConfigurationReader(GatewaySession& session)
+        : s_(session),
+          link_(session.link()),
+          model_(session.model()),
+          messages_(session.messages()),
+          user_(session.user()) {}
 
     // 1 when the channel names block was read and applied; 0 when nothing was read; else the
     // result of the failed EEPROM read.
@@ -22,8 +27,12 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    int readChannels(std::array<int, Transceiver::ChannelCount>& occupied);
+    int readChannels(std::array<int, Transceiver::ChannelCount>& occupied, Progress& progress);
 
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
     bool failed_ = false;
 };

@@ -12,39 +12,40 @@ using Buttons = UserMessage::Buttons;
 // The pieces and key bytes are kept in the journal until all of them were written and read
 // back, so that a transfer cut short can be completed at the next connect.
 int ConfigurationWriter::writeConfiguration() {
-    const QString text = buildChannelNamesText(s_.channels);
+    const QString text = buildChannelNamesText(model_.channels);
     std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(0x0000, text);
     const std::size_t pieces = steps.size();
-    for (const ChannelRow& row : s_.listRows) {
-        ChannelRecord& record = s_.channels.at(static_cast<std::size_t>(row.index));
+    for (const ChannelRow& row : model_.listRows) {
+        ChannelRecord& record = model_.channels.at(static_cast<std::size_t>(row.index));
         record.packed = packKeyCodes(record.keyCodes);
         steps.push_back(VerifiedWrite::keyBytesStep(row.index, record.packed));
     }
-    if (s_.link.transferClassOf(s_.activeHandle) == TransferClass::None) {
-        s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
+    if (link_.i2c().transferClassOf() == TransferClass::None) {
+        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
         return I2cResult::NotTransferred;
     }
-    const WriteJournal journal(s_.journalFolder);
+    const WriteJournal journal(s_.journalFolder());
     const QString serial = s_.interfaceSerial();
     journal.begin(serial, steps);
-    s_.user.openProgress({135, 134, s_.text(135), s_.text(134), static_cast<int>(text.size())});
+    Progress& progress = s_.progressWindow(TextId::Writing);
+    progress.begin(static_cast<int>(text.size()));
     int result = I2cResult::Success;
     for (std::size_t i = 0; i < steps.size() && result == I2cResult::Success; ++i) {
         if (i < pieces) {
-            s_.clock.sleepMs(50);
+            link_.clock().sleepMs(50);
         }
         result = VerifiedWrite(s_).step(steps[i], nullptr);
         if (result != I2cResult::Success) {
-            s_.writeLog(QStringLiteral("Fehler"),
-                        i < pieces ? QStringLiteral("Fehler beim Schreiben des EEPROMs")
-                                   : QStringLiteral("PXM31 Custom Bytes nicht geschrieben"));
+            messages_.log(QStringLiteral("Fehler"),
+                          i < pieces ? QStringLiteral("Fehler beim Schreiben des EEPROMs")
+                                     : QStringLiteral("PXM31 Custom Bytes nicht geschrieben"));
         } else if (i < pieces) {
-            s_.user.setProgressPosition(steps[i].target + 32);
+            progress.set(steps[i].target + 32);
         } else {
-            s_.clock.sleepMs(50);
+            link_.clock().sleepMs(50);
         }
     }
-    s_.user.closeProgress();
+    progress.end();
     if (result == I2cResult::Success) {
         journal.finish(serial);
     }
@@ -52,21 +53,22 @@ int ConfigurationWriter::writeConfiguration() {
 }
 
 void ConfigurationWriter::transferConfigurationCommand() {
-    if (s_.message({124}, 125, Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
+    if (messages_.show({TextId::TransferQuestion}, TextId::ContinueCaption, Icon::Question,
+                       Buttons::OkCancel) != UserAnswer::Ok) {
         return;
     }
-    WaitCursor waitCursor(s_.user);
+    WaitCursor waitCursor(user_);
     s_.setTransceiverMode(Transceiver::Receive);
     if (writeConfiguration() == I2cResult::Success) {
-        s_.message({129}, 113, Icon::Information);
-        s_.clock.sleepMs(100);
-        s_.user.hideKeyMarks();
-        clearAllMarks(s_.channels);
+        messages_.show({TextId::DataSaved}, TextId::NoteCaption, Icon::Information);
+        link_.clock().sleepMs(100);
+        user_.hideKeyMarks();
+        clearAllMarks(model_.channels);
         s_.refreshChannelList(false);
-        saveSnapshot(s_.channels, s_.savedChannels);
+        saveSnapshot(model_.channels, model_.savedChannels);
     } else {
         // The changes stay unsaved, so that the same command, run again, completes the write.
-        s_.message({106}, 109, Icon::Information);
+        messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Information);
     }
     s_.setTransceiverMode(Transceiver::Resting);
 }

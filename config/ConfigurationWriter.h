@@ -6,7 +6,12 @@
 // listed channel into the transceiver.
 class ConfigurationWriter {
 public:
-    explicit ConfigurationWriter(GatewaySession& session) : s_(session) {}
+    explicit ConfigurationWriter(GatewaySession& session)
+        : s_(session),
+          link_(session.link()),
+          model_(session.model()),
+          messages_(session.messages()),
+          user_(session.user()) {}
 
     // 1 when every piece and every channel's key bytes were written; else the first failure.
     int writeConfiguration();
@@ -15,4 +20,8 @@ public:
 
 private:
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
 };

@@ -7,22 +7,31 @@
 // of the function names block.
 class FactoryResetFlow {
 public:
-    explicit FactoryResetFlow(GatewaySession& session) : s_(session) {}
+    explicit FactoryResetFlow(GatewaySession& session)
+        : s_(session),
+          link_(session.link()),
+          model_(session.model()),
+          messages_(session.messages()),
+          user_(session.user()) {}
 
     void factoryReset();
     // Writes "0" over all 8192 bytes; 1 when all 256 pieces were written.
-    int clearEeprom(TransferProgress* progress);
+    int clearEeprom(Progress* progress);
     // The default codes into the bridge and, when that worked, their names into the EEPROM.
-    int writeDefaultFunctions(TransferProgress* progress);
+    int writeDefaultFunctions(Progress* progress);
     // 1; -2 request short; -1 answer short (both logged); another failure of the bridge write.
     int writeFunctionCodes(const DaliFunctionTable& table);
     // Writes "0" over the function names block alone.
     void cleanFunctionNames();
 
 private:
-    void advanceProgressAndWait();
+    void advanceProgressAndWait(Progress& progress);
     // Erases every channel; true when the module then reports none learned (else logged).
     bool eraseAllChannels();
 
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
 };

@@ -8,7 +8,12 @@
 // reading of the gateway, disconnecting, leaving the program, and the loss of the interface.
 class ConnectionFlow {
 public:
-    explicit ConnectionFlow(GatewaySession& session) : s_(session) {}
+    explicit ConnectionFlow(GatewaySession& session)
+        : s_(session),
+          link_(session.link()),
+          model_(session.model()),
+          messages_(session.messages()),
+          user_(session.user()) {}
 
     void connectGateway();
     bool openGatewayInterface();
@@ -26,11 +31,14 @@ public:
 
 private:
     // The interface in use is still among the attached ones.
-    bool activeInterfaceAttached();
     void closeAfterFailedConnect();
     // An earlier transfer through this interface that did not finish: complete it, discard it
     // or leave it for the next connect, as the user chooses.
     void offerToCompleteUnfinishedTransfer();
 
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
 };

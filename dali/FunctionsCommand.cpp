@@ -5,18 +5,19 @@
 
 void FunctionsCommand::showFunctionsWindow() {
     s_.setTransceiverMode(Transceiver::Receive);
-    FunctionsWindowModel window(s_, settingsFolder_, usageCounts(s_.channels, s_.listRows));
-    if (s_.user.runFunctionsWindow(window)) {
-        const bool notice = applyFunctionTable(s_.channels, s_.listRows, s_.functions, s_.savedFunctions,
-                                               window.table(), window.defaultsRestored(), s_.text(128));
-        s_.user.showFunctionList(s_.functions);
+    FunctionsWindowModel window(s_, settingsFolder_, usageCounts(model_.channels, model_.listRows));
+    if (user_.runFunctionsWindow(window)) {
+        const bool notice = applyFunctionTable(
+            model_.channels, model_.listRows, model_.functions, model_.savedFunctions, window.table(),
+            window.defaultsRestored(), messages_.text(TextId::FunctionNotAssigned));
+        user_.showFunctionList(model_.functions);
         s_.clearKeyPanel();
-        s_.savedFunctions = s_.functions;
+        model_.savedFunctions = model_.functions;
         if (notice) {
-            s_.user.showFunctionsNotice();
+            user_.showFunctionsNotice();
             s_.refreshChannelList(false);
         }
-        s_.user.enableKeyPanel(false);
+        user_.enableKeyPanel(false);
     }
     s_.setTransceiverMode(Transceiver::Resting);
 }

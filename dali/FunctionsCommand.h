@@ -9,11 +9,20 @@
 class FunctionsCommand {
 public:
     FunctionsCommand(GatewaySession& session, QString settingsFolder)
-        : s_(session), settingsFolder_(std::move(settingsFolder)) {}
+        : s_(session),
+          link_(session.link()),
+          model_(session.model()),
+          messages_(session.messages()),
+          user_(session.user()),
+          settingsFolder_(std::move(settingsFolder)) {}
 
     void showFunctionsWindow();
 
 private:
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
     QString settingsFolder_;
 };

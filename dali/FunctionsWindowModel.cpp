@@ -30,7 +30,13 @@ private:
 
 FunctionsWindowModel::FunctionsWindowModel(GatewaySession& session, QString startFolder,
                                            const std::array<int, 8>& usage)
-    : s_(session), startFolder_(std::move(startFolder)), usage_(usage) {}
+    : s_(session),
+      link_(session.link()),
+      model_(session.model()),
+      messages_(session.messages()),
+      user_(session.user()),
+      startFolder_(std::move(startFolder)),
+      usage_(usage) {}
 
 void FunctionsWindowModel::open() {
     for (DaliFunction& entry : table_) {
@@ -45,7 +51,8 @@ std::vector<FunctionsWindowModel::Row> FunctionsWindowModel::rows() const {
         return rows;
     }
     for (std::size_t i = 0; i < table_.size(); ++i) {
-        const QString name = isUnassignedName(table_[i].name) ? s_.text(128) : table_[i].name;
+        const QString name =
+            isUnassignedName(table_[i].name) ? messages_.text(TextId::FunctionNotAssigned) : table_[i].name;
         rows.push_back({QString::number(i + 1), name, QStringLiteral("%1x").arg(usage_[i])});
     }
     return rows;
@@ -53,26 +60,26 @@ std::vector<FunctionsWindowModel::Row> FunctionsWindowModel::rows() const {
 
 void FunctionsWindowModel::readFunctionTable() {
     BusyScope busy(busy_);
-    s_.user.openProgress({135, 133, s_.text(135), s_.text(133), 32});
+    Progress& progress = s_.progressWindow(TextId::Loading);
+    progress.begin(32);
     BridgeBlock block{};
-    if (s_.bridge.readBridgeBlock(s_.activeHandle, block) != I2cResult::Success) {
+    if (link_.bridge().readBridgeBlock(block) != I2cResult::Success) {
         hasTable_ = false;
-        s_.user.closeProgress();
-        s_.message({107}, 109, Icon::Error);
+        progress.end();
+        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
         return;
     }
     parseBridgeBlock(block, table_);
-    PortProgress progress(s_.user);
     QString text;
     if (s_.readEepromRange(0x1C, &progress, 1024, text) != I2cResult::Success) {
         hasTable_ = false;
-        s_.user.closeProgress();
-        s_.message({107}, 109, Icon::Error);
+        progress.end();
+        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
         return;
     }
     const QString names = functionNamesBeforeEnd(text);
     if (names.isEmpty()) {
-        s_.user.closeProgress();
+        progress.end();
         busy_ = false;
         askForFunctionData();
         return;
@@ -82,34 +89,34 @@ void FunctionsWindowModel::readFunctionTable() {
     clearRows();
     for (std::size_t i = 0; i < table_.size(); ++i) {
         if (isUnassignedName(pieces[i])) {
-            table_[i].name = s_.text(128);
+            table_[i].name = messages_.text(TextId::FunctionNotAssigned);
             table_[i].keyKind = KeyKind::NotAssigned;
         } else {
             table_[i].name = pieces[i];
         }
     }
     fillRows();
-    s_.user.closeProgress();
+    progress.end();
 }
 
 int FunctionsWindowModel::writeFunctionTable() {
     BusyScope busy(busy_);
     std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(0x1C00, buildFunctionNamesText(table_));
     steps.push_back(VerifiedWrite::bridgeStep(buildBridgeBlock(table_)));
-    if (s_.link.transferClassOf(s_.activeHandle) == TransferClass::None) {
+    if (link_.i2c().transferClassOf() == TransferClass::None) {
         return I2cResult::NotTransferred;
     }
     // Kept until done, so that a write cut short can be completed at the next connect.
-    const WriteJournal journal(s_.journalFolder);
+    const WriteJournal journal(s_.journalFolder());
     const QString serial = s_.interfaceSerial();
     journal.begin(serial, steps);
-    s_.user.openProgress({135, 134, s_.text(135), s_.text(134), 100});
-    PortProgress progress(s_.user);
+    Progress& progress = s_.progressWindow(TextId::Writing);
+    progress.begin(100);
     int result = I2cResult::Success;
     for (std::size_t i = 0; i < steps.size() && result == I2cResult::Success; ++i) {
         result = VerifiedWrite(s_).step(steps[i], &progress);
     }
-    s_.user.closeProgress();
+    progress.end();
     if (result == I2cResult::Success) {
         journal.finish(serial);
         modified_ = false;
@@ -119,13 +126,14 @@ int FunctionsWindowModel::writeFunctionTable() {
 }
 
 void FunctionsWindowModel::askForFunctionData() {
-    if (s_.message({175}, 113, Icon::Question, Buttons::YesNo) == UserAnswer::Yes) {
+    if (messages_.show({TextId::NoFunctionData}, TextId::NoteCaption, Icon::Question, Buttons::YesNo) ==
+        UserAnswer::Yes) {
         if (importFunctionFile() == Imported) {
             return;
         }
-        s_.message({186}, 113, Icon::Information);
+        messages_.show({TextId::ImportCancelled}, TextId::NoteCaption, Icon::Information);
     }
-    loadDefaultFunctions(table_, s_.language.id);
+    loadDefaultFunctions(table_, s_.texts().language().id);
     hasTable_ = true;
     fillRows();
     modified_ = true;
@@ -134,18 +142,21 @@ void FunctionsWindowModel::askForFunctionData() {
 void FunctionsWindowModel::writeCommand() {
     // After a failed read the window holds placeholders, not a table anybody chose.
     if (!hasTable_) {
-        s_.message({107}, 109, Icon::Error);
+        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
         return;
     }
-    if (s_.message({124}, 125, Icon::Question, Buttons::YesNo) != UserAnswer::Yes) {
+    if (messages_.show({TextId::TransferQuestion}, TextId::ContinueCaption, Icon::Question, Buttons::YesNo) !=
+        UserAnswer::Yes) {
         return;
     }
     const bool written = writeFunctionTable() == I2cResult::Success;
-    s_.message({written ? 129 : 106}, written ? 113 : 109, Icon::Information);
+    messages_.show({written ? TextId::DataSaved : TextId::WriteError},
+                   written ? TextId::NoteCaption : TextId::ErrorCaption, Icon::Information);
 }
 
 void FunctionsWindowModel::readCommand() {
-    if (modified_ && s_.message({176}, 125, Icon::Question, Buttons::YesNo) != UserAnswer::Yes) {
+    if (modified_ && messages_.show({TextId::UnsavedChangesContinue}, TextId::ContinueCaption, Icon::Question,
+                                    Buttons::YesNo) != UserAnswer::Yes) {
         return;
     }
     modified_ = false;
@@ -157,28 +168,28 @@ bool FunctionsWindowModel::writeOrTell() {
     if (writeFunctionTable() == I2cResult::Success) {
         return true;
     }
-    s_.message({106}, 109, Icon::Error);
+    messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Error);
     return false;
 }
 
 // The success notice and the defaults-restored flag only follow writes that succeeded.
 void FunctionsWindowModel::factoryDefaultsCommand() {
-    if (s_.message({190}, 125, Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
+    if (messages_.show({TextId::ResetFunctionsQuestion}, TextId::ContinueCaption, Icon::Question,
+                       Buttons::OkCancel) != UserAnswer::Ok) {
         return;
     }
-    loadDefaultFunctions(table_, s_.language.id);
+    loadDefaultFunctions(table_, s_.texts().language().id);
     hasTable_ = true;
     modified_ = true;
-    const bool written =
-        s_.bridge.writeBridgeBlock(s_.activeHandle, buildBridgeBlock(table_)) == I2cResult::Success &&
-        writeFunctionTable() == I2cResult::Success;
+    const bool written = link_.bridge().writeBridgeBlock(buildBridgeBlock(table_)) == I2cResult::Success &&
+                         writeFunctionTable() == I2cResult::Success;
     clearRows();
     fillRows();
     if (!written) {
-        s_.message({106}, 109, Icon::Error);
+        messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Error);
         return;
     }
-    s_.message({194}, 113, Icon::Information);
+    messages_.show({TextId::FactorySettingsRestored}, TextId::NoteCaption, Icon::Information);
     defaultsRestored_ = true;
 }
 
@@ -187,7 +198,8 @@ FunctionsWindowModel::CloseResult FunctionsWindowModel::closeCommand() {
     if (!modified_) {
         return hasTable_ ? CloseResult::Ok : CloseResult::Cancel;
     }
-    switch (s_.message({192}, 125, Icon::Question, Buttons::YesNoCancel)) {
+    switch (messages_.show({TextId::TransferFunctionsBeforeLeaving}, TextId::ContinueCaption, Icon::Question,
+                           Buttons::YesNoCancel)) {
         case UserAnswer::Yes:
             return writeOrTell() ? CloseResult::Ok : CloseResult::StayOpen;
         case UserAnswer::No:
@@ -198,18 +210,19 @@ FunctionsWindowModel::CloseResult FunctionsWindowModel::closeCommand() {
 }
 
 int FunctionsWindowModel::importFunctionFile() {
-    const std::optional<QString> path = s_.user.chooseFunctionFile(false, startFolder_);
+    const std::optional<QString> path = user_.chooseFunctionFile(false, startFolder_);
     if (!path) {
         return ImportCancelled;
     }
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) {
-        s_.message({105}, 109, Icon::Error);
+        messages_.show({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error);
         return ImportFailed;
     }
-    const FunctionFileImport imported = parseFunctionFile(file.read(2046), table_, s_.text(128));
+    const FunctionFileImport imported =
+        parseFunctionFile(file.read(2046), table_, messages_.text(TextId::FunctionNotAssigned));
     if (!imported.storable) {
-        s_.message({NameNotStorableText}, 109, Icon::Error);
+        messages_.show({TextId::NameNotStorable}, TextId::ErrorCaption, Icon::Error);
         return ImportFailed;
     }
     table_ = imported.table;
@@ -221,14 +234,14 @@ int FunctionsWindowModel::importFunctionFile() {
 }
 
 void FunctionsWindowModel::exportFunctionFile() {
-    const std::optional<QString> path = s_.user.chooseFunctionFile(true, startFolder_);
+    const std::optional<QString> path = user_.chooseFunctionFile(true, startFolder_);
     if (!path) {
         return;
     }
     QFile file(*path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(formatFunctionFile(table_)) < 0) {
-        s_.message({105}, 109, Icon::Error);
+        messages_.show({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error);
     }
 }
 

@@ -42,7 +42,7 @@ public:
     bool defaultsRestored() const { return defaultsRestored_; }
     // A transfer is running: no other command may start.
     bool busy() const { return busy_; }
-    QString notAssignedText() const { return s_.text(128); }
+    QString notAssignedText() const { return messages_.text(TextId::FunctionNotAssigned); }
 
 private:
     void fillRows() { listed_ = true; }
@@ -51,6 +51,10 @@ private:
     bool writeOrTell();
 
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
     QString startFolder_;
     std::array<int, 8> usage_;
     DaliFunctionTable table_;

@@ -42,17 +42,17 @@ public:
 
     explicit DaliBridge(I2cLink& link) : link_(link) {}
 
-    int selectBridgeBlock(IowHandle handle);
+    int selectBridgeBlock();
     // Reads the block in the form of the interface's transfer class; the block is changed only
     // on success. 0 (nothing transferred) for an interface of no transfer class.
-    int readBridgeBlock(IowHandle handle, BridgeBlock& block);
+    int readBridgeBlock(BridgeBlock& block);
     // Writes the block as one I2C write, split into reports as the interface needs.
-    int writeBridgeBlock(IowHandle handle, const BridgeBlock& block);
+    int writeBridgeBlock(const BridgeBlock& block);
 
 private:
-    int readBlockWide(IowHandle handle, BridgeBlock& block);
-    int readBlockEightByte(IowHandle handle, BridgeBlock& block);
-    int sendReadRequest(IowHandle handle);
+    int readBlockWide(BridgeBlock& block);
+    int readBlockEightByte(BridgeBlock& block);
+    int sendReadRequest();
 
     I2cLink& link_;
 };

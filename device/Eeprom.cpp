@@ -15,24 +15,18 @@ std::vector<std::uint8_t> writeBusBytes(std::uint8_t high, std::uint8_t low, con
     return bytes;
 }
 
-void notify(TransferProgress* progress, int code, int value) {
-    if (progress) {
-        progress->progressMessage(code, value);
-    }
-}
-
 }  // namespace
 
 // A lost or unacknowledged address leaves the EEPROM's pointer where it stood, so a read that
 // follows would return bytes from elsewhere: the answer's flags are judged.
-int Eeprom::setEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t low) {
+int Eeprom::setEepromAddress(std::uint8_t high, std::uint8_t low) {
     const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC3, Address, high, low};
-    Report report = link_.newReport(handle, head);
-    if (!link_.sendReport(handle, report)) {
+    Report report = link_.newReport(head);
+    if (!link_.sendReport(report)) {
         return I2cResult::RequestShort;
     }
-    if (!link_.receiveReport(handle, report)) {
-        link_.discardPendingAnswers(handle);
+    if (!link_.receiveReport(report)) {
+        link_.discardPendingAnswers();
         return I2cResult::AnswerShort;
     }
     if (report[1] & I2cLink::Flag7) {
@@ -44,20 +38,20 @@ int Eeprom::setEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t l
     return I2cResult::Success;
 }
 
-int Eeprom::readEepromBlock(IowHandle handle, int count, ByteText& text) {
-    const int reportSize = link_.getReportSize(handle);
+int Eeprom::readEepromBlock(int count, ByteText& text) {
+    const int reportSize = link_.getReportSize();
     const int capacity = I2cLink::busBytesPerReport(reportSize);
     const std::uint8_t mask = I2cLink::countMask(reportSize);
     const std::uint8_t head[] = {I2cLink::ReadReportId, static_cast<std::uint8_t>(count), Address | 1};
-    Report report = link_.newReport(handle, head);
-    if (!link_.sendReport(handle, report)) {
+    Report report = link_.newReport(head);
+    if (!link_.sendReport(report)) {
         return I2cResult::RequestShort;
     }
     ByteText collected;
     int result = I2cResult::Success;
     const int answers = (count + capacity - 1) / capacity;
     for (int i = 0; i < answers; ++i) {
-        if (!link_.receiveReport(handle, report)) {
+        if (!link_.receiveReport(report)) {
             result = I2cResult::AnswerShort;
             continue;
         }
@@ -73,37 +67,38 @@ int Eeprom::readEepromBlock(IowHandle handle, int count, ByteText& text) {
         }
     }
     if (result != I2cResult::Success) {
-        link_.discardPendingAnswers(handle);
+        link_.discardPendingAnswers();
     }
     text = collected;
     return result;
 }
 
-int Eeprom::rangeBlockSize(IowHandle handle) {
-    const int capacity = I2cLink::busBytesPerReport(link_.getReportSize(handle));
+int Eeprom::rangeBlockSize() {
+    const int capacity = I2cLink::busBytesPerReport(link_.getReportSize());
     return std::min(MaxBlock, I2cLink::MaxQueuedAnswers * capacity);
 }
 
 // The EEPROM reads on sequentially whatever the block size, so smaller blocks bring the same
 // bytes; what they prevent is answers dropped by the driver while the program is busy.
-int Eeprom::readEepromRange(IowHandle handle, std::uint8_t startPage, TransferProgress* progress, int length,
-                            ByteText& text) {
-    const int blockSize = rangeBlockSize(handle);
+int Eeprom::readEepromRange(std::uint8_t startPage, Progress* progress, int length, ByteText& text) {
+    const int blockSize = rangeBlockSize();
     int address = startPage * 256;
     int remaining = length;
     int result = 0;
     ByteText collected;
     for (int block = 0; remaining > 0; ++block) {
         link_.clock().sleepMs(10);
-        result = setEepromAddress(handle, static_cast<std::uint8_t>(address >> 8),
-                                  static_cast<std::uint8_t>(address));
+        result =
+            setEepromAddress(static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address));
         if (result != I2cResult::Success) {
             break;
         }
-        notify(progress, TransferProgress::SetPosition, block);
+        if (progress) {
+            progress->set(block);
+        }
         const int size = std::min(blockSize, remaining);
         ByteText part;
-        result = readEepromBlock(handle, size, part);
+        result = readEepromBlock(size, part);
         if (result != I2cResult::Success) {
             break;
         }
@@ -115,8 +110,7 @@ int Eeprom::readEepromRange(IowHandle handle, std::uint8_t startPage, TransferPr
     return result;
 }
 
-int Eeprom::writeEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t low,
-                             TransferProgress* progress, const ByteText& data) {
+int Eeprom::writeEepromBytes(std::uint8_t high, std::uint8_t low, Progress* progress, const ByteText& data) {
     const std::vector<std::uint8_t> busBytes = writeBusBytes(high, low, data);
     std::vector<WriteBody> bodies;
     for (const WriteBody& body : splitWriteTransaction(busBytes, 6)) {
@@ -124,18 +118,20 @@ int Eeprom::writeEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t l
         bodies.push_back(body);
     }
     for (std::size_t r = 0; r < bodies.size(); ++r) {
-        notify(progress, TransferProgress::Step, static_cast<int>(r));
+        if (progress) {
+            progress->step();
+        }
         link_.clock().sleepMs(10);
         Report report(8, 0);
         report[0] = I2cLink::WriteReportId;
         report[1] = bodies[r].flagsAndCount;
         std::copy(bodies[r].busBytes.begin(), bodies[r].busBytes.end(), report.begin() + 2);
-        if (link_.kit().writeReport(handle, IowKit::SpecialModePipe, report.data(), 8) < 8) {
+        if (link_.kit().writeReport(link_.handle(), IowKit::SpecialModePipe, report.data(), 8) < 8) {
             return I2cResult::RequestShort;
         }
         // Bit 7: a byte was not acknowledged (the EEPROM is busy or gone), whatever the count says.
-        if (!link_.receiveReport(handle, report) || (report[1] & I2cLink::Flag7)) {
-            link_.discardPendingAnswers(handle);
+        if (!link_.receiveReport(report) || (report[1] & I2cLink::Flag7)) {
+            link_.discardPendingAnswers();
             return I2cResult::AnswerShort;
         }
         link_.clock().sleepMs(5);
@@ -143,12 +139,14 @@ int Eeprom::writeEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t l
     return I2cResult::Success;
 }
 
-int Eeprom::writeEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8_t low,
-                                 TransferProgress* progress, const ByteText& data) {
+int Eeprom::writeEepromBytesWide(std::uint8_t high, std::uint8_t low, Progress* progress,
+                                 const ByteText& data) {
     const std::vector<std::uint8_t> busBytes = writeBusBytes(high, low, data);
     const std::vector<WriteBody> bodies = splitWriteTransaction(busBytes, 62);
     for (std::size_t r = 0; r < bodies.size(); ++r) {
-        notify(progress, TransferProgress::Step, static_cast<int>(r));
+        if (progress) {
+            progress->step();
+        }
         link_.clock().sleepMs(10);
     }
     for (const WriteBody& body : bodies) {
@@ -156,19 +154,20 @@ int Eeprom::writeEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8
         report[0] = I2cLink::WriteReportId;
         report[1] = body.flagsAndCount;
         std::copy(body.busBytes.begin(), body.busBytes.end(), report.begin() + 2);
-        link_.kit().writeReport(handle, IowKit::SpecialModePipe, report.data(), 64);  // count not judged
-        bool full = link_.receiveReport(handle, report);
+        link_.kit().writeReport(link_.handle(), IowKit::SpecialModePipe, report.data(),
+                                64);  // count not judged
+        bool full = link_.receiveReport(report);
         // The interface may answer "not settled yet" in byte 2; ask again, but not for ever.
         for (int retry = 0; full && report[2] != 0; ++retry) {
             if (retry == WideAnswerRetries) {
-                link_.discardPendingAnswers(handle);
+                link_.discardPendingAnswers();
                 return I2cResult::UnexpectedCount;
             }
             link_.clock().sleepMs(10);
-            full = link_.receiveReport(handle, report);
+            full = link_.receiveReport(report);
         }
         if (!full) {
-            link_.discardPendingAnswers(handle);
+            link_.discardPendingAnswers();
             return I2cResult::UnexpectedCount;
         }
         if (report[1] & I2cLink::Flag7) {

@@ -4,7 +4,7 @@
 
 #include "device/ByteText.h"
 #include "device/I2cLink.h"
-#include "device/TransferProgress.h"
+#include "device/Progress.h"
 
 // The 8 KiB EEPROM at 0xA0 with 16-bit addresses, high byte first. Reads run in blocks of up to
 // 255 bytes from a 256-byte boundary; a write carries one run of bytes in one I2C transaction.
@@ -19,23 +19,20 @@ public:
 
     explicit Eeprom(I2cLink& link) : link_(link) {}
 
-    int setEepromAddress(IowHandle handle, std::uint8_t high, std::uint8_t low);
+    int setEepromAddress(std::uint8_t high, std::uint8_t low);
     // Reads `count` bytes (1..255) from the address pointer; the text read so far is kept also
     // after a failure.
-    int readEepromBlock(IowHandle handle, int count, ByteText& text);
+    int readEepromBlock(int count, ByteText& text);
     // Reads `length` bytes from startPage * 256 in blocks of at most 255 bytes, and never more
     // than the answer reports the driver keeps (90 bytes in 8-byte reports); 0 when the length
     // is 0.
-    int readEepromRange(IowHandle handle, std::uint8_t startPage, TransferProgress* progress, int length,
-                        ByteText& text);
+    int readEepromRange(std::uint8_t startPage, Progress* progress, int length, ByteText& text);
     // The 8-byte form of a write: one transaction split into reports of at most 6 bus bytes.
-    int writeEepromBytes(IowHandle handle, std::uint8_t high, std::uint8_t low, TransferProgress* progress,
-                         const ByteText& data);
+    int writeEepromBytes(std::uint8_t high, std::uint8_t low, Progress* progress, const ByteText& data);
     // The 64-byte form: reports of at most 62 bus bytes.
-    int writeEepromBytesWide(IowHandle handle, std::uint8_t high, std::uint8_t low,
-                             TransferProgress* progress, const ByteText& data);
+    int writeEepromBytesWide(std::uint8_t high, std::uint8_t low, Progress* progress, const ByteText& data);
     // The largest block a range read asks for at once through this interface.
-    int rangeBlockSize(IowHandle handle);
+    int rangeBlockSize();
 
 private:
     I2cLink& link_;

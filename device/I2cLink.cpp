@@ -13,11 +13,11 @@ constexpr std::uint16_t IoWarrior56 = 0x1503;
 
 }  // namespace
 
-int I2cLink::getReportSize(IowHandle handle) {
-    if (!handle) {
+int I2cLink::getReportSize() {
+    if (!handle_) {
         return 0;
     }
-    switch (kit_.productId(handle)) {
+    switch (kit_.productId(handle_)) {
         case IoWarrior40:
         case IoWarrior24:
         case IoWarrior24Pv:
@@ -29,11 +29,11 @@ int I2cLink::getReportSize(IowHandle handle) {
     }
 }
 
-TransferClass I2cLink::transferClassOf(IowHandle handle) {
-    if (!handle) {
+TransferClass I2cLink::transferClassOf() {
+    if (!handle_) {
         return TransferClass::None;
     }
-    switch (kit_.productId(handle)) {
+    switch (kit_.productId(handle_)) {
         case IoWarrior40:
         case IoWarrior24:
             return TransferClass::EightByte;
@@ -44,22 +44,22 @@ TransferClass I2cLink::transferClassOf(IowHandle handle) {
     }
 }
 
-void I2cLink::setI2cMode(IowHandle handle, int enable) {
-    const std::uint16_t product = kit_.productId(handle);
-    if (!handle || (product != IoWarrior40 && product != IoWarrior24 && product != IoWarrior56)) {
+void I2cLink::setI2cMode(int enable) {
+    const std::uint16_t product = kit_.productId(handle_);
+    if (!handle_ || (product != IoWarrior40 && product != IoWarrior24 && product != IoWarrior56)) {
         return;
     }
     const std::uint8_t head[] = {EnableReportId, static_cast<std::uint8_t>(enable ? 1 : 0), 0};
-    sendReport(handle, newReport(handle, head));
+    sendReport(newReport(head));
 }
 
-std::uint8_t I2cLink::probeI2cAddress(IowHandle handle, std::uint8_t address) {
+std::uint8_t I2cLink::probeI2cAddress(std::uint8_t address) {
     const std::uint8_t head[] = {ReadReportId, 0x01, static_cast<std::uint8_t>(address | 1), 0};
-    Report report = newReport(handle, head);
-    if (!sendReport(handle, report)) {
+    Report report = newReport(head);
+    if (!sendReport(report)) {
         return I2cResult::toProbeByte(I2cResult::RequestShort);
     }
-    if (!receiveReport(handle, report)) {
+    if (!receiveReport(report)) {
         return I2cResult::toProbeByte(I2cResult::AnswerShort);
     }
     if (report[1] & Flag7) {
@@ -71,9 +71,9 @@ std::uint8_t I2cLink::probeI2cAddress(IowHandle handle, std::uint8_t address) {
     return I2cResult::Success;
 }
 
-std::string I2cLink::serialNumberText(IowHandle handle) {
-    const std::uint16_t product = kit_.productId(handle);
-    const std::string serial = kit_.serialNumber(handle);
+std::string I2cLink::serialNumberTextOf(IowKit& kit, IowHandle handle) {
+    const std::uint16_t product = kit.productId(handle);
+    const std::string serial = kit.serialNumber(handle);
     switch (product) {
         case IoWarrior40:
             return "IO-Warrior40 SN: " + serial;
@@ -87,45 +87,45 @@ std::string I2cLink::serialNumberText(IowHandle handle) {
     }
 }
 
-Report I2cLink::newReport(IowHandle handle, std::span<const std::uint8_t> head) {
-    Report report(static_cast<std::size_t>(getReportSize(handle)), 0);
+Report I2cLink::newReport(std::span<const std::uint8_t> head) {
+    Report report(static_cast<std::size_t>(getReportSize()), 0);
     std::copy_n(head.begin(), std::min(head.size(), report.size()), report.begin());
     return report;
 }
 
 // A report of size 0 (an interface that is gone or unknown) never counts as transferred, so
 // no answer byte is ever looked at in an empty buffer.
-bool I2cLink::sendReport(IowHandle handle, const Report& report) {
+bool I2cLink::sendReport(const Report& report) {
     if (report.empty()) {
         return false;
     }
     const std::size_t written =
-        kit_.writeReport(handle, IowKit::SpecialModePipe, report.data(), report.size());
+        kit_.writeReport(handle_, IowKit::SpecialModePipe, report.data(), report.size());
     return written == report.size();
 }
 
-bool I2cLink::receiveReport(IowHandle handle, Report& report) {
+bool I2cLink::receiveReport(Report& report) {
     if (report.empty()) {
         return false;
     }
     std::fill(report.begin(), report.end(), 0);
-    const std::size_t read = kit_.readReport(handle, IowKit::SpecialModePipe, report.data(), report.size());
+    const std::size_t read = kit_.readReport(handle_, IowKit::SpecialModePipe, report.data(), report.size());
     return read == report.size();
 }
 
-void I2cLink::discardPendingAnswers(IowHandle handle) {
-    const int size = getReportSize(handle);
+void I2cLink::discardPendingAnswers() {
+    const int size = getReportSize();
     if (size == 0) {
         return;
     }
-    kit_.setReadTimeout(handle, DiscardTimeoutMs);
+    kit_.setReadTimeout(handle_, DiscardTimeoutMs);
     Report report(static_cast<std::size_t>(size), 0);
     for (int i = 0; i < MaxPendingAnswers; ++i) {
-        if (kit_.readReport(handle, IowKit::SpecialModePipe, report.data(), report.size()) == 0) {
+        if (kit_.readReport(handle_, IowKit::SpecialModePipe, report.data(), report.size()) == 0) {
             break;
         }
     }
-    kit_.setReadTimeout(handle, ReportTimeoutMs);
+    kit_.setReadTimeout(handle_, ReportTimeoutMs);
 }
 
 std::vector<WriteBody> splitWriteTransaction(std::span<const std::uint8_t> busBytes, int capacity) {

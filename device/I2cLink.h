@@ -39,28 +39,33 @@ public:
 
     IowKit& kit() { return kit_; }
     Clock& clock() { return clock_; }
+    // The interface every transaction goes to; none until one is chosen.
+    IowHandle handle() const { return handle_; }
+    void setHandle(IowHandle handle) { handle_ = handle; }
 
     // 8, 64 or 0 (unknown product or no handle).
-    int getReportSize(IowHandle handle);
-    TransferClass transferClassOf(IowHandle handle);
+    int getReportSize();
+    TransferClass transferClassOf();
     // Sends the I2C enable report (enable 1) or the disable report (0); reads no answer.
-    void setI2cMode(IowHandle handle, int enable);
+    void setI2cMode(int enable);
     // 1 when a device answers at the address; 255, 254, 252 or 251 otherwise.
-    std::uint8_t probeI2cAddress(IowHandle handle, std::uint8_t address);
+    std::uint8_t probeI2cAddress(std::uint8_t address);
     // "IO-Warrior24 SN: ..." and the like; empty for unknown products.
-    std::string serialNumberText(IowHandle handle);
+    std::string serialNumberText() { return serialNumberTextOf(kit_, handle_); }
+    // The same for any interface, to list the attached ones.
+    static std::string serialNumberTextOf(IowKit& kit, IowHandle handle);
 
     // Building blocks of the transactions.
     // A zero-filled report of the interface's report size, starting with the given bytes.
-    Report newReport(IowHandle handle, std::span<const std::uint8_t> head);
+    Report newReport(std::span<const std::uint8_t> head);
     // Writes the report; true when it was written in full.
-    bool sendReport(IowHandle handle, const Report& report);
+    bool sendReport(const Report& report);
     // Zeroes the report and reads one answer into it; true when it came back in full.
-    bool receiveReport(IowHandle handle, Report& report);
+    bool receiveReport(Report& report);
     // After a failed transaction answer reports may still be on their way (the rest of a
     // multi-report read, an answer that came late). Reads them away, so that the next
     // transaction reads its own answer.
-    void discardPendingAnswers(IowHandle handle);
+    void discardPendingAnswers();
     // Bus bytes one report carries: 6 in 8-byte reports, 62 in 64-byte reports.
     static int busBytesPerReport(int reportSize) { return reportSize == 64 ? 62 : 6; }
     static std::uint8_t countMask(int reportSize) { return reportSize == 64 ? 0x3F : 0x07; }
@@ -68,6 +73,7 @@ public:
 private:
     IowKit& kit_;
     Clock& clock_;
+    IowHandle handle_;
 };
 
 // One report body of a multi-report write: flags plus count, and the bus bytes it carries.

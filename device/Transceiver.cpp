@@ -23,41 +23,41 @@ TransceiverOutcome outcomeOfStatus(std::uint8_t status) {
     }
 }
 
-int Transceiver::selectTransceiverRegister(IowHandle handle, std::uint8_t reg) {
+int Transceiver::selectTransceiverRegister(std::uint8_t reg) {
     const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC2, Address, reg};
-    Report report = link_.newReport(handle, head);
-    link_.sendReport(handle, report);  // the count written is not judged here
-    if (!link_.receiveReport(handle, report)) {
-        link_.discardPendingAnswers(handle);
+    Report report = link_.newReport(head);
+    link_.sendReport(report);  // the count written is not judged here
+    if (!link_.receiveReport(report)) {
+        link_.discardPendingAnswers();
         return I2cResult::AnswerShort;
     }
     return report[1] == 2 ? I2cResult::Success : I2cResult::UnexpectedCount;
 }
 
-int Transceiver::writeTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t value) {
+int Transceiver::writeTransceiverRegister(std::uint8_t reg, std::uint8_t value) {
     const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC3, Address, reg, value};
-    Report report = link_.newReport(handle, head);
-    link_.sendReport(handle, report);  // the count written is not judged here
-    if (!link_.receiveReport(handle, report)) {
-        link_.discardPendingAnswers(handle);
+    Report report = link_.newReport(head);
+    link_.sendReport(report);  // the count written is not judged here
+    if (!link_.receiveReport(report)) {
+        link_.discardPendingAnswers();
         return I2cResult::AnswerShort;
     }
     return report[1] == 3 ? I2cResult::Success : I2cResult::UnexpectedCount;
 }
 
-int Transceiver::readTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t& value) {
+int Transceiver::readTransceiverRegister(std::uint8_t reg, std::uint8_t& value) {
     // Without the select the module answers from the register it pointed at before.
-    const int selected = selectTransceiverRegister(handle, reg);
+    const int selected = selectTransceiverRegister(reg);
     if (selected != I2cResult::Success) {
         return selected;
     }
     const std::uint8_t head[] = {I2cLink::ReadReportId, 0x01, Address | 1};
-    Report report = link_.newReport(handle, head);
-    if (!link_.sendReport(handle, report)) {
+    Report report = link_.newReport(head);
+    if (!link_.sendReport(report)) {
         return I2cResult::RequestShort;
     }
-    if (!link_.receiveReport(handle, report)) {
-        link_.discardPendingAnswers(handle);
+    if (!link_.receiveReport(report)) {
+        link_.discardPendingAnswers();
         return I2cResult::AnswerShort;
     }
     if (report[1] != 1) {
@@ -67,12 +67,11 @@ int Transceiver::readTransceiverRegister(IowHandle handle, std::uint8_t reg, std
     return I2cResult::Success;
 }
 
-int Transceiver::readChannelBitmap(IowHandle handle, std::array<int, ChannelCount>& channels, int& count) {
+int Transceiver::readChannelBitmap(std::array<int, ChannelCount>& channels, int& count) {
     for (int i = 0; i < 4; ++i) {
         link_.clock().sleepMs(10);
         std::uint8_t bits = 0;
-        const int result =
-            readTransceiverRegister(handle, static_cast<std::uint8_t>(OccupancyRegister + i), bits);
+        const int result = readTransceiverRegister(static_cast<std::uint8_t>(OccupancyRegister + i), bits);
         if (result != I2cResult::Success) {
             return result;
         }
@@ -86,71 +85,71 @@ int Transceiver::readChannelBitmap(IowHandle handle, std::array<int, ChannelCoun
     return I2cResult::Success;
 }
 
-int Transceiver::writeModeAndWait(IowHandle handle, std::uint8_t mode) {
-    const int result = writeTransceiverRegister(handle, ModeRegister, mode);
+int Transceiver::writeModeAndWait(std::uint8_t mode) {
+    const int result = writeTransceiverRegister(ModeRegister, mode);
     if (result == I2cResult::Success) {
         link_.clock().sleepMs(mode == 0 ? 1000 : 100);
     }
     return result;
 }
 
-int Transceiver::writeKeyBytes(IowHandle handle, int channelIndex, PackedKeys packed) {
-    if (writeTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
+int Transceiver::writeKeyBytes(int channelIndex, PackedKeys packed) {
+    if (writeTransceiverRegister(ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
         I2cResult::Success) {
         return 0;
     }
-    const int first = writeTransceiverRegister(handle, CustomByte1Register, packed.ab);
-    const int second = writeTransceiverRegister(handle, CustomByte2Register, packed.cd);
+    const int first = writeTransceiverRegister(CustomByte1Register, packed.ab);
+    const int second = writeTransceiverRegister(CustomByte2Register, packed.cd);
     return first | second;
 }
 
-Transceiver::KeyBytesRead Transceiver::readKeyBytes(IowHandle handle, int channelIndex) {
+Transceiver::KeyBytesRead Transceiver::readKeyBytes(int channelIndex) {
     KeyBytesRead read;
-    if (writeTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
+    if (writeTransceiverRegister(ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
         I2cResult::Success) {
         read.failedStep = KeyReadStep::SelectChannel;
         return read;
     }
     link_.clock().sleepMs(10);
-    if (readTransceiverRegister(handle, CustomByte1Register, read.packed.ab) != I2cResult::Success) {
+    if (readTransceiverRegister(CustomByte1Register, read.packed.ab) != I2cResult::Success) {
         read.failedStep = KeyReadStep::CustomByte1;
         return read;
     }
     link_.clock().sleepMs(10);
-    if (readTransceiverRegister(handle, CustomByte2Register, read.packed.cd) != I2cResult::Success) {
+    if (readTransceiverRegister(CustomByte2Register, read.packed.cd) != I2cResult::Success) {
         read.failedStep = KeyReadStep::CustomByte2;
     }
     return read;
 }
 
-int Transceiver::startLearning(IowHandle handle, int channelIndex) {
-    return writeChannelSequence(handle, channelIndex, Learn);
+int Transceiver::startLearning(int channelIndex) {
+    return writeChannelSequence(channelIndex, Learn);
 }
 
-int Transceiver::eraseChannel(IowHandle handle, int channelIndex) {
-    return writeChannelSequence(handle, channelIndex, Erase);
+int Transceiver::eraseChannel(int channelIndex) {
+    return writeChannelSequence(channelIndex, Erase);
 }
 
-int Transceiver::writeChannelSequence(IowHandle handle, int channelIndex, std::uint8_t mode) {
-    int result = writeTransceiverRegister(handle, ModeRegister, Prepare);
+int Transceiver::writeChannelSequence(int channelIndex, std::uint8_t mode) {
+    int result = writeTransceiverRegister(ModeRegister, Prepare);
     if (result == I2cResult::Success) {
-        result = writeTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channelIndex));
+        result = writeTransceiverRegister(ChannelRegister, static_cast<std::uint8_t>(channelIndex));
     }
     if (result == I2cResult::Success) {
-        result = writeTransceiverRegister(handle, ModeRegister, mode);
+        result = writeTransceiverRegister(ModeRegister, mode);
     }
     return result;
 }
 
-int Transceiver::eraseAllChannels(IowHandle handle) {
+int Transceiver::eraseAllChannels() {
     for (int channel = 0; channel < ChannelCount; ++channel) {
         link_.clock().sleepMs(10);
-        int result = writeTransceiverRegister(handle, ModeRegister, Prepare);
+        int result = writeTransceiverRegister(ModeRegister, Prepare);
         if (result == I2cResult::Success) {
-            result = writeTransceiverRegister(handle, ChannelRegister, static_cast<std::uint8_t>(channel));
+            result = writeTransceiverRegister(ChannelRegister, static_cast<std::uint8_t>(channel));
         }
         if (result == I2cResult::Success) {
-            result = writeTransceiverRegister(handle, ModeRegister, Erase);
+            result = writeTransceiverRegister(ModeRegister, Erase);
         }
         if (result != I2cResult::Success) {
             return result;

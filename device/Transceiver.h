@@ -53,29 +53,29 @@ public:
 
     explicit Transceiver(I2cLink& link) : link_(link) {}
 
-    int selectTransceiverRegister(IowHandle handle, std::uint8_t reg);
-    int writeTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t value);
-    int readTransceiverRegister(IowHandle handle, std::uint8_t reg, std::uint8_t& value);
+    int selectTransceiverRegister(std::uint8_t reg);
+    int writeTransceiverRegister(std::uint8_t reg, std::uint8_t value);
+    int readTransceiverRegister(std::uint8_t reg, std::uint8_t& value);
 
     // Stores channel number n (1..32) in element n - 1 for every occupied channel and counts it.
-    int readChannelBitmap(IowHandle handle, std::array<int, ChannelCount>& channels, int& count);
+    int readChannelBitmap(std::array<int, ChannelCount>& channels, int& count);
     // Writes the mode register and, on success, waits 100 ms (1000 ms for mode 0).
-    int writeModeAndWait(IowHandle handle, std::uint8_t mode);
+    int writeModeAndWait(std::uint8_t mode);
     // Selects the channel and writes both key bytes: 0 when the channel cannot be selected,
     // else the OR of the two register writes (1 only when both succeeded).
-    int writeKeyBytes(IowHandle handle, int channelIndex, PackedKeys packed);
+    int writeKeyBytes(int channelIndex, PackedKeys packed);
     // Selects the channel and reads both key bytes with 10 ms before each read.
-    KeyBytesRead readKeyBytes(IowHandle handle, int channelIndex);
+    KeyBytesRead readKeyBytes(int channelIndex);
     // Mode 1, channel index, mode 5: the module then waits for a new transmitter.
-    int startLearning(IowHandle handle, int channelIndex);
+    int startLearning(int channelIndex);
     // Mode 1, channel index, mode 6, stopping at the first failed write.
-    int eraseChannel(IowHandle handle, int channelIndex);
+    int eraseChannel(int channelIndex);
     // Erases all 32 channels, 10 ms apart; stops at the first write that fails.
-    int eraseAllChannels(IowHandle handle);
+    int eraseAllChannels();
 
 private:
     // Mode 1, channel index, then the given mode, stopping at the first failed write.
-    int writeChannelSequence(IowHandle handle, int channelIndex, std::uint8_t mode);
+    int writeChannelSequence(int channelIndex, std::uint8_t mode);
 
     I2cLink& link_;
 };

@@ -5,16 +5,19 @@
 #include <optional>
 #include <vector>
 
+#include "device/Progress.h"
+#include "model/ChannelRow.h"
 #include "model/FunctionList.h"
+#include "texts/TextId.h"
 
-// A message box: the texts by number (shown one after the other), the caption by number, the
-// looked-up texts, an icon and the buttons. Fixed texts carry no numbers.
+// A message box: the texts (shown one after the other) and the caption by id, the looked-up
+// texts, an icon and the buttons. Fixed texts carry no ids.
 struct UserMessage {
     enum class Icon { Error, Warning, Information, Question };
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 
-    std::vector<int> textIds;
-    int captionId = 0;
+    std::vector<TextId> textIds;
+    TextId captionId = TextId::None;
     QString text;
     QString caption;
     Icon icon = Icon::Information;
@@ -23,21 +26,12 @@ struct UserMessage {
 
 enum class UserAnswer { Ok, Cancel, Yes, No };
 
-// A row of the channel list: the channel's index 0..31, the number shown, the name, the mark.
-struct ChannelRow {
-    int index = 0;
-    int channelNumber = 0;
-    QString transmitterName;
-    bool marked = false;
-    friend bool operator==(const ChannelRow&, const ChannelRow&) = default;
-};
-
-struct ProgressSpec {
-    int captionId = 0;
-    int messageId = 0;
+// The texts of the progress window.
+struct ProgressTexts {
+    TextId captionId = TextId::None;
+    TextId messageId = TextId::None;
     QString caption;
     QString message;
-    int maximum = 100;
 };
 
 class FunctionsWindowModel;
@@ -52,12 +46,8 @@ public:
 
     virtual UserAnswer showMessage(const UserMessage& message) = 0;
 
-    // The modeless progress window.
-    virtual void openProgress(const ProgressSpec& progress) = 0;
-    virtual void setProgressPosition(int position) = 0;
-    virtual void stepProgress() = 0;
-    virtual void stepProgressBy(int steps) = 0;
-    virtual void closeProgress() = 0;
+    // The modeless progress window, showing the texts: it opens on begin() and closes on end().
+    virtual Progress& progressWindow(const ProgressTexts& texts) = 0;
 
     virtual void setWaitCursor(bool on) = 0;
     // The choice among several interfaces: the index of the chosen text, or -1 (cancelled).

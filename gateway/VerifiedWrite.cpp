@@ -17,7 +17,7 @@ ByteText storedForm(const QString& piece) {
 
 }  // namespace
 
-int VerifiedWrite::eepromPiece(int address, const QString& piece, TransferProgress* progress) {
+int VerifiedWrite::eepromPiece(int address, const QString& piece, Progress* progress) {
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         result = s_.writeEepromPiece(address, piece, progress);
@@ -39,11 +39,11 @@ int VerifiedWrite::eepromPiece(int address, const QString& piece, TransferProgre
     return result;
 }
 
-int VerifiedWrite::eepromText(int address, const QString& text, TransferProgress* progress, int pauseMs) {
+int VerifiedWrite::eepromText(int address, const QString& text, Progress* progress, int pauseMs) {
     int result = I2cResult::NotTransferred;
     for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {
         if (pauseMs > 0) {
-            s_.clock.sleepMs(pauseMs);
+            link_.clock().sleepMs(pauseMs);
         }
         result = eepromPiece(address, text.mid(offset, 32), progress);
         if (result != I2cResult::Success) {
@@ -54,27 +54,26 @@ int VerifiedWrite::eepromText(int address, const QString& text, TransferProgress
 }
 
 int VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
-    s_.clock.sleepMs(10);
-    const IowHandle handle = s_.activeHandle;
-    int result = s_.eeprom.setEepromAddress(handle, static_cast<std::uint8_t>(address >> 8),
-                                            static_cast<std::uint8_t>(address & 0xFF));
+    link_.clock().sleepMs(10);
+    int result = link_.eeprom().setEepromAddress(static_cast<std::uint8_t>(address >> 8),
+                                                 static_cast<std::uint8_t>(address & 0xFF));
     if (result != I2cResult::Success) {
         return result;
     }
-    return s_.eeprom.readEepromBlock(handle, length, bytes);
+    return link_.eeprom().readEepromBlock(length, bytes);
 }
 
 int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        result = s_.transceiver.writeKeyBytes(s_.activeHandle, channelIndex, packed);
+        result = link_.transceiver().writeKeyBytes(channelIndex, packed);
         if (result == 0) {
-            s_.writeLog(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"));
+            messages_.log(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"));
         }
         if (result != I2cResult::Success) {
             continue;
         }
-        const Transceiver::KeyBytesRead read = s_.transceiver.readKeyBytes(s_.activeHandle, channelIndex);
+        const Transceiver::KeyBytesRead read = link_.transceiver().readKeyBytes(channelIndex);
         if (read.failedStep == Transceiver::KeyReadStep::None && read.packed == packed) {
             return I2cResult::Success;
         }
@@ -87,7 +86,7 @@ int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
 int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        result = s_.bridge.writeBridgeBlock(s_.activeHandle, block);
+        result = link_.bridge().writeBridgeBlock(block);
         if (result == I2cResult::NotTransferred) {
             return result;
         }
@@ -95,7 +94,7 @@ int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
             continue;
         }
         BridgeBlock stored{};
-        result = s_.bridge.readBridgeBlock(s_.activeHandle, stored);
+        result = link_.bridge().readBridgeBlock(stored);
         if (result == I2cResult::Success && std::equal(block.begin(), block.begin() + 16, stored.begin())) {
             return result;
         }
@@ -106,7 +105,7 @@ int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
     return result;
 }
 
-int VerifiedWrite::step(const WriteStep& step, TransferProgress* progress) {
+int VerifiedWrite::step(const WriteStep& step, Progress* progress) {
     switch (step.kind) {
         case WriteStep::Kind::EepromPiece:
             return eepromPiece(step.target, QString::fromLatin1(step.bytes), progress);

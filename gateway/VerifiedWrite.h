@@ -13,18 +13,23 @@ class VerifiedWrite {
 public:
     static constexpr int Attempts = 3;
 
-    explicit VerifiedWrite(GatewaySession& session) : s_(session) {}
+    explicit VerifiedWrite(GatewaySession& session)
+        : s_(session),
+          link_(session.link()),
+          model_(session.model()),
+          messages_(session.messages()),
+          user_(session.user()) {}
 
     // One EEPROM piece (at most 32 bytes, inside one page) in the interface's transfer class.
-    int eepromPiece(int address, const QString& piece, TransferProgress* progress);
+    int eepromPiece(int address, const QString& piece, Progress* progress);
     // Pieces of at most 32 characters from the address on; stops at the first that fails.
     // A pause before each piece when pauseMs > 0.
-    int eepromText(int address, const QString& text, TransferProgress* progress, int pauseMs = 0);
+    int eepromText(int address, const QString& text, Progress* progress, int pauseMs = 0);
     // The key bytes of one channel.
     int keyBytes(int channelIndex, PackedKeys packed);
     // The bridge block; its first 16 bytes (the code bytes) are compared.
     int bridgeBlock(const BridgeBlock& block);
-    int step(const WriteStep& step, TransferProgress* progress);
+    int step(const WriteStep& step, Progress* progress);
 
     // The steps of an EEPROM text written in 32-byte pieces from the address.
     static std::vector<WriteStep> eepromSteps(int address, const QString& text);
@@ -35,4 +40,8 @@ private:
     int readBack(int address, int length, ByteText& bytes);
 
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
 };

@@ -8,7 +8,6 @@
 
 // The question whether to complete an unfinished transfer (Yes), discard it (No) or ask again
 // at the next connect (Cancel).
-constexpr int UnfinishedTransferText = 197;
 
 // The writes of a transfer, kept in a file until every one of them was done and read back. A
 // transfer cut short by a lost interface, a crash or a fault leaves its file behind, and the

@@ -18,17 +18,17 @@ namespace {
 
 // False when a bus device did not answer, a read failed or the interface went away.
 bool checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
-    std::printf("%s (report size %d)\n", link.serialNumberText(handle).c_str(), link.getReportSize(handle));
+    std::printf("%s (report size %d)\n", link.serialNumberText().c_str(), link.getReportSize());
     kit.setReadTimeout(handle, 1000);
     kit.setWriteTimeout(handle, 1000);
-    link.setI2cMode(handle, 1);
+    link.setI2cMode(1);
     const std::pair<std::uint8_t, const char*> devices[] = {{DaliBridge::Address, "DALI bridge"},
                                                             {Eeprom::Address, "EEPROM"},
                                                             {Transceiver::Address, "transceiver"}};
     bool all = true;
     for (const auto& [address, name] : devices) {
         link.clock().sleepMs(50);
-        const int result = link.probeI2cAddress(handle, address);
+        const int result = link.probeI2cAddress(address);
         std::printf("  %-12s 0x%02X: %s (%d)\n", name, address, result == 1 ? "answers" : "does not answer",
                     result);
         all = all && result == 1;
@@ -37,9 +37,9 @@ bool checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
     if (all) {
         Eeprom eeprom(link);
         ByteText block;
-        const int read = link.transferClassOf(handle) == TransferClass::None
+        const int read = link.transferClassOf() == TransferClass::None
                              ? 0
-                             : eeprom.readEepromRange(handle, 0x1C, nullptr, 1024, block);
+                             : eeprom.readEepromRange(0x1C, nullptr, 1024, block);
         const std::size_t end = block.find(u";END");
         readsOk = read == 1;
         std::printf("  function names: %s\n", read != 1               ? "could not be read"
@@ -60,7 +60,7 @@ bool checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
         }
         DaliBridge bridge(link);
         BridgeBlock codes{};
-        if (bridge.readBridgeBlock(handle, codes) == I2cResult::Success) {
+        if (bridge.readBridgeBlock(codes) == I2cResult::Success) {
             std::printf("  function codes (value/address):");
             for (int i = 0; i < 8; ++i) {
                 std::printf(" %02X/%02X", codes[static_cast<std::size_t>(i)],
@@ -72,7 +72,7 @@ bool checkInterface(I2cLink& link, IowKit& kit, IowHandle handle) {
             std::printf("  function codes: could not be read\n");
         }
     }
-    link.setI2cMode(handle, 0);
+    link.setI2cMode(0);
     // The driver forgets a chip whose node reported it gone.
     if (kit.productId(handle) == 0) {
         std::printf("  interface gone\n");

@@ -16,9 +16,9 @@ NameProblem checkName(const QString& name) {
     return NameProblem::None;
 }
 
-int checkDialogName(const QString& name) {
+TextId checkDialogName(const QString& name) {
     if (name.trimmed().size() < 3) {
-        return 158;
+        return TextId::NoNameGiven;
     }
-    return isStorableName(name) ? 0 : NameNotStorableText;
+    return isStorableName(name) ? TextId::None : TextId::NameNotStorable;
 }

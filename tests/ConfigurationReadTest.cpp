@@ -22,7 +22,7 @@ TEST(ReadConfiguration, AppliesEachLineToItsChannelByPosition) {
     CoreFixture f(gatewayWithNames(
         QStringLiteral("7;Flur;Licht;Aus;;\\2;;Auf;Ab;C;D\\3;Geist;x;y;z;w\\0;;;;;\\5;Küche;A;B;C;D\\END")));
     f.connect();
-    const ChannelTable& t = f.session.channels;
+    const ChannelTable& t = f.session.model().channels;
     EXPECT_EQ(t[0].transmitterName, QStringLiteral("Flur"));
     EXPECT_EQ(t[0].keyNames, (std::array<QString, 4>{"Licht", "Aus", "", ""}));
     EXPECT_EQ(t[0].keyCodes, (KeyCodes{3, 5, 0, 15}));
@@ -33,7 +33,7 @@ TEST(ReadConfiguration, AppliesEachLineToItsChannelByPosition) {
     EXPECT_EQ(t[4].transmitterName, QStringLiteral("Küche"));
     EXPECT_EQ(t[4].keyCodes, (KeyCodes{1, 3, 4, 0}));
     EXPECT_EQ(t[4].channelNumber, 5);
-    EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+    EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), 0);
     EXPECT_EQ(f.user.rows.size(), 3u);
     EXPECT_EQ(f.user.rows[2], (ChannelRow{4, 5, "Küche", false}));
     EXPECT_TRUE(f.user.messages.empty());
@@ -47,12 +47,12 @@ TEST(ReadConfiguration, WithoutEndMarkerEveryOccupiedChannelIsNamelessButKeepsIt
     f.connect();
     const std::pair<int, KeyCodes> channels[] = {{0, {3, 5, 0, 15}}, {1, {0, 2, 0, 0}}, {4, {1, 3, 4, 0}}};
     for (const auto& [index, codes] : channels) {
-        EXPECT_EQ(f.session.channels[static_cast<std::size_t>(index)].transmitterName,
+        EXPECT_EQ(f.session.model().channels[static_cast<std::size_t>(index)].transmitterName,
                   QStringLiteral("Keine Bezeichnung"));
-        EXPECT_EQ(f.session.channels[static_cast<std::size_t>(index)].keyCodes, codes);
+        EXPECT_EQ(f.session.model().channels[static_cast<std::size_t>(index)].keyCodes, codes);
     }
-    EXPECT_EQ(f.session.channels[2].transmitterName, QString());
-    EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+    EXPECT_EQ(f.session.model().channels[2].transmitterName, QString());
+    EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), 0);
 }
 
 TEST(ReadConfiguration, ProgressRunsOverTheBlocksOfTheNamesBlock) {
@@ -76,12 +76,12 @@ TEST(ReadConfiguration, AKeyByteFailureIsShownAndFailsTheConnect) {
     // (69 x 2); then channel 1's select fails.
     f.sim().faults().nackTransaction = 3 + 1 + 24 + 16 + 138 + 1;
     f.connect();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{106}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::WriteError}}));
     EXPECT_EQ(f.logEntries(),
               (LogEntries{{"Fehler", "Kanal nicht einstellbar"}, {"Fehler", "Fehler bei Initialisierung"}}));
-    EXPECT_FALSE(f.session.activeHandle);
+    EXPECT_FALSE(f.session.link().hasInterface());
     EXPECT_TRUE(f.user.rows.empty());
-    EXPECT_EQ(f.session.channels[1].transmitterName, QString());
+    EXPECT_EQ(f.session.model().channels[1].transmitterName, QString());
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
 }
 
@@ -104,10 +104,10 @@ TEST(ReadCommand, AFailedReadKeepsModelAndWindowAsTheyWere) {
         CoreFixture f(
             gatewayWithNames(QStringLiteral("1;Eins;a;;;\\2;Zwei;;;;\\3;;;;;\\4;;;;;\\5;Fünf;;;;\\END")));
         f.connect();
-        f.session.channels[0].keyNames[0] = QStringLiteral("geändert");  // an unsaved change
-        f.session.channels[4].keyCodes[2] = 6;
+        f.session.model().channels[0].keyNames[0] = QStringLiteral("geändert");  // an unsaved change
+        f.session.model().channels[4].keyCodes[2] = 6;
         f.session.selectRow(2);
-        const ModelState before = f.session.modelState();
+        const ConfigurationModel before = f.session.model();
         const std::vector<ChannelRow> rows = f.user.rows;
         f.user.messages.clear();
         f.user.answers = {UserAnswer::Ok};  // discard the changes
@@ -115,14 +115,15 @@ TEST(ReadCommand, AFailedReadKeepsModelAndWindowAsTheyWere) {
         ConfigurationReader(f.session).readConfigurationCommand();
         f.sim().faults() = SimFaults{};
         EXPECT_GE(f.user.messages.size(), 2u) << c.what << ": the failure is told";
-        EXPECT_EQ(f.session.channels[0].keyNames[0], QStringLiteral("geändert")) << c.what;
-        EXPECT_EQ(f.session.channels[4].keyCodes, (KeyCodes{1, 3, 6, 0})) << c.what;
-        EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral("Zwei")) << c.what;
-        EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), 2) << c.what;
-        EXPECT_EQ(f.session.functions, before.functions) << c.what;
+        EXPECT_EQ(f.session.model().channels[0].keyNames[0], QStringLiteral("geändert")) << c.what;
+        EXPECT_EQ(f.session.model().channels[4].keyCodes, (KeyCodes{1, 3, 6, 0})) << c.what;
+        EXPECT_EQ(f.session.model().channels[1].transmitterName, QStringLiteral("Zwei")) << c.what;
+        EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), 2)
+            << c.what;
+        EXPECT_EQ(f.session.model().functions, before.functions) << c.what;
         EXPECT_EQ(f.user.rows, rows) << c.what;
-        EXPECT_EQ(f.session.selectedRow, 2) << c.what;
-        EXPECT_EQ(f.session.currentChannel, 4) << c.what;
+        EXPECT_EQ(f.session.model().selectedRow, 2) << c.what;
+        EXPECT_EQ(f.session.model().currentChannel, 4) << c.what;
         EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << c.what;
     }
 }
@@ -144,11 +145,11 @@ TEST_P(ReadFunctionList, NamesJoinTheBridgeCodesByPosition) {
     CoreFixture f(state);
     f.connect();
     for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(f.session.functions[i].name, c.displayNames[i]) << i;
-        EXPECT_EQ(f.session.functions[i].keyKind, c.keyKinds[i]) << i;
-        EXPECT_EQ(f.session.savedFunctions[i], f.session.functions[i]) << i;
+        EXPECT_EQ(f.session.model().functions[i].name, c.displayNames[i]) << i;
+        EXPECT_EQ(f.session.model().functions[i].keyKind, c.keyKinds[i]) << i;
+        EXPECT_EQ(f.session.model().savedFunctions[i], f.session.model().functions[i]) << i;
     }
-    EXPECT_EQ(f.user.shownFunctions, f.session.functions);
+    EXPECT_EQ(f.user.shownFunctions, f.session.model().functions);
 }
 
 const QString NotAssigned = QStringLiteral(": Funktion nicht belegt");
@@ -171,13 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadCommand, UnsavedChangesAndCancelClearNothingButTheKeyPanel) {
     CoreFixture f(gatewayWithNames(QStringLiteral("1;Eins;;;;\\END")));
     f.connect();
-    f.session.channels[0].transmitterName = QStringLiteral("Neu");
+    f.session.model().channels[0].transmitterName = QStringLiteral("Neu");
     f.user.events.clear();
     f.user.answers = {UserAnswer::Cancel};
     ConfigurationReader(f.session).readConfigurationCommand();
-    EXPECT_EQ(f.user.messages.back().textIds, std::vector<int>{126});
-    EXPECT_EQ(f.user.messages.back().captionId, 125);
-    EXPECT_EQ(f.session.channels[0].transmitterName, QStringLiteral("Neu"));
+    EXPECT_EQ(f.user.messages.back().textIds, std::vector<TextId>{TextId::UnsavedChangesLost});
+    EXPECT_EQ(f.user.messages.back().captionId, TextId::ContinueCaption);
+    EXPECT_EQ(f.session.model().channels[0].transmitterName, QStringLiteral("Neu"));
     EXPECT_EQ(f.user.events, (QStringList{"waitCursor on", "clearKeyPanel", "waitCursor off"}));
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
 }
@@ -185,10 +186,10 @@ TEST(ReadCommand, UnsavedChangesAndCancelClearNothingButTheKeyPanel) {
 TEST(ReadCommand, AGatewayWithoutTransmittersClearsTheModelAndReadsNoFunctions) {
     CoreFixture f;
     f.connect();
-    f.session.functions[0].name = QStringLiteral("stale");
+    f.session.model().functions[0].name = QStringLiteral("stale");
     f.user.events.clear();
     ConfigurationReader(f.session).readConfigurationCommand();
-    EXPECT_EQ(f.session.functions[0].name, QString());
+    EXPECT_EQ(f.session.model().functions[0].name, QString());
     EXPECT_FALSE(f.user.events.contains(QStringLiteral("functions")));
 }
 

@@ -21,19 +21,19 @@ protected:
         f.sim().clearLog();
         f.clock.clearWaits();
         // The worked example: one named channel, the others free after a read.
-        for (ChannelRecord& record : f.session.channels) {
+        for (ChannelRecord& record : f.session.model().channels) {
             record.channelNumber = 0;
             record.transmitterName.clear();
         }
-        ChannelRecord& first = f.session.channels[0];
+        ChannelRecord& first = f.session.model().channels[0];
         first.channelNumber = 1;
         first.transmitterName = QStringLiteral("Flur");
         first.keyNames = {"Licht", "Aus", "", ""};
-        f.session.channels[1].keyCodes = {2, 3, 0, 1};
-        f.session.channels[4].keyCodes = {4, 0, 6, 0};
-        f.session.channels[16].keyCodes = {14, 15, 14, 15};
-        f.session.channels[4].keyMarks = {1, 0, 0, 0};
-        f.session.channels[4].channelMark = 1;
+        f.session.model().channels[1].keyCodes = {2, 3, 0, 1};
+        f.session.model().channels[4].keyCodes = {4, 0, 6, 0};
+        f.session.model().channels[16].keyCodes = {14, 15, 14, 15};
+        f.session.model().channels[4].keyMarks = {1, 0, 0, 0};
+        f.session.model().channels[4].channelMark = 1;
     }
 
     // The key-byte writes as (channel index, byte #1, byte #2), in order; a channel selected
@@ -82,7 +82,7 @@ TEST_F(Transfer, TheExampleBlockGoesToTheEepromInPiecesThenTheKeyBytesInListOrde
     const QString expected = QStringLiteral("1;Flur;Licht;Aus;;\\") +
                              QStringLiteral("0;;;;;\\").repeated(31) + QStringLiteral("\\END");
     ASSERT_EQ(expected.size(), 240);
-    ASSERT_EQ(buildChannelNamesText(f.session.channels), expected);
+    ASSERT_EQ(buildChannelNamesText(f.session.model().channels), expected);
 
     ConfigurationWriter(f.session).transferConfigurationCommand();
 
@@ -101,23 +101,23 @@ TEST_F(Transfer, TheExampleBlockGoesToTheEepromInPiecesThenTheKeyBytesInListOrde
               (std::vector<std::array<int, 3>>{{1, 0x32, 0x10}, {4, 0x04, 0x06}, {16, 0xFE, 0xFE}}));
     EXPECT_EQ(f.gateway().channels[16].customByte1, 0xFE);
 
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{124}, {129}}));
-    EXPECT_EQ(f.session.channels[4].channelMark, 0);
-    EXPECT_EQ(f.session.channels[4].keyMarks, (std::array<std::uint8_t, 4>{}));
-    EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TransferQuestion}, {TextId::DataSaved}}));
+    EXPECT_EQ(f.session.model().channels[4].channelMark, 0);
+    EXPECT_EQ(f.session.model().channels[4].keyMarks, (std::array<std::uint8_t, 4>{}));
+    EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), 0);
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
 }
 
 TEST_F(Transfer, AnEepromThatTakesNoPieceWritesNoKeyBytesAndKeepsTheChangesUnsaved) {
-    const int before = countUnsavedChanges(f.session.channels, f.session.savedChannels);
+    const int before = countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels);
     ASSERT_GT(before, 0);
     f.sim().faults().missingDevices.insert(0xA0);
     ConfigurationWriter(f.session).transferConfigurationCommand();
     EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "Fehler beim Schreiben des EEPROMs"}}));
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{124}, {106}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TransferQuestion}, {TextId::WriteError}}));
     EXPECT_TRUE(keyByteWrites().empty());
-    EXPECT_EQ(f.session.channels[4].channelMark, 1);
-    EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), before);
+    EXPECT_EQ(f.session.model().channels[4].channelMark, 1);
+    EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), before);
     EXPECT_EQ(textAt(f.gateway(), 0x0000, 4), QStringLiteral("####"));
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << "the module rests again, failed or not";
 
@@ -126,7 +126,7 @@ TEST_F(Transfer, AnEepromThatTakesNoPieceWritesNoKeyBytesAndKeepsTheChangesUnsav
     ConfigurationWriter(f.session).transferConfigurationCommand();
     EXPECT_EQ(textAt(f.gateway(), 0x0000, 19), QStringLiteral("1;Flur;Licht;Aus;;\\"));
     EXPECT_EQ(f.gateway().channels[16].customByte1, 0xFE);
-    EXPECT_EQ(countUnsavedChanges(f.session.channels, f.session.savedChannels), 0);
+    EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), 0);
 }
 
 // One lost or refused report in the middle of a piece leaves old and new bytes mixed: every
@@ -137,18 +137,19 @@ TEST_F(Transfer, APieceOrKeyBytesSpoiledByOneFaultAreWrittenAgain) {
         {"answer lost", &SimFaults::readTimeout},
         {"request short", &SimFaults::shortWrite},
     };
-    const QString expected = buildChannelNamesText(f.session.channels);
-    const ChannelTable intended = f.session.channels;
+    const QString expected = buildChannelNamesText(f.session.model().channels);
+    const ChannelTable intended = f.session.model().channels;
     const GatewayState old = f.gateway();
     for (const auto& [what, fault] : faults) {
         for (int position : {4, 9, 40, 60, 200}) {
             f.gateway() = old;
-            f.session.channels = intended;
+            f.session.model().channels = intended;
             f.user.messages.clear();
             f.sim().faults().*fault = position;
             ConfigurationWriter(f.session).transferConfigurationCommand();
             f.sim().faults() = SimFaults{};
-            EXPECT_EQ(f.user.messageTextIds(), (TextIds{{124}, {129}})) << what << " at " << position;
+            EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TransferQuestion}, {TextId::DataSaved}}))
+                << what << " at " << position;
             EXPECT_EQ(textAt(f.gateway(), 0x0000, static_cast<int>(expected.size())), expected)
                 << what << " at " << position;
             EXPECT_EQ(f.gateway().channels[4].customByte1, 0x04) << what << " at " << position;
@@ -167,19 +168,19 @@ TEST_F(Transfer, CancelWritesNothing) {
 TEST_F(Transfer, QuestionBeforeTheTransferAsksSomethingInBothLanguages) {
     ConfigurationWriter(f.session).transferConfigurationCommand();
     EXPECT_TRUE(f.user.messages[0].text.endsWith(QStringLiteral("Wollen Sie fortfahren?")));
-    f.session.setLanguage(Language::EnglishId);
+    f.session.texts().setLanguage(Language::EnglishId);
     f.user.answers = {UserAnswer::Cancel};
     ConfigurationWriter(f.session).transferConfigurationCommand();
     EXPECT_TRUE(f.user.messages.back().text.endsWith(QStringLiteral("Do you want to continue?")));
 }
 
 TEST_F(Transfer, AWholeNumberOfPiecesWritesNoEmptyPiece) {
-    ChannelTable table = f.session.channels;
+    ChannelTable table = f.session.model().channels;
     // Lengthen the name until the block is a multiple of 32 bytes.
     while (buildChannelNamesText(table).size() % 32 != 0) {
         table[0].transmitterName += u'x';
     }
-    f.session.channels = table;
+    f.session.model().channels = table;
     ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
     const int pieces = static_cast<int>(buildChannelNamesText(table).size() / 32);
     EXPECT_EQ(f.user.eventsStartingWith(QStringLiteral("progress.position")).size(), pieces);

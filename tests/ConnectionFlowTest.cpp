@@ -8,13 +8,13 @@ namespace {
 TEST(Connect, FactoryNewGatewayGetsTheDefaultFunctionsAndTellsThatNoTransmitterIsKnown) {
     CoreFixture f(GatewayState{});
     f.connect();
-    EXPECT_TRUE(f.session.activeHandle);
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{127}}));
+    EXPECT_TRUE(f.session.link().hasInterface());
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::NoTransmittersFound}}));
     EXPECT_TRUE(f.user.events.contains(QStringLiteral("trace Leere Funktionen !")));
     EXPECT_EQ(textAt(f.gateway(), 0x1C00, 200), defaultGermanNamesBlock());
     EXPECT_EQ(f.gateway().bridgeBlock, defaultBridgeBlock());
-    EXPECT_EQ(f.session.functions[0].name, QStringLiteral("1: EIN/AUS 1-Tast-Bedienung Alle"));
-    EXPECT_EQ(f.session.functions[1].keyKind, 1);
+    EXPECT_EQ(f.session.model().functions[0].name, QStringLiteral("1: EIN/AUS 1-Tast-Bedienung Alle"));
+    EXPECT_EQ(f.session.model().functions[1].keyKind, 1);
     EXPECT_EQ(f.gateway().channels[0], TransceiverChannel{});
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
     EXPECT_TRUE(f.logEntries().empty());
@@ -57,7 +57,7 @@ TEST(Connect, AFunctionNamesReadThatFailsWritesNoDefaults) {
         f.connect();
         EXPECT_FALSE(f.user.events.contains(QStringLiteral("trace Leere Funktionen !"))) << what;
         EXPECT_EQ(f.gateway(), before) << what;
-        EXPECT_EQ(f.session.functions[0].name, QStringLiteral("1: Flur an")) << what;
+        EXPECT_EQ(f.session.model().functions[0].name, QStringLiteral("1: Flur an")) << what;
     }
 }
 
@@ -73,21 +73,21 @@ TEST(Connect, AFailedReadIsToldAndLeavesTheWindowOfflineAndEmptyWithTheModuleRes
     // reports), occupancy 4 x 2 and again in the read, channel names 69 x 2, key bytes 5 a
     // channel, ...
     const Case cases[] = {
-        {"occupancy", 3 + 1 + 24 + 1, {{107}}},
-        {"channel names", 3 + 1 + 24 + 8 + 8 + 7, {{107}}},
-        {"key bytes of channel 3", 3 + 1 + 24 + 8 + 8 + 138 + 5 + 1, {{106}}},
-        {"function codes", 3 + 1 + 24 + 8 + 8 + 138 + 10 + 8 + 24 + 1, {{107}}},
+        {"occupancy", 3 + 1 + 24 + 1, {{TextId::ReadError}}},
+        {"channel names", 3 + 1 + 24 + 8 + 8 + 7, {{TextId::ReadError}}},
+        {"key bytes of channel 3", 3 + 1 + 24 + 8 + 8 + 138 + 5 + 1, {{TextId::WriteError}}},
+        {"function codes", 3 + 1 + 24 + 8 + 8 + 138 + 10 + 8 + 24 + 1, {{TextId::ReadError}}},
     };
     for (const Case& c : cases) {
         CoreFixture f(customerGateway());
         f.sim().faults().nackTransaction = c.nack;
         f.connect();
         EXPECT_EQ(f.user.messageTextIds(), c.messages) << c.what;
-        EXPECT_FALSE(f.session.activeHandle) << c.what;
+        EXPECT_FALSE(f.session.link().hasInterface()) << c.what;
         EXPECT_TRUE(f.user.rows.empty()) << c.what;
         EXPECT_EQ(f.user.events.last(), QStringLiteral("transmitterButtons 0")) << c.what;
         EXPECT_TRUE(f.user.events.contains(QStringLiteral("offline"))) << c.what;
-        EXPECT_EQ(f.session.channels[0].transmitterName, QString()) << c.what;
+        EXPECT_EQ(f.session.model().channels[0].transmitterName, QString()) << c.what;
         EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << c.what;
     }
 }
@@ -106,17 +106,17 @@ TEST_P(ConnectMissingDevice, IsLoggedAndLeavesTheWindowOfflineWithTheInterfaceCl
     CoreFixture f;
     f.sim().faults().missingDevices.insert(c.missing);
     f.connect();
-    EXPECT_EQ(f.session.presence, c.presence);
+    EXPECT_EQ(f.session.link().presence(), c.presence);
     EXPECT_EQ(f.logEntries(), c.entries);
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{108, 121}}));
-    EXPECT_EQ(f.user.messages[0].captionId, 109);
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::NoConnection, TextId::CheckDeviceAndRetry}}));
+    EXPECT_EQ(f.user.messages[0].captionId, TextId::ErrorCaption);
     EXPECT_EQ(
         f.user.messages[0].text,
         QStringLiteral(
             "Es konnte keine Verbindung aufgebaut werden.\nBitte überprüfen Sie das Gerät und versuchen "
             "Sie es erneut."));
-    EXPECT_FALSE(f.session.activeHandle);
-    EXPECT_FALSE(f.session.openedHandle);
+    EXPECT_FALSE(f.session.link().hasInterface());
+    EXPECT_FALSE(f.session.link().isOpen());
     EXPECT_EQ(f.kit.count(), 0u) << "the interface is closed after the failed connect";
     EXPECT_FALSE(f.user.events.contains(QStringLiteral("online")));
 }
@@ -140,7 +140,7 @@ TEST(Connect, NoInterfaceAtAll) {
     CoreFixture f;
     f.kit.unplug(0);
     f.connect();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{108}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::NoConnection}}));
     EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "Kein USB-Interface gefunden"}}));
 }
 
@@ -151,8 +151,8 @@ TEST(Connect, TwoInterfacesLetTheUserChooseAndTheChosenOneIsUsed) {
     f.connect();
     EXPECT_EQ(f.user.offeredInterfaces,
               (QStringList{"IO-Warrior24 SN: 00001A2B", "IO-Warrior56 SN: 0000BEEF"}));
-    EXPECT_EQ(f.session.activeHandle, f.kit.handleOf(1));
-    EXPECT_EQ(f.session.openedHandle, f.kit.handleOf(0));
+    EXPECT_EQ(f.session.link().i2c().handle(), f.kit.handleOf(1));
+    EXPECT_TRUE(f.session.link().isOpen());
     EXPECT_TRUE(f.user.events.contains(QStringLiteral("online")));
     EXPECT_TRUE(f.sim().log().empty()) << "nothing went to the interface that was not chosen";
 
@@ -167,7 +167,7 @@ TEST(Connect, ACancelledOrEmptyChoiceStartsNoTransaction) {
         f.kit.addInterface(0x1501, "00000002", configuredGateway());
         f.user.interfaceChoice = choice;
         f.connect();
-        EXPECT_FALSE(f.session.activeHandle) << choice;
+        EXPECT_FALSE(f.session.link().hasInterface()) << choice;
         EXPECT_TRUE(f.sim().log().empty()) << choice;
         EXPECT_TRUE(f.kit.simInterface(1).log().empty()) << choice;
         EXPECT_TRUE(f.user.messages.empty()) << choice;
@@ -178,16 +178,16 @@ TEST(Connect, LosingTheInterfaceWhileOnlineEndsTheProgramWithoutAskingAboutChang
     CoreFixture f;
     learnChannel(f.gateway(), 1);
     f.connect();
-    f.session.channels[0].transmitterName = QStringLiteral("changed");
+    f.session.model().channels[0].transmitterName = QStringLiteral("changed");
     f.user.messages.clear();
     f.kit.unplug(0);
     ConnectionFlow(f.session).onDeviceChange();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{185}}));
-    EXPECT_EQ(f.user.messages[0].captionId, 183);
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::ConnectionInterrupted}}));
+    EXPECT_EQ(f.user.messages[0].captionId, TextId::ConnectionLost);
     EXPECT_EQ(f.user.messages[0].icon, UserMessage::Icon::Warning);
     EXPECT_EQ(f.user.endedWith, 1);
     EXPECT_EQ(f.logEntries().back(), (std::pair<QString, QString>{"Info", "USB wurde getrennt"}));
-    EXPECT_FALSE(f.session.activeHandle);
+    EXPECT_FALSE(f.session.link().hasInterface());
 }
 
 TEST(Connect, ADeviceNotificationWhileOfflineDoesNothing) {
@@ -201,13 +201,13 @@ TEST(Disconnect, UnsavedChangesAndCancelKeepTheGatewayOnlineAndUntouched) {
     CoreFixture f;
     learnChannel(f.gateway(), 1);
     f.connect();
-    f.session.channels[0].keyNames[0] = QStringLiteral("Licht");
+    f.session.model().channels[0].keyNames[0] = QStringLiteral("Licht");
     f.sim().clearLog();
     f.user.answers = {UserAnswer::Cancel};
     ConnectionFlow(f.session).disconnectGateway();
-    EXPECT_EQ(f.user.messages.back().textIds, std::vector<int>{126});
-    EXPECT_EQ(f.user.messages.back().captionId, 1001);
-    EXPECT_TRUE(f.session.activeHandle);
+    EXPECT_EQ(f.user.messages.back().textIds, std::vector<TextId>{TextId::UnsavedChangesLost});
+    EXPECT_EQ(f.user.messages.back().captionId, TextId::Disconnect);
+    EXPECT_TRUE(f.session.link().hasInterface());
     EXPECT_TRUE(f.sim().log().empty());
     EXPECT_EQ(f.user.events.back(), QStringLiteral("transmitterButtons 0"));
 }
@@ -219,8 +219,8 @@ TEST(Disconnect, SetsTheRestingModeSwitchesI2cOffAndGoesOffline) {
     f.user.events.clear();
     ConnectionFlow(f.session).disconnectGateway();
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
-    EXPECT_FALSE(f.session.activeHandle);
-    EXPECT_EQ(f.session.channels[2].channelNumber, -1);
+    EXPECT_FALSE(f.session.link().hasInterface());
+    EXPECT_EQ(f.session.model().channels[2].channelNumber, -1);
     EXPECT_EQ(f.user.events, (QStringList{"offline", "emptyKeyPanel", "rows", "transmitterButtons 0"}));
     EXPECT_EQ(f.kit.count(), 0u);
 }
@@ -235,11 +235,11 @@ TEST(Leave, AsksOnlyWithUnsavedChangesAndClosesTheInterface) {
     CoreFixture g;
     learnChannel(g.gateway(), 1);
     g.connect();
-    g.session.channels[0].transmitterName = QStringLiteral("x");
+    g.session.model().channels[0].transmitterName = QStringLiteral("x");
     g.user.answers = {UserAnswer::Cancel};
     EXPECT_FALSE(ConnectionFlow(g.session).confirmLeave());
-    EXPECT_EQ(g.user.messages.back().captionId, 179);
-    EXPECT_TRUE(g.session.activeHandle);
+    EXPECT_EQ(g.user.messages.back().captionId, TextId::Exit);
+    EXPECT_TRUE(g.session.link().hasInterface());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ public:
                          std::uint16_t productId = 0x1501) {
         kit.addInterface(productId, "00001A2B", gateway);
         log.open(logPath());
-        session.journalFolder = folder.path();
+        session.setJournalFolder(folder.path());
     }
 
     QString logPath() const { return folder.path() + QStringLiteral("/log.txt"); }
@@ -95,8 +95,8 @@ public:
     QTemporaryDir folder;
     LogFile log{[] { return QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9)); }};
     TextCatalog texts{QStringLiteral(TK570_LANGUAGE_DIR)};
-    GatewaySession session{kit, clock, user, log, texts};
+    GatewaySession session{kit, clock, user, log, texts, Language::GermanId};
 };
 
 using LogEntries = std::vector<std::pair<QString, QString>>;
-using TextIds = std::vector<std::vector<int>>;
+using TextIds = std::vector<std::vector<TextId>>;

@@ -60,12 +60,12 @@ TEST_P(BridgeTransfer, ReadsAndWritesTheWholeBlock) {
     SimulatedGatewayFixture f(GetParam());
     f.state().bridgeBlock = pattern();
     BridgeBlock block{};
-    ASSERT_EQ(f.bridge.readBridgeBlock(f.handle, block), I2cResult::Success);
+    ASSERT_EQ(f.bridge.readBridgeBlock(block), I2cResult::Success);
     EXPECT_EQ(block, pattern());
 
     BridgeBlock written{0x03, 0x01, 0x02, 0x00, 0x06, 0x3E, 0xBE, 0xF5,
                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFE, 0xFF};
-    ASSERT_EQ(f.bridge.writeBridgeBlock(f.handle, written), I2cResult::Success);
+    ASSERT_EQ(f.bridge.writeBridgeBlock(written), I2cResult::Success);
     EXPECT_EQ(f.state().bridgeBlock, written);
 }
 
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(BothReportSizes, BridgeTransfer, ::testing::Values(0x15
 TEST(BridgeWrite, WideFormIsOneReport) {
     SimulatedGatewayFixture f(0x1503);
     const BridgeBlock block = pattern();
-    f.bridge.writeBridgeBlock(f.handle, block);
+    f.bridge.writeBridgeBlock(block);
     const auto sent = f.sentReports();
     ASSERT_EQ(sent.size(), 1u);
     Bytes expected{0x02, 0xE2, 0x40, 0x08};
@@ -85,7 +85,7 @@ TEST(BridgeWrite, WideFormIsOneReport) {
 
 TEST(BridgeWrite, EightByteFormSplitsTheBlockIntoOneTransaction) {
     SimulatedGatewayFixture f;
-    ASSERT_EQ(f.bridge.writeBridgeBlock(f.handle, pattern()), I2cResult::Success);
+    ASSERT_EQ(f.bridge.writeBridgeBlock(pattern()), I2cResult::Success);
     const auto sent = f.sentReports();
     Bytes counts;
     for (const Bytes& report : sent) {
@@ -100,7 +100,7 @@ TEST(BridgeWrite, EitherFormFailsOnANotAcknowledgedReport) {
     for (std::uint16_t product : {0x1501, 0x1503}) {
         SimulatedGatewayFixture f(product);
         f.sim().faults().missingDevices.insert(0x40);
-        EXPECT_EQ(f.bridge.writeBridgeBlock(f.handle, pattern()), I2cResult::ErrorFlag7) << product;
+        EXPECT_EQ(f.bridge.writeBridgeBlock(pattern()), I2cResult::ErrorFlag7) << product;
     }
 }
 
@@ -117,15 +117,14 @@ TEST(BridgeRead, AFailedReadLeavesNoAnswerForTheNextTransaction) {
             f.state().channels[3].customByte1 = 0x42;
             f.sim().faults().*fault = 2;  // the select's answer, then the first data answer
             BridgeBlock block{};
-            EXPECT_NE(f.bridge.readBridgeBlock(f.handle, block), I2cResult::Success) << what;
-            ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, Transceiver::ChannelRegister, 3), 1)
+            EXPECT_NE(f.bridge.readBridgeBlock(block), I2cResult::Success) << what;
+            ASSERT_EQ(f.transceiver.writeTransceiverRegister(Transceiver::ChannelRegister, 3), 1)
                 << what << " " << product;
             std::uint8_t value = 0;
-            ASSERT_EQ(
-                f.transceiver.readTransceiverRegister(f.handle, Transceiver::CustomByte1Register, value), 1)
+            ASSERT_EQ(f.transceiver.readTransceiverRegister(Transceiver::CustomByte1Register, value), 1)
                 << what;
             EXPECT_EQ(value, 0x42) << what;
-            ASSERT_EQ(f.bridge.readBridgeBlock(f.handle, block), I2cResult::Success) << what;
+            ASSERT_EQ(f.bridge.readBridgeBlock(block), I2cResult::Success) << what;
             EXPECT_EQ(block, pattern()) << what;
         }
     }
@@ -134,7 +133,7 @@ TEST(BridgeRead, AFailedReadLeavesNoAnswerForTheNextTransaction) {
 TEST(BridgeRead, RequestsAreSelectThenRead32Bytes) {
     SimulatedGatewayFixture f;
     BridgeBlock block{};
-    f.bridge.readBridgeBlock(f.handle, block);
+    f.bridge.readBridgeBlock(block);
     EXPECT_EQ(f.sentReports(),
               (std::vector<Bytes>{reportOf({0x02, 0xC2, 0x40, 0x08}), reportOf({0x03, 0x20, 0x41})}));
     EXPECT_EQ(f.sim().reportsReceived(), 1u + 6u);
@@ -164,7 +163,7 @@ TEST(BridgeRead, EightByteReadFailsWholeAndLeavesTheBlockAlone) {
         BridgeBlock before;
         before.fill(0x77);
         BridgeBlock block = before;
-        EXPECT_EQ(f.bridge.readBridgeBlock(f.handle, block), c.result) << c.what;
+        EXPECT_EQ(f.bridge.readBridgeBlock(block), c.result) << c.what;
         EXPECT_EQ(block, before) << c.what;
     }
 }
@@ -175,6 +174,7 @@ TEST(BridgeRead, AnErrorFlagInAnyAnswerFailsTheRead) {
         ScriptedIowKit kit;
         VirtualClock clock;
         I2cLink link(kit, clock);
+        link.setHandle(IowHandle(1));
         DaliBridge bridge(link);
         kit.answer({0x02, 0x02});
         for (int r = 0; r < 6; ++r) {
@@ -182,7 +182,7 @@ TEST(BridgeRead, AnErrorFlagInAnyAnswerFailsTheRead) {
             kit.answer({0x03, static_cast<std::uint8_t>(flagged && r == 2 ? 0x80 : count), 1, 2, 3, 4, 5, 6});
         }
         BridgeBlock block{};
-        EXPECT_EQ(bridge.readBridgeBlock(IowHandle(1), block), result);
+        EXPECT_EQ(bridge.readBridgeBlock(block), result);
         EXPECT_EQ(block[0], flagged ? 0 : 1);
     }
 }
@@ -191,9 +191,10 @@ TEST(BridgeRead, NoTransferForAnInterfaceOfNoTransferClass) {
     ScriptedIowKit kit(0x158A);
     VirtualClock clock;
     I2cLink link(kit, clock);
+    link.setHandle(IowHandle(1));
     DaliBridge bridge(link);
     BridgeBlock block{};
-    EXPECT_EQ(bridge.readBridgeBlock(IowHandle(1), block), I2cResult::NotTransferred);
+    EXPECT_EQ(bridge.readBridgeBlock(block), I2cResult::NotTransferred);
     EXPECT_TRUE(kit.written().empty());
 }
 
@@ -208,9 +209,10 @@ TEST(BridgeSelect, JudgesBitSevenBeforeBitSix) {
         ScriptedIowKit kit;
         VirtualClock clock;
         I2cLink link(kit, clock);
+        link.setHandle(IowHandle(1));
         DaliBridge bridge(link);
         kit.answer({0x02, c.status});
-        EXPECT_EQ(bridge.selectBridgeBlock(IowHandle(1)), c.result) << int(c.status);
+        EXPECT_EQ(bridge.selectBridgeBlock(), c.result) << int(c.status);
     }
 }
 

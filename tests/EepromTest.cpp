@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 
 #include "ScriptedIowKit.h"
 #include "SimulatedGatewayFixture.h"
@@ -39,7 +40,7 @@ TEST_P(EightByteWrite, SplitsOneTransactionIntoReportsAndStoresTheBytes) {
     const WriteCase& c = GetParam();
     SimulatedGatewayFixture f;
     const ByteText data = textOfBytes(c.dataBytes);
-    ASSERT_EQ(f.eeprom.writeEepromBytes(f.handle, static_cast<std::uint8_t>(c.address >> 8),
+    ASSERT_EQ(f.eeprom.writeEepromBytes(static_cast<std::uint8_t>(c.address >> 8),
                                         static_cast<std::uint8_t>(c.address), nullptr, data),
               I2cResult::Success);
     const auto sent = f.sentReports();
@@ -58,20 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EepromWrite, FirstReportCarriesAddressAndFirstDataBytes) {
     SimulatedGatewayFixture f;
-    f.eeprom.writeEepromBytes(f.handle, 0x01, 0x20, nullptr, textOfBytes(32, 0x41));
+    f.eeprom.writeEepromBytes(0x01, 0x20, nullptr, textOfBytes(32, 0x41));
     EXPECT_EQ(f.sentReports().front(), (Bytes{0x02, 0x86, 0xA0, 0x01, 0x20, 0x41, 0x42, 0x43}));
 }
 
 TEST(EepromWrite, WaitsTenMsPerBodyWhileBuildingThenTenBeforeAndFiveAfterEachReport) {
     SimulatedGatewayFixture f;
-    f.eeprom.writeEepromBytes(f.handle, 0, 0, nullptr, textOfBytes(4));
+    f.eeprom.writeEepromBytes(0, 0, nullptr, textOfBytes(4));
     EXPECT_EQ(f.clock.waits(), (std::vector<int>{10, 10, 10, 5, 10, 5}));
 }
 
 TEST(EepromWrite, WideFormCarriesThirtyTwoBytesInOneReport) {
     SimulatedGatewayFixture f(0x1503);
     const ByteText data = textOfBytes(32);
-    ASSERT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0x1C, 0x20, nullptr, data), I2cResult::Success);
+    ASSERT_EQ(f.eeprom.writeEepromBytesWide(0x1C, 0x20, nullptr, data), I2cResult::Success);
     const auto sent = f.sentReports();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 64u);
@@ -84,14 +85,14 @@ TEST(EepromWrite, WideFormCarriesThirtyTwoBytesInOneReport) {
 TEST(EepromWrite, CharactersBecomeOneByteEach) {
     SimulatedGatewayFixture f;
     const ByteText data{u'\x00', u'\xFF', u'\u00E4', u'\u20AC', u'\u0100'};
-    f.eeprom.writeEepromBytes(f.handle, 0, 0, nullptr, data);
+    f.eeprom.writeEepromBytes(0, 0, nullptr, data);
     EXPECT_EQ((Bytes(f.state().eeprom.begin(), f.state().eeprom.begin() + 5)),
               (Bytes{0x00, 0xFF, 0xE4, 0x20, 0x10}));
 }
 
 TEST(EepromWrite, PageWriteWrapsInsideItsPage) {
     SimulatedGatewayFixture f;
-    f.eeprom.writeEepromBytes(f.handle, 0x01, 0x3C, nullptr, textOfBytes(8, 0x50));
+    f.eeprom.writeEepromBytes(0x01, 0x3C, nullptr, textOfBytes(8, 0x50));
     EXPECT_EQ((Bytes(f.state().eeprom.begin() + 0x13C, f.state().eeprom.begin() + 0x140)),
               (Bytes{0x50, 0x51, 0x52, 0x53}));
     EXPECT_EQ((Bytes(f.state().eeprom.begin() + 0x120, f.state().eeprom.begin() + 0x124)),
@@ -104,36 +105,34 @@ TEST(EepromWrite, PageWriteWrapsInsideItsPage) {
 TEST(EepromWrite, SkippingTheWaitAfterAPageWriteMeetsTheWriteCycle) {
     SimulatedGatewayFixture f(0x1503);
     f.clock.setWaitsAdvanceTime(false);
-    ASSERT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0x00, nullptr, textOfBytes(32)), I2cResult::Success);
-    EXPECT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0x20, nullptr, textOfBytes(32)),
-              I2cResult::WideWriteFailed);
+    ASSERT_EQ(f.eeprom.writeEepromBytesWide(0, 0x00, nullptr, textOfBytes(32)), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.writeEepromBytesWide(0, 0x20, nullptr, textOfBytes(32)), I2cResult::WideWriteFailed);
     EXPECT_EQ(f.state().eeprom[0x20], 0xFF);
 
     f.clock.setWaitsAdvanceTime(true);
-    EXPECT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0x20, nullptr, textOfBytes(32)), I2cResult::Success);
-    EXPECT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0x40, nullptr, textOfBytes(32)), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.writeEepromBytesWide(0, 0x20, nullptr, textOfBytes(32)), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.writeEepromBytesWide(0, 0x40, nullptr, textOfBytes(32)), I2cResult::Success);
 }
 
 TEST(EepromWrite, WideFormGivesUpWaitingForASettledAnswer) {
     SimulatedGatewayFixture f(0x1503);
     f.sim().faults().unsettledAnswers = 3;
-    EXPECT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0, nullptr, textOfBytes(8)), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.writeEepromBytesWide(0, 0, nullptr, textOfBytes(8)), I2cResult::Success);
 
     f.sim().faults().unsettledAnswers = 200;
     f.clock.clearWaits();
-    EXPECT_EQ(f.eeprom.writeEepromBytesWide(f.handle, 0, 0x20, nullptr, textOfBytes(8)),
-              I2cResult::UnexpectedCount);
+    EXPECT_EQ(f.eeprom.writeEepromBytesWide(0, 0x20, nullptr, textOfBytes(8)), I2cResult::UnexpectedCount);
     EXPECT_EQ(f.clock.totalWaitMs(), 10 + 1000);
 }
 
 TEST(EepromWrite, EightByteFormStopsAtAShortRequestOrAFailedAnswer) {
     SimulatedGatewayFixture f;
     f.sim().faults().shortWrite = 2;
-    EXPECT_EQ(f.eeprom.writeEepromBytes(f.handle, 0, 0, nullptr, textOfBytes(32)), I2cResult::RequestShort);
+    EXPECT_EQ(f.eeprom.writeEepromBytes(0, 0, nullptr, textOfBytes(32)), I2cResult::RequestShort);
     EXPECT_EQ(f.sentReports().size(), 2u);
 
     f.sim().faults().missingDevices.insert(0xA0);
-    EXPECT_EQ(f.eeprom.writeEepromBytes(f.handle, 0, 0, nullptr, textOfBytes(32)), I2cResult::AnswerShort);
+    EXPECT_EQ(f.eeprom.writeEepromBytes(0, 0, nullptr, textOfBytes(32)), I2cResult::AnswerShort);
 }
 
 struct RangeCase {
@@ -155,7 +154,7 @@ TEST_P(RangeRead, ReadsBlocksOfAtMost255BytesFromTheStartPage) {
         f.state().eeprom[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
     }
     ByteText text;
-    const int result = f.eeprom.readEepromRange(f.handle, c.startPage, nullptr, c.length, text);
+    const int result = f.eeprom.readEepromRange(c.startPage, nullptr, c.length, text);
     EXPECT_EQ(result, c.blocks.empty() ? 0 : I2cResult::Success);
 
     std::vector<std::pair<int, int>> blocks;
@@ -197,16 +196,16 @@ TEST(EepromRead, SequentialReadWrapsFromTheLastByteToTheFirst) {
     f.state().eeprom[0x1FFF] = 0x22;
     f.state().eeprom[0x0000] = 0x33;
     f.state().eeprom[0x0001] = 0x44;
-    ASSERT_EQ(f.eeprom.setEepromAddress(f.handle, 0x1F, 0xFE), I2cResult::Success);
+    ASSERT_EQ(f.eeprom.setEepromAddress(0x1F, 0xFE), I2cResult::Success);
     ByteText text;
-    ASSERT_EQ(f.eeprom.readEepromBlock(f.handle, 4, text), I2cResult::Success);
+    ASSERT_EQ(f.eeprom.readEepromBlock(4, text), I2cResult::Success);
     EXPECT_EQ(text, (ByteText{0x11, 0x22, 0x33, 0x44}));
 }
 
 TEST(EepromRead, WideBlocksCarry62BytesPerAnswer) {
     SimulatedGatewayFixture f(0x1503);
     ByteText text;
-    ASSERT_EQ(f.eeprom.readEepromRange(f.handle, 0, nullptr, 255, text), I2cResult::Success);
+    ASSERT_EQ(f.eeprom.readEepromRange(0, nullptr, 255, text), I2cResult::Success);
     EXPECT_EQ(text, ByteText(255, u'\xFF'));
     EXPECT_EQ(f.sim().reportsReceived(), 1u + 5u);  // the address answer, then 62 * 4 + 7 data bytes
 }
@@ -223,11 +222,12 @@ TEST_P(EepromReadFlags, AnErrorFlagEndsTheBlock) {
     ScriptedIowKit kit;
     VirtualClock clock;
     I2cLink link(kit, clock);
+    link.setHandle(IowHandle(1));
     Eeprom eeprom(link);
     kit.answer({0x03, 0x06, 'a', 'b', 'c', 'd', 'e', 'f'});
     kit.answer({0x03, GetParam().status});
     ByteText text;
-    EXPECT_EQ(eeprom.readEepromBlock(IowHandle(1), 12, text), GetParam().result);
+    EXPECT_EQ(eeprom.readEepromBlock(12, text), GetParam().result);
     EXPECT_EQ(text, u"abcdef");
 }
 
@@ -240,11 +240,12 @@ TEST(EepromRead, AShortAnswerFailsTheBlockButTheRestIsStillRead) {
     ScriptedIowKit kit;
     VirtualClock clock;
     I2cLink link(kit, clock);
+    link.setHandle(IowHandle(1));
     Eeprom eeprom(link);
     kit.answer({0x03, 0x06, 'a', 'b'}, false);
     kit.answer({0x03, 0x06, 'g', 'h', 'i', 'j', 'k', 'l'});
     ByteText text;
-    EXPECT_EQ(eeprom.readEepromBlock(IowHandle(1), 12, text), I2cResult::AnswerShort);
+    EXPECT_EQ(eeprom.readEepromBlock(12, text), I2cResult::AnswerShort);
     EXPECT_EQ(text, u"ghijkl");
 }
 
@@ -259,10 +260,10 @@ TEST(EepromRead, ARangeReadFailsWhenItsAddressIsNotTaken) {
         SimulatedGatewayFixture f;
         f.state().eeprom[0x1C00] = 'A';
         ByteText text;
-        f.eeprom.setEepromAddress(f.handle, 0x00, 0x00);  // the pointer stands elsewhere
+        f.eeprom.setEepromAddress(0x00, 0x00);  // the pointer stands elsewhere
         f.sim().faults().*fault = 1;
-        EXPECT_NE(f.eeprom.readEepromRange(f.handle, 0x1C, nullptr, 16, text), I2cResult::Success) << what;
-        ASSERT_EQ(f.eeprom.readEepromRange(f.handle, 0x1C, nullptr, 16, text), I2cResult::Success) << what;
+        EXPECT_NE(f.eeprom.readEepromRange(0x1C, nullptr, 16, text), I2cResult::Success) << what;
+        ASSERT_EQ(f.eeprom.readEepromRange(0x1C, nullptr, 16, text), I2cResult::Success) << what;
         EXPECT_EQ(text.front(), u'A') << what;
     }
 }
@@ -271,26 +272,30 @@ TEST(EepromRead, NeverGivesMoreBytesThanAsked) {
     ScriptedIowKit kit;
     VirtualClock clock;
     I2cLink link(kit, clock);
+    link.setHandle(IowHandle(1));
     Eeprom eeprom(link);
     kit.answer({0x03, 0x06, 'a', 'b', 'c', 'd', 'e', 'f'});
     ByteText text;
-    EXPECT_EQ(eeprom.readEepromBlock(IowHandle(1), 1, text), I2cResult::Success);
+    EXPECT_EQ(eeprom.readEepromBlock(1, text), I2cResult::Success);
     EXPECT_EQ(text, u"a");
 }
 
 TEST(EepromRead, ProgressGetsOneSetPositionPerBlock) {
-    struct Recorder : TransferProgress {
-        std::vector<std::pair<int, int>> messages;
-        void progressMessage(int code, int value) override { messages.emplace_back(code, value); }
+    struct Recorder : Progress {
+        std::vector<std::string> calls;
+        void begin(int maximum) override { calls.push_back("begin " + std::to_string(maximum)); }
+        void set(int position) override { calls.push_back("set " + std::to_string(position)); }
+        void step(int steps) override { calls.push_back("step " + std::to_string(steps)); }
+        void end() override { calls.push_back("end"); }
     } recorder;
     SimulatedGatewayFixture f;
     ByteText text;
-    f.eeprom.readEepromRange(f.handle, 0, &recorder, 600, text);  // blocks of 90 bytes
-    EXPECT_EQ(recorder.messages,
-              (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}}));
-    recorder.messages.clear();
-    f.eeprom.writeEepromBytes(f.handle, 0, 0, &recorder, textOfBytes(4));
-    EXPECT_EQ(recorder.messages, (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}}));
+    f.eeprom.readEepromRange(0, &recorder, 600, text);  // blocks of 90 bytes
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"set 0", "set 1", "set 2", "set 3", "set 4", "set 5", "set 6"}));
+    recorder.calls.clear();
+    f.eeprom.writeEepromBytes(0, 0, &recorder, textOfBytes(4));
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"step 1", "step 1"}));
 }
 
 struct HexCase {

@@ -30,7 +30,7 @@ class FactoryReset : public ::testing::TestWithParam<LanguageCase> {};
 TEST_P(FactoryReset, ErasesEverythingAndWritesTheDefaultsOfTheLanguage) {
     const LanguageCase& c = GetParam();
     CoreFixture f(usedGateway());
-    f.session.setLanguage(c.languageId);
+    f.session.texts().setLanguage(c.languageId);
     f.connect();
     f.user.messages.clear();
     f.clock.clearWaits();
@@ -44,11 +44,12 @@ TEST_P(FactoryReset, ErasesEverythingAndWritesTheDefaultsOfTheLanguage) {
     EXPECT_EQ(textAt(g, 0x1C00, static_cast<int>(c.namesBlock.size())), c.namesBlock);
     EXPECT_EQ(g.eeprom[static_cast<std::size_t>(0x1C00 + c.namesBlock.size())], '0');
     EXPECT_EQ(g.bridgeBlock, defaultBridgeBlock());
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {194}}));
+    EXPECT_EQ(f.user.messageTextIds(),
+              (TextIds{{TextId::FactoryResetQuestion}, {TextId::FactorySettingsRestored}}));
     EXPECT_EQ(f.logEntries(), (LogEntries{{"Aufruf", "Werkseinstellungen"}}));
-    EXPECT_EQ(f.session.channels[0].channelNumber, -1);
+    EXPECT_EQ(f.session.model().channels[0].channelNumber, -1);
     EXPECT_TRUE(f.user.rows.empty());
-    EXPECT_EQ(f.session.functions[7].name, QStringLiteral("8: ") + c.namesBlock.section(u';', 7, 7));
+    EXPECT_EQ(f.session.model().functions[7].name, QStringLiteral("8: ") + c.namesBlock.section(u';', 7, 7));
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
     // Three pauses of 250 ms and a millisecond before each of the 256 pieces.
     EXPECT_EQ(std::count(f.clock.waits().begin(), f.clock.waits().end(), 250), 3);
@@ -90,7 +91,8 @@ TEST(FactoryResetFailure, AClearFailureSkipsTheRestButReadsTheFunctionsBack) {
     f.user.events.clear();
     f.sim().faults().missingDevices.insert(0xA0);
     FactoryResetFlow(f.session).factoryReset();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {105}, {107}}));
+    EXPECT_EQ(f.user.messageTextIds(),
+              (TextIds{{TextId::FactoryResetQuestion}, {TextId::ErrorOccurred}, {TextId::ReadError}}));
     EXPECT_EQ(f.logEntries(), (LogEntries{{"Aufruf", "Werkseinstellungen"},
                                           {"Fehler", "Leerer Eeprom"},
                                           {"Fehler", "EEPROM Bezeichnungen auslesen"}}));
@@ -117,13 +119,15 @@ TEST(FactoryResetFailure, AnEraseOrADefaultsFailureIsNoSuccess) {
         c.arm(f.sim().faults());
         FactoryResetFlow(f.session).factoryReset();
         f.sim().faults() = SimFaults{};
-        EXPECT_EQ(f.user.messageTextIds().at(1), (std::vector<int>{105})) << c.what;
+        EXPECT_EQ(f.user.messageTextIds().at(1), (std::vector<TextId>{TextId::ErrorOccurred})) << c.what;
         EXPECT_EQ(textAt(f.gateway(), 0x0000, 6) == QStringLiteral("1;Flur"), !c.namesCleared) << c.what;
         EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << c.what;
         // Told, and the same command run again completes the reset.
         f.user.messages.clear();
         FactoryResetFlow(f.session).factoryReset();
-        EXPECT_EQ(f.user.messageTextIds(), (TextIds{{195}, {194}})) << c.what;
+        EXPECT_EQ(f.user.messageTextIds(),
+                  (TextIds{{TextId::FactoryResetQuestion}, {TextId::FactorySettingsRestored}}))
+            << c.what;
         EXPECT_EQ(f.gateway().bridgeBlock, defaultBridgeBlock()) << c.what;
         EXPECT_FALSE(f.gateway().channels[8].learned) << c.what;
     }

@@ -60,7 +60,7 @@ struct ModelView {
     std::vector<std::tuple<QString, int, int, int>> functions;
     std::vector<ChannelRow> rows;
     int currentChannel = -1;
-    explicit ModelView(const GatewaySession& s) : rows(s.listRows), currentChannel(s.currentChannel) {
+    explicit ModelView(const ConfigurationModel& s) : rows(s.listRows), currentChannel(s.currentChannel) {
         for (const ChannelRecord& r : s.channels) {
             channels.emplace_back(r.channelNumber, r.transmitterName, r.keyNames, r.keyCodes);
         }
@@ -124,13 +124,13 @@ const std::set<int> FailureTexts = {104, 105, 106, 107, 108, 130, 132, 172, 185}
 // One run of the program: a session over the faulting kit, on a gateway of its own.
 struct Program {
     Program(SimulatedIowKit& kit, VirtualClock& clock, const QString& folder)
-        : faulting(kit), session(faulting, clock, user, log, texts) {
-        session.journalFolder = folder;
+        : faulting(kit), session(faulting, clock, user, log, texts, Language::GermanId) {
+        session.setJournalFolder(folder);
     }
     bool told(std::size_t fromMessage = 0) const {
         for (std::size_t i = fromMessage; i < user.messages.size(); ++i) {
-            for (int id : user.messages[i].textIds) {
-                if (FailureTexts.count(id)) {
+            for (TextId id : user.messages[i].textIds) {
+                if (FailureTexts.count(static_cast<int>(id))) {
                     return true;
                 }
             }
@@ -157,9 +157,9 @@ struct Command {
 };
 
 void edit(Program& p) {
-    p.session.channels[0].transmitterName = QStringLiteral("Flur im Erdgeschoss");
-    p.session.channels[2].keyNames[1] = QStringLiteral("Spiegelschrank");
-    p.session.channels[4].keyCodes = {4, 6, 6, 2};
+    p.session.model().channels[0].transmitterName = QStringLiteral("Flur im Erdgeschoss");
+    p.session.model().channels[2].keyNames[1] = QStringLiteral("Spiegelschrank");
+    p.session.model().channels[4].keyCodes = {4, 6, 6, 2};
 }
 
 const std::vector<Command>& commands() {
@@ -167,7 +167,7 @@ const std::vector<Command>& commands() {
         {"connect", false, true, [](Program&) {},
          [](Program& p) {
              ConnectionFlow(p.session).connectGateway();
-             return static_cast<bool>(p.session.activeHandle);
+             return p.session.link().hasInterface();
          }},
         {"read", true, true, [](Program&) {},
          [](Program& p) {
@@ -193,7 +193,7 @@ const std::vector<Command>& commands() {
                  }
              };
              TransmitterCommands(p.session).addTransmitter();
-             return p.session.channels[1].transmitterName == QStringLiteral("Neu");
+             return p.session.model().channels[1].transmitterName == QStringLiteral("Neu");
          }},
         {"search", true, false, [](Program&) {},
          [](Program& p) {
@@ -203,7 +203,7 @@ const std::vector<Command>& commands() {
                  }
              };
              TransmitterCommands(p.session).searchTransmitter();
-             return p.session.currentChannel == 2;
+             return p.session.model().currentChannel == 2;
          }},
         {"rename and write", true, false, [](Program&) {},
          [](Program& p) {
@@ -248,19 +248,19 @@ protected:
     // Online as after a connect, without running the connect again for every position.
     void bringOnline(Program& p) {
         GatewaySession& s = p.session;
-        s.openedHandle = s.activeHandle = s.kit.openAll();
-        s.kit.setReadTimeout(s.activeHandle, I2cLink::ReportTimeoutMs);
-        s.kit.setWriteTimeout(s.activeHandle, I2cLink::ReportTimeoutMs);
-        s.link.setI2cMode(s.activeHandle, 1);
-        s.restoreModelState(connected_);
+        s.link().openAll();
+        s.link().useFirstInterface();
+        s.link().setReportTimeouts();
+        s.link().i2c().setI2cMode(1);
+        s.restoreModel(connected_);
     }
 
     void SetUp() override {
         World world(GetParam());
         Program p(world.kit, world.clock, world.folder.path());
         ConnectionFlow(p.session).connectGateway();
-        ASSERT_TRUE(p.session.activeHandle);
-        connected_ = p.session.modelState();
+        ASSERT_TRUE(p.session.link().hasInterface());
+        connected_ = p.session.model();
         oldRead_ = connectAfresh(oldGateway());
     }
 
@@ -270,10 +270,10 @@ protected:
         World world(GetParam(), state);
         Program p(world.kit, world.clock, world.folder.path());
         ConnectionFlow(p.session).connectGateway();
-        if (!p.session.activeHandle) {
+        if (!p.session.link().hasInterface()) {
             return std::nullopt;
         }
-        return ModelView(p.session);
+        return ModelView(p.session.model());
     }
 
     struct Reference {
@@ -307,7 +307,7 @@ protected:
         }
         const int requests = static_cast<int>(p.faulting.requests() - requestsBefore);
         return {Configuration(world.gateway()),
-                ModelView(p.session),
+                ModelView(p.session.model()),
                 connectAfresh(world.gateway()),
                 {{Fault::Nack, transactions},
                  {Fault::ShortAnswer, answers},
@@ -342,7 +342,7 @@ protected:
             bringOnline(*program);
         }
         command.prepare(*program);
-        const ModelView before(program->session);
+        const ModelView before(program->session.model());
         bool unplugged = false;
         switch (fault) {
             case Fault::Nack:
@@ -392,14 +392,15 @@ protected:
             if (!reachedEnd) {
                 return Outcome::Untold;
             }
-            if (!(now == ref.after && ModelView(program->session) == ref.model)) {
+            if (!(now == ref.after && ModelView(program->session.model()) == ref.model)) {
                 return Outcome::SuccessWrong;
             }
             return readsNew ? Outcome::SuccessNew : Outcome::ReadBackWrong;
         }
         // A failed read leaves what the window showed, so that a transfer writes only that.
         const bool programEnded = program->user.endedWith >= 0;
-        if (command.keepsModelOnFailure && !programEnded && !(ModelView(program->session) == before)) {
+        if (command.keepsModelOnFailure && !programEnded &&
+            !(ModelView(program->session.model()) == before)) {
             return Outcome::ToldModelChanged;
         }
         if (now == ref.after) {
@@ -428,7 +429,7 @@ protected:
         return Configuration(world.gateway()) == ref.after ? Outcome::ToldCompleted : Outcome::ToldLeftBroken;
     }
 
-    ModelState connected_;
+    ConfigurationModel connected_;
     std::optional<ModelView> oldRead_;
 };
 

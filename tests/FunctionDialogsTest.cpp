@@ -21,11 +21,13 @@ class FunctionDialogsTest : public QObject {
     Q_OBJECT
 
 private:
-    const TextCatalog texts{TK570_LANGUAGE_DIR};
+    const TextCatalog catalog{TK570_LANGUAGE_DIR};
+    const Texts texts{catalog, Language::GermanId};
+    const Texts englishTexts{catalog, Language::EnglishId};
 
 private Q_SLOTS:
     void daliEditorOpensAFixedLevelAsModeSixAndStoresADaliFunction() {
-        DaliFunctionEditor editor(texts, "german.txt", {QStringLiteral("DIMMEN 25% Alle"), 0x3E, 0xFE, 0});
+        DaliFunctionEditor editor(texts, {QStringLiteral("DIMMEN 25% Alle"), 0x3E, 0xFE, 0});
         QCOMPARE(editor.modeList()->currentIndex(), 6);
         QVERIFY(!editor.sceneList()->isEnabled());
         QVERIFY(editor.findChild<QRadioButton*>("1051")->isChecked());
@@ -37,7 +39,7 @@ private Q_SLOTS:
     }
 
     void daliEditorSceneListFollowsTheMode() {
-        DaliFunctionEditor editor(texts, "english.txt", {QStringLiteral("Scene"), 0xF5, 0x9F, 0});
+        DaliFunctionEditor editor(englishTexts, {QStringLiteral("Scene"), 0xF5, 0x9F, 0});
         QCOMPARE(editor.sceneList()->currentText(), QStringLiteral("From 0 to 15"));
         QVERIFY(editor.findChild<QRadioButton*>("1053")->isChecked());
         QCOMPARE(editor.findChild<QComboBox*>("1010")->currentIndex(), 15);
@@ -51,9 +53,9 @@ private Q_SLOTS:
     }
 
     void editorsRefuseShortNamesAndTypedSemicolons() {
-        DaliFunctionEditor editor(texts, "german.txt", {QString(), 0x03, 0xFF, 0});
+        DaliFunctionEditor editor(texts, {QString(), 0x03, 0xFF, 0});
         QList<int> errors;
-        editor.showError = [&errors](int text, int) { errors << text; };
+        editor.showError = [&errors](TextId text, TextId) { errors << static_cast<int>(text); };
         editor.show();
         QCOMPARE(editor.findChild<QLabel*>("1049")->text(), QStringLiteral("Zeichen: 0/32"));
         QTest::keyClicks(editor.nameField(), QStringLiteral(" a;b "));
@@ -64,7 +66,7 @@ private Q_SLOTS:
     }
 
     void levelEditorShowsPercentAndStoresEvenLevels() {
-        FixedLevelEditor editor(texts, "german.txt", {QStringLiteral("Wohnen"), 0xF5, 0x8A, 0});
+        FixedLevelEditor editor(texts, {QStringLiteral("Wohnen"), 0xF5, 0x8A, 0});
         QCOMPARE(editor.slider()->value(), 245);
         QCOMPARE(editor.percentText(), QStringLiteral("96 %"));
         QVERIFY(editor.findChild<QRadioButton*>("1053")->isChecked());
@@ -82,10 +84,10 @@ private Q_SLOTS:
         SimulatedIowKit kit{clock};
         kit.addInterface(0x1501, "00001A2B", configuredGateway());
         LogFile log;
-        MainWindow window(kit, clock, texts, log, Language::GermanId);
+        MainWindow window(kit, clock, catalog, log, Language::GermanId);
         window.show();
         window.run(CommandSet::Connect);
-        const FunctionList before = window.session().functions;
+        const FunctionList before = window.session().model().functions;
         answerer.dialogActions = {[](QWidget* modal) {
                                       auto* functions = qobject_cast<FunctionsWindow*>(modal);
                                       QVERIFY(functions);
@@ -109,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(answerer.texts.size(), 4);
         QVERIFY(answerer.texts[1].startsWith(QStringLiteral("Funktionen werden auf die Werkseinstellungen")));
         QVERIFY(answerer.texts[2].startsWith(QStringLiteral("Die Werkseinstellungen wurden")));
-        QCOMPARE(window.session().functions, before);
+        QCOMPARE(window.session().model().functions, before);
         QVERIFY(answerer.dialogActions.empty());
         QCOMPARE(kit.simInterface(0).gateway()->transceiver().mode(), std::uint8_t(2));
     }

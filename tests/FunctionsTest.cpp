@@ -200,7 +200,7 @@ TEST(FunctionsWindow, AClearedGatewayAsksAndNoGivesTheDefaultsModifiedWithNothin
     putText(f.gateway(), 0x1C00, QString(1024, u'0'));  // cleared after the connect
     f.user.answers = {UserAnswer::No};
     FunctionsWindowModel model = f.open({2, 0, 0, 0, 0, 0, 0, 1});
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{175}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::NoFunctionData}}));
     EXPECT_EQ(model.table(), defaults());
     EXPECT_TRUE(model.modified());
     EXPECT_EQ(model.rows()[0].usage, QStringLiteral("2x"));
@@ -236,14 +236,15 @@ TEST(FunctionsWindow, FactoryDefaultsThatCannotBeWrittenClaimNoSuccess) {
     FunctionsWindowModel model = f.open();
     f.sim().faults().missingDevices.insert(0xA0);
     model.factoryDefaultsCommand();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{190}, {106}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::ResetFunctionsQuestion}, {TextId::WriteError}}));
     EXPECT_FALSE(model.defaultsRestored());
     EXPECT_TRUE(model.modified());
 
     f.user.messages.clear();
     f.user.answers = {UserAnswer::Yes};
     EXPECT_EQ(model.closeCommand(), FunctionsWindowModel::CloseResult::StayOpen);
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{192}, {106}}));
+    EXPECT_EQ(f.user.messageTextIds(),
+              (TextIds{{TextId::TransferFunctionsBeforeLeaving}, {TextId::WriteError}}));
 }
 
 TEST(FunctionsWindow, ImportFailuresChangeNothing) {
@@ -252,7 +253,7 @@ TEST(FunctionsWindow, ImportFailuresChangeNothing) {
     const DaliFunctionTable before = model.table();
     f.user.files = {f.folder.path() + "/missing.dli"};
     EXPECT_EQ(model.importFunctionFile(), FunctionsWindowModel::ImportFailed);
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{105}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::ErrorOccurred}}));
 
     const QString path = f.folder.path() + "/euro.dli";
     QFile file(path);
@@ -261,7 +262,7 @@ TEST(FunctionsWindow, ImportFailuresChangeNothing) {
     file.close();
     f.user.files = {path};
     EXPECT_EQ(model.importFunctionFile(), FunctionsWindowModel::ImportFailed);
-    EXPECT_EQ(f.user.messageTextIds().back(), std::vector<int>{196});
+    EXPECT_EQ(f.user.messageTextIds().back(), std::vector<TextId>{TextId::NameNotStorable});
     EXPECT_EQ(model.table(), before);
     EXPECT_FALSE(model.modified());
 }
@@ -360,7 +361,7 @@ TEST(ApplyFunctions, UsageCountsComeFromTheListedChannelsOnly) {
 
 TEST(FunctionsCommandFlow, CancelLeavesTheMainWindowUnchangedAndSetsModeTwo) {
     Window f;
-    const FunctionList before = f.session.functions;
+    const FunctionList before = f.session.model().functions;
     f.user.functionsWindow = [](FunctionsWindowModel& window) {
         window.open();
         DaliFunction edited = window.table()[0];
@@ -369,7 +370,7 @@ TEST(FunctionsCommandFlow, CancelLeavesTheMainWindowUnchangedAndSetsModeTwo) {
         return false;
     };
     FunctionsCommand(f.session, f.folder.path()).showFunctionsWindow();
-    EXPECT_EQ(f.session.functions, before);
+    EXPECT_EQ(f.session.model().functions, before);
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
 }
 
@@ -381,13 +382,13 @@ TEST(FunctionsCommandFlow, AFailedReadClosedWithoutChangesChangesNothing) {
     putText(state, 0, QStringLiteral("1;;;;;\\2;;;;;\\3;Drei;;;;\\END"));
     for (int nack : {1 + 1, 1 + 2 + 3}) {  // after mode 3: the bridge select; the names' address
         Window f(state);
-        const FunctionList before = f.session.functions;
+        const FunctionList before = f.session.model().functions;
         f.user.messages.clear();
         f.sim().faults().nackTransaction = nack;
         FunctionsCommand(f.session, f.folder.path()).showFunctionsWindow();
-        EXPECT_EQ(f.user.messageTextIds(), (TextIds{{107}})) << nack;
-        EXPECT_EQ(f.session.functions, before) << nack;
-        EXPECT_EQ(f.session.channels[2].keyCodes, (KeyCodes{2, 3, 0, 0})) << nack;
+        EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::ReadError}})) << nack;
+        EXPECT_EQ(f.session.model().functions, before) << nack;
+        EXPECT_EQ(f.session.model().channels[2].keyCodes, (KeyCodes{2, 3, 0, 0})) << nack;
         EXPECT_FALSE(f.user.events.contains(QStringLiteral("notice 191"))) << nack;
         EXPECT_EQ(f.gateway().bridgeBlock, defaultBridgeBlock()) << nack;
     }
@@ -418,9 +419,9 @@ TEST(FunctionsCommandFlow, OkTakesTheTableAndTellsToTransfer) {
     };
     FunctionsCommand(f.session, f.folder.path()).showFunctionsWindow();
     EXPECT_TRUE(f.user.events.contains(QStringLiteral("notice 191")));
-    EXPECT_EQ(f.session.channels[2].keyCodes[1], 0);
-    EXPECT_EQ(f.session.channels[2].channelMark, 1);
-    EXPECT_EQ(f.session.savedFunctions, f.session.functions);
+    EXPECT_EQ(f.session.model().channels[2].keyCodes[1], 0);
+    EXPECT_EQ(f.session.model().channels[2].channelMark, 1);
+    EXPECT_EQ(f.session.model().savedFunctions, f.session.model().functions);
     EXPECT_TRUE(f.user.rows.at(0).marked);
     EXPECT_EQ(f.gateway().bridgeBlock[1], 0x03);
 }

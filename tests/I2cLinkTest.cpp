@@ -29,12 +29,13 @@ TEST(Products, ReportSizeSerialTextEnableReportAndTransferClass) {
         ScriptedIowKit kit(c.product);
         VirtualClock clock;
         I2cLink link(kit, clock);
+        link.setHandle(IowHandle(1));
         const IowHandle handle(1);
-        EXPECT_EQ(link.getReportSize(handle), c.reportSize) << std::hex << c.product;
-        EXPECT_EQ(link.serialNumberText(handle), c.serialText) << std::hex << c.product;
-        EXPECT_EQ(link.transferClassOf(handle), c.transferClass) << std::hex << c.product;
-        link.setI2cMode(handle, 1);
-        link.setI2cMode(handle, 0);
+        EXPECT_EQ(link.getReportSize(), c.reportSize) << std::hex << c.product;
+        EXPECT_EQ(link.serialNumberText(), c.serialText) << std::hex << c.product;
+        EXPECT_EQ(link.transferClassOf(), c.transferClass) << std::hex << c.product;
+        link.setI2cMode(1);
+        link.setI2cMode(0);
         if (c.enableSent) {
             EXPECT_EQ(kit.written(),
                       (std::vector<Bytes>{reportOf({0x01, 0x01}, static_cast<std::size_t>(c.reportSize)),
@@ -49,8 +50,8 @@ TEST(Products, NoHandleMeansNoReportSizeAndNothingSent) {
     ScriptedIowKit kit(0x1501);
     VirtualClock clock;
     I2cLink link(kit, clock);
-    EXPECT_EQ(link.getReportSize(IowHandle()), 0);
-    link.setI2cMode(IowHandle(), 1);
+    EXPECT_EQ(link.getReportSize(), 0);
+    link.setI2cMode(1);
     EXPECT_TRUE(kit.written().empty());
 }
 
@@ -70,27 +71,28 @@ TEST(Probe, JudgesTheAnswerFlagsBitSevenFirst) {
         ScriptedIowKit kit;
         VirtualClock clock;
         I2cLink link(kit, clock);
+        link.setHandle(IowHandle(1));
         if (c.writeFails) {
             kit.failWrites();
         }
         kit.answer({0x03, c.status, 0x00}, c.complete);
-        EXPECT_EQ(link.probeI2cAddress(IowHandle(1), 0xA0), c.result) << int(c.status);
+        EXPECT_EQ(link.probeI2cAddress(0xA0), c.result) << int(c.status);
         EXPECT_EQ(kit.written().front(), reportOf({0x03, 0x01, 0xA1, 0x00}));
     }
 }
 
 TEST(Probe, OnTheSimulatedBus) {
     SimulatedGatewayFixture f;
-    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0x40), 1);
-    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0xA0), 1);
-    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0xC4), 1);
-    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0x50), 252);  // nothing at that address
+    EXPECT_EQ(f.link.probeI2cAddress(0x40), 1);
+    EXPECT_EQ(f.link.probeI2cAddress(0xA0), 1);
+    EXPECT_EQ(f.link.probeI2cAddress(0xC4), 1);
+    EXPECT_EQ(f.link.probeI2cAddress(0x50), 252);  // nothing at that address
 
     f.sim().faults().missingDevices.insert(0xA0);
-    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0xA0), 252);
+    EXPECT_EQ(f.link.probeI2cAddress(0xA0), 252);
 
-    f.link.setI2cMode(f.handle, 0);  // the chip ignores I2C reports: the answer never comes
-    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0x40), 255);
+    f.link.setI2cMode(0);  // the chip ignores I2C reports: the answer never comes
+    EXPECT_EQ(f.link.probeI2cAddress(0x40), 255);
 }
 
 TEST(WriteSplit, BodiesCarryStartAndStopFlags) {

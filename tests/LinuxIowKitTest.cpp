@@ -150,13 +150,15 @@ TEST(LinuxIowKit, PairsTheTwoNodesOfEachChipBySerialAndKeepsTheSpecialModeNode) 
     EXPECT_EQ(t.kit.serialNumber(t.kit.interfaceByNumber(1)), "0000AAAA");
     EXPECT_EQ(t.kit.productId(t.kit.interfaceByNumber(1)), 0x1501);
     EXPECT_EQ(t.kit.serialNumber(t.kit.interfaceByNumber(2)), "0000BBBB");
-    EXPECT_EQ(t.link.getReportSize(t.kit.interfaceByNumber(2)), 64);
+    t.link.setHandle(t.kit.interfaceByNumber(2));
+    EXPECT_EQ(t.link.getReportSize(), 64);
     EXPECT_EQ(t.driver.openNodes(), 2) << "the pin interfaces are closed again";
     for (unsigned number : {1u, 2u}) {
         const IowHandle handle = t.kit.interfaceByNumber(number);
+        t.link.setHandle(handle);
         t.kit.setReadTimeout(handle, 1000);
-        t.link.setI2cMode(handle, 1);
-        EXPECT_EQ(t.link.probeI2cAddress(handle, 0xA0), 1) << number;
+        t.link.setI2cMode(1);
+        EXPECT_EQ(t.link.probeI2cAddress(0xA0), 1) << number;
     }
     t.kit.close(first);
     EXPECT_EQ(t.driver.openNodes(), 0);
@@ -165,16 +167,18 @@ TEST(LinuxIowKit, PairsTheTwoNodesOfEachChipBySerialAndKeepsTheSpecialModeNode) 
 TEST(LinuxIowKit, AMissingAnswerComesBackShortAfterTheReadTimeOut) {
     TwoChips t;
     const IowHandle handle = t.kit.openAll();
+    t.link.setHandle(handle);
     t.kit.setReadTimeout(handle, 1000);
     const std::int64_t before = t.clock.nowMs();
-    EXPECT_EQ(t.link.probeI2cAddress(handle, 0xA0), 255);  // I2C not enabled: the chip never answers
+    EXPECT_EQ(t.link.probeI2cAddress(0xA0), 255);  // I2C not enabled: the chip never answers
     EXPECT_GE(t.clock.nowMs() - before, 1000);
 }
 
 TEST(LinuxIowKit, UnpluggingInTheMiddleOfATransferFailsItWithoutAHang) {
     TwoChips t;
     const IowHandle handle = t.kit.openAll();
-    t.link.setI2cMode(handle, 1);
+    t.link.setHandle(handle);
+    t.link.setI2cMode(1);
     const std::uint8_t request[8] = {0x03, 0x01, 0xA1};
     ASSERT_EQ(t.kit.writeReport(handle, 1, request, 8), 8u);
     t.driver.unplug("0000AAAA");
@@ -214,6 +218,7 @@ TEST(LinuxIowKit, ASecondOpenerGetsBusyAndFindsNoInterface) {
 TEST(LinuxIowKit, WritesTakeExactlyOneReport) {
     TwoChips t;
     const IowHandle handle = t.kit.openAll();
+    t.link.setHandle(handle);
     const std::uint8_t report[64] = {0x01, 0x01};
     EXPECT_EQ(t.kit.writeReport(handle, 1, report, 64), 0u);
     EXPECT_EQ(t.kit.writeReport(handle, 0, report, 8), 0u);

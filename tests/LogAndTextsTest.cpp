@@ -68,7 +68,7 @@ TEST(SettingsFolder, IsTheMakersFolderUnderTheDocuments) {
               QStringLiteral("/home/u/Documents/TARVEN/TK570 Konfigurator"));
 }
 
-class Texts : public ::testing::Test {
+class TextLookup : public ::testing::Test {
 protected:
     void write(const QString& name, const QByteArray& contents) {
         QFile file(dir.path() + "/" + name);
@@ -78,7 +78,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Texts, TheLanguageFileWinsThenTheBuiltInGermanThenQuestionMarks) {
+TEST_F(TextLookup, TheLanguageFileWinsThenTheBuiltInGermanThenQuestionMarks) {
     write("english.txt", "# comment\n109\tError\n121\t\\nPlease check\\\\ this.\r\n");
     const TextCatalog texts(dir.path());
     EXPECT_EQ(texts.lookup(109, "english.txt"), QStringLiteral("Error"));
@@ -87,13 +87,13 @@ TEST_F(Texts, TheLanguageFileWinsThenTheBuiltInGermanThenQuestionMarks) {
     EXPECT_EQ(texts.lookup(99999, "english.txt"), QStringLiteral("???"));
 }
 
-TEST_F(Texts, AMissingLanguageFileFallsBackToGerman) {
+TEST_F(TextLookup, AMissingLanguageFileFallsBackToGerman) {
     const TextCatalog texts(dir.path());
     EXPECT_EQ(texts.lookup(151, "english.txt"), QStringLiteral("Taste A"));
     EXPECT_EQ(texts.lookup(161, ""), QStringLiteral("Offline"));
 }
 
-TEST_F(Texts, EveryLookupReadsTheFileAgain) {
+TEST_F(TextLookup, EveryLookupReadsTheFileAgain) {
     write("english.txt", "137\tCancel\n");
     const TextCatalog texts(dir.path());
     EXPECT_EQ(texts.lookup(137, "english.txt"), QStringLiteral("Cancel"));

@@ -72,7 +72,9 @@ struct MainWindowSetup {
         combo(key)->setCurrentIndex(item);
         Q_EMIT combo(key)->activated(item);
     }
-    ChannelRecord& record(int index) { return window->session().channels[static_cast<std::size_t>(index)]; }
+    ChannelRecord& record(int index) {
+        return window->session().model().channels[static_cast<std::size_t>(index)];
+    }
     QAction* action(const char* number) { return window->findChild<QAction*>(QString::fromLatin1(number)); }
     GatewayState& gateway() { return kit.simInterface(0).gateway()->state(); }
 

@@ -157,7 +157,8 @@ private Q_SLOTS:
     void aNumberFoundNowhereShowsQuestionMarks() {
         DialogAnswerer answerer;
         Setup s;
-        s.window->session().message({4242}, 113, UserMessage::Icon::Information);
+        s.window->session().messages().show({static_cast<TextId>(4242)}, TextId::NoteCaption,
+                                            UserMessage::Icon::Information);
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("???")});
     }
 
@@ -181,7 +182,7 @@ private Q_SLOTS:
 
         answerer.plan = {QMessageBox::Cancel, QMessageBox::Cancel};
         s.window->run(CommandSet::Disconnect);
-        QVERIFY(s.window->session().activeHandle);
+        QVERIFY(s.window->session().link().hasInterface());
         QCOMPARE(answerer.captions.last(), QStringLiteral("Verbindung trennen"));
         QVERIFY(!s.window->close());
         QCOMPARE(answerer.captions.last(), QStringLiteral("Beenden"));
@@ -229,7 +230,7 @@ private Q_SLOTS:
         QTest::mouseClick(s.window->channelList()->viewport(), Qt::LeftButton, {},
                           QPoint(10, s.window->channelList()->viewport()->height() - 5));
         QVERIFY(!s.window->keyPanel().isEnabled());
-        QCOMPARE(s.window->session().currentChannel, -1);
+        QCOMPARE(s.window->session().model().currentChannel, -1);
         QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::RenameTransmitter));
     }
 
@@ -246,7 +247,9 @@ private Q_SLOTS:
         NameEdit* field = s.window->keyPanel().nameField(0);
         QCOMPARE(field->text(), keyName);
         QCOMPARE(s.window->channelList()->topLevelItem(0)->text(2), transmitterName);
-        QCOMPARE(countUnsavedChanges(s.window->session().channels, s.window->session().savedChannels), 0);
+        QCOMPARE(countUnsavedChanges(s.window->session().model().channels,
+                                     s.window->session().model().savedChannels),
+                 0);
 
         field->setFocus();
         field->end(false);
@@ -283,8 +286,8 @@ private Q_SLOTS:
         const QList<QTreeWidgetItem*> selected = s.window->channelList()->selectedItems();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.front()->text(1), QStringLiteral("05"));
-        QCOMPARE(s.window->session().selectedRow, 1);
-        QCOMPARE(s.window->session().currentChannel, 4);
+        QCOMPARE(s.window->session().model().selectedRow, 1);
+        QCOMPARE(s.window->session().model().currentChannel, 4);
         QVERIFY(s.window->keyPanel().isEnabled());
         QCOMPARE(s.window->keyPanel().nameField(2)->text(), QStringLiteral("Neu"));
         for (auto command : {CommandSet::RenameTransmitter, CommandSet::RemoveTransmitter}) {
@@ -298,12 +301,12 @@ private Q_SLOTS:
         Setup s;
         s.connect();
         s.selectRow(1);
-        std::vector<ChannelRow>& rows = s.window->session().listRows;
+        std::vector<ChannelRow>& rows = s.window->session().model().listRows;
         rows.erase(rows.begin() + 1);
         s.window->showChannelRows(rows);
         QVERIFY(s.window->channelList()->selectedItems().isEmpty());
-        QCOMPARE(s.window->session().selectedRow, -1);
-        QCOMPARE(s.window->session().currentChannel, -1);
+        QCOMPARE(s.window->session().model().selectedRow, -1);
+        QCOMPARE(s.window->session().model().currentChannel, -1);
         QVERIFY(!s.window->keyPanel().isEnabled());
         QVERIFY(s.window->keyPanel().nameField(0)->text().isEmpty());
         for (auto command : {CommandSet::RenameTransmitter, CommandSet::RemoveTransmitter}) {
@@ -343,7 +346,7 @@ private Q_SLOTS:
         answerer.boxActions = {pressEnter};
         s.window->run(CommandSet::Disconnect);
         QCOMPARE(answerer.captions.last(), QStringLiteral("Verbindung trennen"));
-        QVERIFY(s.window->session().activeHandle);
+        QVERIFY(s.window->session().link().hasInterface());
         QCOMPARE(s.record(1).keyNames[2], QStringLiteral("Neu"));
     }
 

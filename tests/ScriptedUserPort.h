@@ -42,9 +42,9 @@ public:
     };
     std::deque<std::optional<QString>> files;  // planned file dialog answers; none left: cancel
 
-    // The text numbers of every message, one entry a message ({108, 121} for a joined one).
-    std::vector<std::vector<int>> messageTextIds() const {
-        std::vector<std::vector<int>> ids;
+    // The texts of every message, one entry a message (two for a joined one).
+    std::vector<std::vector<TextId>> messageTextIds() const {
+        std::vector<std::vector<TextId>> ids;
         for (const UserMessage& m : messages) {
             ids.push_back(m.textIds);
         }
@@ -69,18 +69,31 @@ public:
         answers.pop_front();
         return answer;
     }
-    void openProgress(const ProgressSpec& progress) override {
-        events << QStringLiteral("progress.open %1/%2 max=%3")
-                      .arg(progress.captionId)
-                      .arg(progress.messageId)
-                      .arg(progress.maximum);
+    // The progress window, recorded as event lines.
+    class RecordedProgress : public Progress {
+    public:
+        explicit RecordedProgress(QStringList& events) : events_(events) {}
+        ProgressTexts texts;
+        void begin(int maximum) override {
+            events_ << QStringLiteral("progress.open %1/%2 max=%3")
+                           .arg(static_cast<int>(texts.captionId))
+                           .arg(static_cast<int>(texts.messageId))
+                           .arg(maximum);
+        }
+        void set(int position) override { events_ << QStringLiteral("progress.position %1").arg(position); }
+        void step(int steps) override {
+            events_ << (steps == 1 ? QStringLiteral("progress.step")
+                                   : QStringLiteral("progress.stepBy %1").arg(steps));
+        }
+        void end() override { events_ << QStringLiteral("progress.close"); }
+
+    private:
+        QStringList& events_;
+    } progress{events};
+    Progress& progressWindow(const ProgressTexts& texts) override {
+        progress.texts = texts;
+        return progress;
     }
-    void setProgressPosition(int position) override {
-        events << QStringLiteral("progress.position %1").arg(position);
-    }
-    void stepProgress() override { events << QStringLiteral("progress.step"); }
-    void stepProgressBy(int steps) override { events << QStringLiteral("progress.stepBy %1").arg(steps); }
-    void closeProgress() override { events << QStringLiteral("progress.close"); }
     void setWaitCursor(bool on) override { events << QStringLiteral("waitCursor %1").arg(on ? "on" : "off"); }
     int chooseInterface(const QStringList& texts) override {
         offeredInterfaces = texts;

@@ -22,7 +22,8 @@ public:
         handle = kit.openAll();
         kit.setReadTimeout(handle, 1000);
         kit.setWriteTimeout(handle, 1000);
-        link.setI2cMode(handle, 1);
+        link.setHandle(handle);
+        link.setI2cMode(1);
         sim().clearLog();
         clock.clearWaits();
     }

@@ -10,15 +10,15 @@ using Bytes = std::vector<std::uint8_t>;
 TEST(SimulatedGateway, FactoryNewGatewayIsBlank) {
     SimulatedGatewayFixture f;
     ByteText names;
-    ASSERT_EQ(f.eeprom.readEepromRange(f.handle, 0x1C, nullptr, 1024, names), I2cResult::Success);
+    ASSERT_EQ(f.eeprom.readEepromRange(0x1C, nullptr, 1024, names), I2cResult::Success);
     EXPECT_EQ(names, ByteText(1024, u'\xFF'));
     std::array<int, 32> channels{};
     int count = 0;
-    ASSERT_EQ(f.transceiver.readChannelBitmap(f.handle, channels, count), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.readChannelBitmap(channels, count), I2cResult::Success);
     EXPECT_EQ(count, 0);
     BridgeBlock block;
     block.fill(0x55);
-    ASSERT_EQ(f.bridge.readBridgeBlock(f.handle, block), I2cResult::Success);
+    ASSERT_EQ(f.bridge.readBridgeBlock(block), I2cResult::Success);
     EXPECT_EQ(block, BridgeBlock{});
 }
 
@@ -32,16 +32,16 @@ TEST(SimulatedGateway, SeveralInterfacesInOrderWithTheirSerialNumbers) {
     const IowHandle first = kit.openAll();
     ASSERT_EQ(kit.count(), 3u);
     EXPECT_EQ(first, kit.interfaceByNumber(1));
-    EXPECT_EQ(link.serialNumberText(kit.interfaceByNumber(1)), "IO-Warrior24 SN: 00000001");
-    EXPECT_EQ(link.serialNumberText(kit.interfaceByNumber(2)), "IO-Warrior40 SN: 00000002");
-    EXPECT_EQ(link.serialNumberText(kit.interfaceByNumber(3)), "IO-Warrior56 SN: 00000003");
+    EXPECT_EQ(I2cLink::serialNumberTextOf(kit, kit.interfaceByNumber(1)), "IO-Warrior24 SN: 00000001");
+    EXPECT_EQ(I2cLink::serialNumberTextOf(kit, kit.interfaceByNumber(2)), "IO-Warrior40 SN: 00000002");
+    EXPECT_EQ(I2cLink::serialNumberTextOf(kit, kit.interfaceByNumber(3)), "IO-Warrior56 SN: 00000003");
 
-    const IowHandle bare = kit.interfaceByNumber(2);
-    link.setI2cMode(bare, 1);
-    EXPECT_EQ(link.probeI2cAddress(bare, 0x40), 252);
-    const IowHandle wide = kit.interfaceByNumber(3);
-    link.setI2cMode(wide, 1);
-    EXPECT_EQ(link.probeI2cAddress(wide, 0x40), 1);
+    link.setHandle(kit.interfaceByNumber(2));
+    link.setI2cMode(1);
+    EXPECT_EQ(link.probeI2cAddress(0x40), 252);
+    link.setHandle(kit.interfaceByNumber(3));
+    link.setI2cMode(1);
+    EXPECT_EQ(link.probeI2cAddress(0x40), 1);
 }
 
 TEST(SimulatedGateway, UnpluggingFailsEveryTransferAndPluggingGivesANewHandle) {
@@ -51,9 +51,9 @@ TEST(SimulatedGateway, UnpluggingFailsEveryTransferAndPluggingGivesANewHandle) {
     kit.addInterface(0x1501, "00000002", GatewayState{});
     I2cLink link(kit, clock);
     const IowHandle first = kit.openAll();
-    link.setI2cMode(first, 1);
+    link.setI2cMode(1);
     kit.unplug(0);
-    EXPECT_EQ(link.probeI2cAddress(first, 0x40), 254);
+    EXPECT_EQ(link.probeI2cAddress(0x40), 254);
     EXPECT_EQ(kit.productId(first), 0);
     EXPECT_EQ(kit.count(), 1u);
     EXPECT_EQ(kit.openAll(), kit.handleOf(1));
@@ -81,8 +81,8 @@ TEST(SimulatedGateway, FaultsShowAsTheResultCodesOfTheTransactions) {
     for (const Case& c : cases) {
         SimulatedGatewayFixture f;
         c.arm(f.sim().faults());
-        EXPECT_EQ(f.bridge.selectBridgeBlock(f.handle), c.result) << c.what;
-        EXPECT_EQ(f.bridge.selectBridgeBlock(f.handle), c.once ? I2cResult::Success : c.result) << c.what;
+        EXPECT_EQ(f.bridge.selectBridgeBlock(), c.result) << c.what;
+        EXPECT_EQ(f.bridge.selectBridgeBlock(), c.once ? I2cResult::Success : c.result) << c.what;
     }
 }
 
@@ -90,8 +90,8 @@ TEST(SimulatedGateway, LogsEveryReportWithItsVirtualTime) {
     SimulatedGatewayFixture f;
     f.sim().faults().readTimeout = 1;
     const std::int64_t start = f.clock.nowMs();
-    f.link.probeI2cAddress(f.handle, 0xC4);
-    f.link.probeI2cAddress(f.handle, 0xC4);
+    f.link.probeI2cAddress(0xC4);
+    f.link.probeI2cAddress(0xC4);
     const auto& log = f.sim().log();
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0].direction, ReportLogEntry::Direction::ToInterface);

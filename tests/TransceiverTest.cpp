@@ -33,7 +33,7 @@ TEST_P(ChannelBitmap, ListsEveryOccupiedChannelAtItsIndex) {
     }
     std::array<int, 32> channels{};
     int count = 0;
-    ASSERT_EQ(f.transceiver.readChannelBitmap(f.handle, channels, count), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.readChannelBitmap(channels, count), I2cResult::Success);
     EXPECT_EQ(count, static_cast<int>(GetParam().listed.size()));
     for (int n : GetParam().listed) {
         EXPECT_EQ(channels[static_cast<std::size_t>(n - 1)], n);
@@ -56,7 +56,7 @@ TEST(ChannelBitmapRead, StopsAtTheFirstFailedRegisterKeepingWhatWasFound) {
     f.sim().faults().nackTransaction = 4;  // select and read per register: the read of 0x21
     std::array<int, 32> channels{};
     int count = 0;
-    EXPECT_EQ(f.transceiver.readChannelBitmap(f.handle, channels, count), I2cResult::UnexpectedCount);
+    EXPECT_EQ(f.transceiver.readChannelBitmap(channels, count), I2cResult::UnexpectedCount);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(channels[1], 2);
     EXPECT_EQ(channels[11], 0);
@@ -65,8 +65,8 @@ TEST(ChannelBitmapRead, StopsAtTheFirstFailedRegisterKeepingWhatWasFound) {
 TEST(RegisterAccess, RequestReportsAreByteExact) {
     SimulatedGatewayFixture f;
     std::uint8_t value = 0;
-    f.transceiver.writeTransceiverRegister(f.handle, 0, 3);
-    f.transceiver.readTransceiverRegister(f.handle, 1, value);
+    f.transceiver.writeTransceiverRegister(0, 3);
+    f.transceiver.readTransceiverRegister(1, value);
     EXPECT_EQ(f.sentReports(),
               (std::vector<Bytes>{reportOf({0x02, 0xC3, 0xC4, 0x00, 0x03}),
                                   reportOf({0x02, 0xC2, 0xC4, 0x01}), reportOf({0x03, 0x01, 0xC5})}));
@@ -75,10 +75,10 @@ TEST(RegisterAccess, RequestReportsAreByteExact) {
 TEST(RegisterAccess, OneByteAccessesUse64ByteReportsOnTheIoWarrior56) {
     SimulatedGatewayFixture f(0x1503);
     std::uint8_t mode = 0;
-    ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, 0, 3), I2cResult::Success);
-    ASSERT_EQ(f.transceiver.readTransceiverRegister(f.handle, 0, mode), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, 3), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.readTransceiverRegister(0, mode), I2cResult::Success);
     EXPECT_EQ(mode, 3);
-    EXPECT_EQ(f.link.probeI2cAddress(f.handle, 0xC4), 1);
+    EXPECT_EQ(f.link.probeI2cAddress(0xC4), 1);
     EXPECT_EQ(f.sentReports(),
               (std::vector<Bytes>{reportOf({0x02, 0xC3, 0xC4, 0x00, 0x03}, 64),
                                   reportOf({0x02, 0xC2, 0xC4, 0x00}, 64), reportOf({0x03, 0x01, 0xC5}, 64),
@@ -103,20 +103,21 @@ TEST(RegisterAccess, AnswerStatusMustBeTheCountOfBytesWritten) {
         ScriptedIowKit kit;
         VirtualClock clock;
         I2cLink link(kit, clock);
+        link.setHandle(IowHandle(1));
         Transceiver transceiver(link);
         const std::string op = c.operation;
         int result = 0;
         if (op == "select") {
             kit.answer({0x02, c.answerStatus}, c.complete);
-            result = transceiver.selectTransceiverRegister(IowHandle(1), 4);
+            result = transceiver.selectTransceiverRegister(4);
         } else if (op == "write") {
             kit.answer({0x02, c.answerStatus}, c.complete);
-            result = transceiver.writeTransceiverRegister(IowHandle(1), 4, 9);
+            result = transceiver.writeTransceiverRegister(4, 9);
         } else {
             kit.answer({0x02, 0x02});
             kit.answer({0x03, c.answerStatus, 0x5A}, c.complete);
             std::uint8_t value = 0;
-            result = transceiver.readTransceiverRegister(IowHandle(1), 4, value);
+            result = transceiver.readTransceiverRegister(4, value);
             EXPECT_EQ(value, result == 1 ? 0x5A : 0) << op;
         }
         EXPECT_EQ(result, c.result) << op << " status " << int(c.answerStatus) << " complete " << c.complete;
@@ -135,17 +136,14 @@ TEST(RegisterAccess, AFailedSelectFailsTheRead) {
         SimulatedGatewayFixture f;
         f.state().channels[0].customByte1 = 0x53;
         f.state().channels[0].customByte2 = 0xF0;
-        ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, Transceiver::ChannelRegister, 0), 1);
+        ASSERT_EQ(f.transceiver.writeTransceiverRegister(Transceiver::ChannelRegister, 0), 1);
         std::uint8_t value = 0;
-        ASSERT_EQ(f.transceiver.readTransceiverRegister(f.handle, Transceiver::CustomByte1Register, value),
-                  1);
+        ASSERT_EQ(f.transceiver.readTransceiverRegister(Transceiver::CustomByte1Register, value), 1);
         f.sim().faults().*fault = 1;
         value = 0x77;
-        EXPECT_NE(f.transceiver.readTransceiverRegister(f.handle, Transceiver::CustomByte2Register, value), 1)
-            << what;
+        EXPECT_NE(f.transceiver.readTransceiverRegister(Transceiver::CustomByte2Register, value), 1) << what;
         EXPECT_EQ(value, 0x77) << what;
-        ASSERT_EQ(f.transceiver.readTransceiverRegister(f.handle, Transceiver::CustomByte2Register, value), 1)
-            << what;
+        ASSERT_EQ(f.transceiver.readTransceiverRegister(Transceiver::CustomByte2Register, value), 1) << what;
         EXPECT_EQ(value, 0xF0) << what;
     }
 }
@@ -154,18 +152,19 @@ TEST(RegisterAccess, ReadGivesMinusTwoWhenTheRequestIsShort) {
     ScriptedIowKit kit;
     VirtualClock clock;
     I2cLink link(kit, clock);
+    link.setHandle(IowHandle(1));
     Transceiver transceiver(link);
     kit.failWrites();
     kit.answer({0x02, 0x02});
     std::uint8_t value = 0;
-    EXPECT_EQ(transceiver.readTransceiverRegister(IowHandle(1), 1, value), I2cResult::RequestShort);
+    EXPECT_EQ(transceiver.readTransceiverRegister(1, value), I2cResult::RequestShort);
 }
 
 TEST(KeyBytes, KeyCodesArePackedLowNibbleFirst) {
     SimulatedGatewayFixture f;
     const PackedKeys packed = packKeyCodes({3, 5, 0, 15});
     EXPECT_EQ(packed, (PackedKeys{0x53, 0xF0}));
-    ASSERT_EQ(f.transceiver.writeKeyBytes(f.handle, 4, packed), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.writeKeyBytes(4, packed), I2cResult::Success);
     EXPECT_EQ(f.sentReports(), (std::vector<Bytes>{reportOf({0x02, 0xC3, 0xC4, 0x02, 0x04}),
                                                    reportOf({0x02, 0xC3, 0xC4, 0x04, 0x53}),
                                                    reportOf({0x02, 0xC3, 0xC4, 0x05, 0xF0})}));
@@ -173,7 +172,7 @@ TEST(KeyBytes, KeyCodesArePackedLowNibbleFirst) {
     EXPECT_EQ(f.state().channels[4].customByte2, 0xF0);
 
     f.clock.clearWaits();
-    const Transceiver::KeyBytesRead read = f.transceiver.readKeyBytes(f.handle, 4);
+    const Transceiver::KeyBytesRead read = f.transceiver.readKeyBytes(4);
     EXPECT_EQ(read.failedStep, Transceiver::KeyReadStep::None);
     EXPECT_EQ(unpackKeyBytes(read.packed), (KeyCodes{3, 5, 0, 15}));
     EXPECT_EQ(f.clock.waits(), (std::vector<int>{10, 10}));
@@ -182,7 +181,7 @@ TEST(KeyBytes, KeyCodesArePackedLowNibbleFirst) {
 TEST(KeyBytes, AFailedChannelSelectLeavesTheKeyRegistersAlone) {
     SimulatedGatewayFixture f;
     f.sim().faults().nackTransaction = 1;
-    EXPECT_EQ(f.transceiver.writeKeyBytes(f.handle, 4, {0x53, 0xF0}), 0);
+    EXPECT_EQ(f.transceiver.writeKeyBytes(4, {0x53, 0xF0}), 0);
     EXPECT_EQ(f.sentReports().size(), 1u);
     EXPECT_EQ(f.state().channels[4].customByte1, 0);
 }
@@ -196,7 +195,7 @@ TEST(KeyBytes, ReadTellsWhichStepFailed) {
     for (const auto& [failing, step] : cases) {
         SimulatedGatewayFixture f;
         f.sim().faults().nackTransaction = failing;
-        EXPECT_EQ(f.transceiver.readKeyBytes(f.handle, 0).failedStep, step) << failing;
+        EXPECT_EQ(f.transceiver.readKeyBytes(0).failedStep, step) << failing;
     }
 }
 
@@ -214,31 +213,31 @@ TEST(StatusOutcome, OnlyTheTwoTopBitsCount) {
 
 TEST(Modes, ModeChangeWaitsOnlyAfterSuccess) {
     SimulatedGatewayFixture f;
-    EXPECT_EQ(f.transceiver.writeModeAndWait(f.handle, 3), I2cResult::Success);
-    EXPECT_EQ(f.transceiver.writeModeAndWait(f.handle, 0), I2cResult::Success);
+    EXPECT_EQ(f.transceiver.writeModeAndWait(3), I2cResult::Success);
+    EXPECT_EQ(f.transceiver.writeModeAndWait(0), I2cResult::Success);
     EXPECT_EQ(f.gateway().transceiver().mode(), 0);
     f.sim().faults().missingDevices.insert(0xC4);
-    EXPECT_NE(f.transceiver.writeModeAndWait(f.handle, 2), I2cResult::Success);
+    EXPECT_NE(f.transceiver.writeModeAndWait(2), I2cResult::Success);
     EXPECT_EQ(f.clock.waits(), (std::vector<int>{100, 1000}));
 }
 
 std::uint8_t status(SimulatedGatewayFixture& f) {
     std::uint8_t status = 0;
-    EXPECT_EQ(f.transceiver.readTransceiverRegister(f.handle, Transceiver::StatusRegister, status), 1);
+    EXPECT_EQ(f.transceiver.readTransceiverRegister(Transceiver::StatusRegister, status), 1);
     return status;
 }
 
 TEST(Radio, LearningStoresANewTransmitterAndRefusesAKnownOne) {
     SimulatedGatewayFixture f;
     learn(f.state(), {1});
-    ASSERT_EQ(f.transceiver.startLearning(f.handle, 2), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.startLearning(2), I2cResult::Success);
     EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Waiting);
     f.kit.pressKey(0xBEEF, 0);
     EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Success);
     EXPECT_TRUE(f.state().channels[2].learned);
     EXPECT_EQ(f.state().channels[2].transmitterId, 0xBEEFu);
 
-    ASSERT_EQ(f.transceiver.startLearning(f.handle, 3), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.startLearning(3), I2cResult::Success);
     f.kit.pressKey(0x1001, 1);  // learned in channel 1 already
     EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Rejected);
     EXPECT_FALSE(f.state().channels[3].learned);
@@ -247,16 +246,16 @@ TEST(Radio, LearningStoresANewTransmitterAndRefusesAKnownOne) {
 TEST(Radio, SearchingReportsChannelAndKeyOfALearnedTransmitter) {
     SimulatedGatewayFixture f;
     learn(f.state(), {5});
-    ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, 0, Transceiver::Receive), 1);
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, Transceiver::Receive), 1);
     f.kit.pressKey(0x1005, 2);
     EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Success);
     std::uint8_t channel = 0, key = 0;
-    f.transceiver.readTransceiverRegister(f.handle, Transceiver::ChannelRegister, channel);
-    f.transceiver.readTransceiverRegister(f.handle, Transceiver::KeyNumberRegister, key);
+    f.transceiver.readTransceiverRegister(Transceiver::ChannelRegister, channel);
+    f.transceiver.readTransceiverRegister(Transceiver::KeyNumberRegister, key);
     EXPECT_EQ(channel, 4);
     EXPECT_EQ(key, 2);
 
-    ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, 0, Transceiver::Receive), 1);
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, Transceiver::Receive), 1);
     f.kit.pressKey(0xFFFF, 0);
     EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Rejected);
 }
@@ -264,7 +263,7 @@ TEST(Radio, SearchingReportsChannelAndKeyOfALearnedTransmitter) {
 TEST(Radio, KeyPressesInTheRestingModeAreNotReported) {
     SimulatedGatewayFixture f;
     learn(f.state(), {5});
-    ASSERT_EQ(f.transceiver.writeTransceiverRegister(f.handle, 0, Transceiver::Resting), 1);
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, Transceiver::Resting), 1);
     f.kit.pressKey(0x1005, 0);
     EXPECT_EQ(status(f), 0);
 }
@@ -273,11 +272,11 @@ TEST(Erase, ErasingAChannelFreesItAndStopsAtAFailedWrite) {
     SimulatedGatewayFixture f;
     learn(f.state(), {7, 8});
     f.state().channels[6].customByte1 = 0x42;
-    ASSERT_EQ(f.transceiver.eraseChannel(f.handle, 6), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.eraseChannel(6), I2cResult::Success);
     EXPECT_EQ(f.state().channels[6], TransceiverChannel{});
 
     f.sim().faults().nackTransaction = 2;  // the channel index
-    EXPECT_NE(f.transceiver.eraseChannel(f.handle, 7), I2cResult::Success);
+    EXPECT_NE(f.transceiver.eraseChannel(7), I2cResult::Success);
     EXPECT_TRUE(f.state().channels[7].learned);
     EXPECT_EQ(f.sentReports().size(), 3u + 2u);
 }
@@ -285,7 +284,7 @@ TEST(Erase, ErasingAChannelFreesItAndStopsAtAFailedWrite) {
 TEST(Erase, EraseAllClearsEveryChannelTenMsApart) {
     SimulatedGatewayFixture f;
     learn(f.state(), {1, 16, 32});
-    ASSERT_EQ(f.transceiver.eraseAllChannels(f.handle), I2cResult::Success);
+    ASSERT_EQ(f.transceiver.eraseAllChannels(), I2cResult::Success);
     for (const TransceiverChannel& channel : f.state().channels) {
         EXPECT_FALSE(channel.learned);
     }
@@ -296,7 +295,7 @@ TEST(Erase, EraseAllFailsWhenAnEraseCommandIsNotAcknowledged) {
     SimulatedGatewayFixture f;
     learn(f.state(), {1, 2, 3});
     f.sim().faults().nackTransaction = 6;  // channel 2's mode 6
-    EXPECT_NE(f.transceiver.eraseAllChannels(f.handle), I2cResult::Success);
+    EXPECT_NE(f.transceiver.eraseAllChannels(), I2cResult::Success);
     EXPECT_TRUE(f.state().channels[1].learned);
 }
 
@@ -304,7 +303,7 @@ TEST(Erase, EraseAllStopsWhenAChannelCannotBeSelected) {
     SimulatedGatewayFixture f;
     learn(f.state(), {1, 2, 3});
     f.sim().faults().nackTransaction = 5;  // channel 1: mode 1, index, mode 6; channel 2: mode 1, index
-    EXPECT_NE(f.transceiver.eraseAllChannels(f.handle), I2cResult::Success);
+    EXPECT_NE(f.transceiver.eraseAllChannels(), I2cResult::Success);
     EXPECT_FALSE(f.state().channels[0].learned);
     EXPECT_TRUE(f.state().channels[1].learned);
     EXPECT_TRUE(f.state().channels[2].learned);

@@ -43,12 +43,12 @@ TEST(AddTransmitter, LearnsIntoTheFirstFreeChannelNamesItAndSelectsItsRow) {
     EXPECT_TRUE(f.gateway().channels[2].learned);
     EXPECT_EQ(f.gateway().channels[2].transmitterId, NewTransmitter);
     EXPECT_EQ(f.gateway().channels[2].customByte1, 0);
-    EXPECT_EQ(f.session.channels[2].channelNumber, 3);
-    EXPECT_EQ(f.session.channels[2].transmitterName, QStringLiteral("Garage"));
+    EXPECT_EQ(f.session.model().channels[2].channelNumber, 3);
+    EXPECT_EQ(f.session.model().channels[2].transmitterName, QStringLiteral("Garage"));
     EXPECT_EQ(f.user.nameDialogs, (std::vector<std::pair<QString, bool>>{{QString(), false}}));
     EXPECT_TRUE(f.user.events.contains(QStringLiteral("rows 01 02 03 04")));
     EXPECT_EQ(f.user.events.filter(QStringLiteral("selectRow")), QStringList{"selectRow 2"});
-    EXPECT_EQ(f.session.currentChannel, 2);
+    EXPECT_EQ(f.session.model().currentChannel, 2);
     EXPECT_TRUE(f.user.messages.empty());
     EXPECT_EQ(f.mode(), 2);
 }
@@ -63,7 +63,7 @@ TEST(AddTransmitter, AnOccupancyCheckThatFailsNeverLearnsOverALearnedChannel) {
     f.sim().faults().nackTransaction = 1 + 8 + 1;
     f.commands.addTransmitter();
     EXPECT_EQ(f.gateway().channels[0].transmitterId, 0xA001u);
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{108}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::NoConnection}}));
     EXPECT_EQ(f.mode(), 2);
 }
 
@@ -73,7 +73,7 @@ TEST(AddTransmitter, WithAllChannelsFreeTakesChannelOne) {
     f.user.names = {QStringLiteral("Erster")};
     f.commands.addTransmitter();
     EXPECT_TRUE(f.gateway().channels[0].learned);
-    EXPECT_EQ(f.session.channels[0].channelNumber, 1);
+    EXPECT_EQ(f.session.model().channels[0].channelNumber, 1);
 }
 
 TEST(AddTransmitter, AllChannelsOccupiedTellsSoWithoutTheLearnDialog) {
@@ -85,19 +85,19 @@ TEST(AddTransmitter, AllChannelsOccupiedTellsSoWithoutTheLearnDialog) {
     f.connect();
     f.user.messages.clear();
     TransmitterCommands(f.session).addTransmitter();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{181}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::NoFreeChannel}}));
     EXPECT_FALSE(f.user.events.contains(QStringLiteral("learnDialog")));
 }
 
 TEST(AddTransmitter, AKnownTransmitterIsToldAndChangesNothing) {
     Online f({1, 2});
-    const ChannelTable before = f.session.channels;
+    const ChannelTable before = f.session.model().channels;
     f.pressAt(2, 0xA001, 0);  // the transmitter of channel 1
     f.commands.addTransmitter();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{104}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::AlreadyKnown}}));
     EXPECT_EQ(f.user.messages[0].icon, UserMessage::Icon::Error);
     EXPECT_FALSE(f.gateway().channels[2].learned);
-    EXPECT_EQ(countUnsavedChanges(f.session.channels, before), 0);
+    EXPECT_EQ(countUnsavedChanges(f.session.model().channels, before), 0);
     EXPECT_TRUE(f.user.nameDialogs.empty());
 }
 
@@ -106,14 +106,14 @@ TEST(AddTransmitter, LeavingTheNameDialogWithoutOkStillOccupiesTheChannel) {
     f.pressAt(0, NewTransmitter, 0);
     f.commands.addTransmitter();  // no name planned: the dialog ends without OK
     EXPECT_TRUE(f.gateway().channels[1].learned);
-    EXPECT_EQ(f.session.channels[1].channelNumber, 2);
-    EXPECT_EQ(f.session.channels[1].transmitterName, QString());
+    EXPECT_EQ(f.session.model().channels[1].channelNumber, 2);
+    EXPECT_EQ(f.session.model().channels[1].transmitterName, QString());
 }
 
 TEST(AddTransmitter, TimeOutAfterAHundredTicksLeavesTheModuleInModeTwo) {
     Online f({1});
     f.commands.addTransmitter();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{132}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TimeExceeded}}));
     EXPECT_FALSE(f.gateway().channels[1].learned);
     EXPECT_EQ(f.mode(), 2);
 }
@@ -121,7 +121,7 @@ TEST(AddTransmitter, TimeOutAfterAHundredTicksLeavesTheModuleInModeTwo) {
 TEST(AddTransmitter, OfflineTellsThatThereIsNoConnectionAndStartsNoTransaction) {
     CoreFixture f;
     TransmitterCommands(f.session).addTransmitter();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{108}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::NoConnection}}));
     EXPECT_TRUE(f.sim().log().empty());
 }
 
@@ -132,8 +132,8 @@ TEST(SearchTransmitter, KeyCOfChannelFiveSelectsItsRowAndTheKey) {
     EXPECT_EQ(f.user.foundChannel, 4);
     EXPECT_EQ(f.user.foundKey, 2);
     EXPECT_EQ(f.user.events.filter(QStringLiteral("selectRow")), QStringList{"selectRow 3"});
-    EXPECT_EQ(f.session.listRows[3].channelNumber, 5);
-    EXPECT_EQ(f.session.currentChannel, 4);
+    EXPECT_EQ(f.session.model().listRows[3].channelNumber, 5);
+    EXPECT_EQ(f.session.model().currentChannel, 4);
     EXPECT_EQ(f.mode(), 2);
 }
 
@@ -141,7 +141,7 @@ TEST(SearchTransmitter, AnUnknownTransmitterIsTold) {
     Online f({1});
     f.pressAt(1, 0x123456, 0);
     f.commands.searchTransmitter();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{172}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::NotKnown}}));
     EXPECT_EQ(f.user.foundChannel, -1);
 }
 
@@ -157,10 +157,10 @@ TEST(SearchTransmitter, CancelClosesSilentlyAndSetsModeTwo) {
 TEST(RemoveTransmitter, ErasesTheChannelZeroesItsKeyBytesAndDropsTheRow) {
     Online f({1, 2, 7});
     f.session.selectRow(2);
-    ASSERT_EQ(f.session.currentChannel, 6);
+    ASSERT_EQ(f.session.model().currentChannel, 6);
     f.commands.removeTransmitter();
     EXPECT_EQ(f.gateway().channels[6], TransceiverChannel{});
-    EXPECT_EQ(f.session.channels[6].channelNumber, -1);
+    EXPECT_EQ(f.session.model().channels[6].channelNumber, -1);
     EXPECT_TRUE(f.user.events.contains(QStringLiteral("rows 01 02")));
     EXPECT_EQ(f.mode(), 2);
 }
@@ -170,9 +170,9 @@ TEST(RemoveTransmitter, AnEraseFailureIsToldAndChangesNothing) {
     f.session.selectRow(1);
     f.sim().faults().nackTransaction = 3;  // mode 3, then mode 1, then the channel index
     f.commands.removeTransmitter();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{130}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::DeleteError}}));
     EXPECT_TRUE(f.gateway().channels[6].learned);
-    EXPECT_EQ(f.session.channels[6].channelNumber, 7);
+    EXPECT_EQ(f.session.model().channels[6].channelNumber, 7);
 }
 
 TEST(RenameTransmitter, OkSetsRowAndRecordCancelChangesNothing) {
@@ -181,10 +181,10 @@ TEST(RenameTransmitter, OkSetsRowAndRecordCancelChangesNothing) {
     f.user.names = {QStringLiteral(" Neu "), std::nullopt};
     f.commands.renameTransmitter();
     EXPECT_EQ(f.user.nameDialogs.back(), (std::pair<QString, bool>{"Zwei", true}));
-    EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral(" Neu "));
-    EXPECT_EQ(f.session.listRows[1].transmitterName, QStringLiteral(" Neu "));
+    EXPECT_EQ(f.session.model().channels[1].transmitterName, QStringLiteral(" Neu "));
+    EXPECT_EQ(f.session.model().listRows[1].transmitterName, QStringLiteral(" Neu "));
     f.commands.renameTransmitter();
-    EXPECT_EQ(f.session.channels[1].transmitterName, QStringLiteral(" Neu "));
+    EXPECT_EQ(f.session.model().channels[1].transmitterName, QStringLiteral(" Neu "));
     EXPECT_EQ(f.mode(), 2);
 }
 

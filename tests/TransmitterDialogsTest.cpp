@@ -96,10 +96,11 @@ private Q_SLOTS:
     }
 
     void namesNeedThreeCharactersAfterTrimmingAndAreStoredUntrimmed() {
-        const TextCatalog texts(TK570_LANGUAGE_DIR);
-        TransmitterNameDialog dialog(texts, "german.txt", QString(), true);
+        const TextCatalog catalog(TK570_LANGUAGE_DIR);
+        const Texts texts(catalog, Language::GermanId);
+        TransmitterNameDialog dialog(texts, QString(), true);
         QList<int> errors;
-        dialog.showError = [&errors](int text, int) { errors << text; };
+        dialog.showError = [&errors](TextId text, TextId) { errors << static_cast<int>(text); };
         QPushButton* apply = dialog.findChild<QPushButton*>("1046");
         dialog.field()->setText(QStringLiteral("  ab  "));
         apply->click();
@@ -113,8 +114,9 @@ private Q_SLOTS:
     }
 
     void theNameFieldRefusesSeparatorsAndStopsAt32Characters() {
-        const TextCatalog texts(TK570_LANGUAGE_DIR);
-        TransmitterNameDialog dialog(texts, "german.txt", QString(), false);
+        const TextCatalog catalog(TK570_LANGUAGE_DIR);
+        const Texts texts(catalog, Language::GermanId);
+        TransmitterNameDialog dialog(texts, QString(), false);
         dialog.show();
         QTest::keyClicks(dialog.field(), QStringLiteral("a;b\\") + QString(40, u'x'));
         QCOMPARE(dialog.field()->text(), QStringLiteral("ab") + QString(30, u'x'));
@@ -126,14 +128,15 @@ private Q_SLOTS:
     }
 
     void escapeCancelsOnlyTheRenameForm() {
-        const TextCatalog texts(TK570_LANGUAGE_DIR);
-        TransmitterNameDialog newForm(texts, "german.txt", QString(), false);
+        const TextCatalog catalog(TK570_LANGUAGE_DIR);
+        const Texts texts(catalog, Language::GermanId);
+        TransmitterNameDialog newForm(texts, QString(), false);
         newForm.show();
         QTest::keyClick(&newForm, Qt::Key_Escape);
         QVERIFY(newForm.isVisible());
         QVERIFY(!newForm.findChild<QPushButton*>("1001")->isEnabled());
 
-        TransmitterNameDialog renameForm(texts, "german.txt", QStringLiteral("Flur"), true);
+        TransmitterNameDialog renameForm(texts, QStringLiteral("Flur"), true);
         renameForm.show();
         QTest::keyClick(&renameForm, Qt::Key_Escape);
         QVERIFY(!renameForm.isVisible());
@@ -164,8 +167,9 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, pasted);
         QFETCH(QString, expected);
-        const TextCatalog texts(TK570_LANGUAGE_DIR);
-        TransmitterNameDialog dialog(texts, "german.txt", start, true);
+        const TextCatalog catalog(TK570_LANGUAGE_DIR);
+        const Texts texts(catalog, Language::GermanId);
+        TransmitterNameDialog dialog(texts, start, true);
         dialog.show();
         QCOMPARE(dialog.field()->text(), start);
         dialog.field()->end(false);
@@ -182,8 +186,9 @@ private Q_SLOTS:
     }
 
     void enterInTheRemoveDialogCancels() {
-        const TextCatalog texts(TK570_LANGUAGE_DIR);
-        RemoveTransmitterDialog dialog(texts, "german.txt");
+        const TextCatalog catalog(TK570_LANGUAGE_DIR);
+        const Texts texts(catalog, Language::GermanId);
+        RemoveTransmitterDialog dialog(texts);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -23,8 +23,8 @@ GatewayState namedGateway() {
 // A program on the simulated gateway whose interface can be pulled part-way through a command.
 struct Program {
     Program(SimulatedIowKit& kit, VirtualClock& clock, const QString& folder)
-        : faulting(kit), session(faulting, clock, user, log, texts) {
-        session.journalFolder = folder;
+        : faulting(kit), session(faulting, clock, user, log, texts, Language::GermanId) {
+        session.setJournalFolder(folder);
     }
     FaultingIowKit faulting;
     ScriptedUserPort user;
@@ -42,9 +42,9 @@ struct UnfinishedTransfer : ::testing::Test {
     void transferCutAt(int position) {
         Program first(kit, clock, folder.path());
         ConnectionFlow(first.session).connectGateway();
-        first.session.channels[0].transmitterName = QStringLiteral("Flur im Erdgeschoss");
-        first.session.channels[2].keyCodes = {2, 3, 0, 0};
-        intended = buildChannelNamesText(first.session.channels);
+        first.session.model().channels[0].transmitterName = QStringLiteral("Flur im Erdgeschoss");
+        first.session.model().channels[2].keyCodes = {2, 3, 0, 0};
+        intended = buildChannelNamesText(first.session.model().channels);
         first.faulting.atRequest(position, [this] { kit.unplug(0); });
         ConfigurationWriter(first.session).transferConfigurationCommand();
         ConnectionFlow(first.session).onDeviceChange();
@@ -65,10 +65,10 @@ TEST_F(UnfinishedTransfer, TheNextConnectCompletesItWhenTheUserSaysYes) {
     Program next(kit, clock, folder.path());
     next.user.answers = {UserAnswer::Yes};
     ConnectionFlow(next.session).connectGateway();
-    EXPECT_EQ(next.user.messageTextIds().front(), (std::vector<int>{UnfinishedTransferText}));
+    EXPECT_EQ(next.user.messageTextIds().front(), (std::vector<TextId>{TextId::UnfinishedTransfer}));
     EXPECT_EQ(textAt(gateway(), 0, static_cast<int>(intended.size())), intended);
     EXPECT_EQ(gateway().channels[2].customByte1, 0x32);
-    EXPECT_EQ(next.session.channels[0].transmitterName, QStringLiteral("Flur im Erdgeschoss"));
+    EXPECT_EQ(next.session.model().channels[0].transmitterName, QStringLiteral("Flur im Erdgeschoss"));
     EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
 }
 
@@ -85,7 +85,7 @@ TEST_F(UnfinishedTransfer, NoDiscardsItAndCancelAsksAgainNextTime) {
     Program again(kit, clock, folder.path());
     again.user.answers = {UserAnswer::No};
     ConnectionFlow(again.session).connectGateway();
-    EXPECT_EQ(again.user.messageTextIds().front(), (std::vector<int>{UnfinishedTransferText}));
+    EXPECT_EQ(again.user.messageTextIds().front(), (std::vector<TextId>{TextId::UnfinishedTransfer}));
     EXPECT_EQ(gateway(), cut);
     EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
 }
@@ -96,14 +96,14 @@ TEST_F(UnfinishedTransfer, AFactoryResetLeavesNothingToComplete) {
     next.user.answers = {UserAnswer::Cancel};
     ConnectionFlow(next.session).connectGateway();
     FactoryResetFlow(next.session).factoryReset();
-    EXPECT_EQ(next.user.messageTextIds().back(), (std::vector<int>{194}));
+    EXPECT_EQ(next.user.messageTextIds().back(), (std::vector<TextId>{TextId::FactorySettingsRestored}));
     EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
 }
 
 TEST_F(UnfinishedTransfer, ACompletedTransferLeavesNothingToComplete) {
     Program first(kit, clock, folder.path());
     ConnectionFlow(first.session).connectGateway();
-    first.session.channels[0].transmitterName = QStringLiteral("Diele");
+    first.session.model().channels[0].transmitterName = QStringLiteral("Diele");
     ConfigurationWriter(first.session).transferConfigurationCommand();
     EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
 }

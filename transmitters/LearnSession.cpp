@@ -5,28 +5,29 @@
 using Icon = UserMessage::Icon;
 
 std::optional<int> LearnSession::open() {
-    if (!s_.activeHandle) {
-        s_.message({108}, 109, Icon::Error);
+    if (!link_.hasInterface()) {
+        messages_.show({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error);
         return AlreadyKnown;
     }
     ticks_ = 0;
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (s_.transceiver.readChannelBitmap(s_.activeHandle, occupied, count) != I2cResult::Success) {
-        s_.message({108}, 109, Icon::Error);
+    if (link_.transceiver().readChannelBitmap(occupied, count) != I2cResult::Success) {
+        messages_.show({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error);
         return std::nullopt;  // the dialog waits for Cancel
     }
     chosenChannel_ = 0;
     for (int index = 0; index < Transceiver::ChannelCount; ++index) {
-        s_.clock.sleepMs(10);
+        link_.clock().sleepMs(10);
         if (occupied[static_cast<std::size_t>(index)] == 0) {
             chosenChannel_ = index;
             break;
         }
     }
-    timerRunning_ = s_.transceiver.startLearning(s_.activeHandle, chosenChannel_) == I2cResult::Success;
+    timerRunning_ = link_.transceiver().startLearning(chosenChannel_) == I2cResult::Success;
     if (!timerRunning_) {
-        s_.message({108}, 109, Icon::Error);  // the module never started learning
+        messages_.show({TextId::NoConnection}, TextId::ErrorCaption,
+                       Icon::Error);  // the module never started learning
     }
     return std::nullopt;
 }
@@ -35,13 +36,12 @@ std::optional<int> LearnSession::tick() {
     std::optional<int> result;
     if (ticks_ >= MaxTicks) {
         timerRunning_ = false;
-        s_.transceiver.writeTransceiverRegister(s_.activeHandle, Transceiver::ModeRegister,
-                                                Transceiver::Resting);
-        s_.message({132}, 113, Icon::Error);
+        link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting);
+        messages_.show({TextId::TimeExceeded}, TextId::NoteCaption, Icon::Error);
         result = Cancelled;
     }
     std::uint8_t status = 0;
-    if (s_.transceiver.readTransceiverRegister(s_.activeHandle, Transceiver::StatusRegister, status) !=
+    if (link_.transceiver().readTransceiverRegister(Transceiver::StatusRegister, status) !=
         I2cResult::Success) {
         status = 0;
     }

@@ -12,7 +12,12 @@ public:
     static constexpr int TickMs = 100;
     static constexpr int MaxTicks = 100;
 
-    explicit LearnSession(GatewaySession& session) : s_(session) {}
+    explicit LearnSession(GatewaySession& session)
+        : s_(session),
+          link_(session.link()),
+          model_(session.model()),
+          messages_(session.messages()),
+          user_(session.user()) {}
 
     // Runs when the dialog opens; gives a result when the dialog ends at once.
     std::optional<int> open();
@@ -25,6 +30,10 @@ public:
 
 private:
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
     int ticks_ = 0;
     int chosenChannel_ = 0;
     int learnedChannel_ = 0;

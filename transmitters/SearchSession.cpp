@@ -5,8 +5,8 @@
 using Icon = UserMessage::Icon;
 
 std::optional<int> SearchSession::open() {
-    if (!s_.activeHandle) {
-        s_.message({108}, 109, Icon::Error);
+    if (!link_.hasInterface()) {
+        messages_.show({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error);
         return NotFound;
     }
     ticks_ = 0;
@@ -18,14 +18,15 @@ std::optional<int> SearchSession::tick() {
     std::optional<int> result;
     if (ticks_ >= MaxTicks) {
         timerRunning_ = false;
-        s_.message({132}, 113, Icon::Error);
+        messages_.show({TextId::TimeExceeded}, TextId::NoteCaption, Icon::Error);
         result = NotFound;
     }
     std::uint8_t status = 0;
-    if (s_.transceiver.readTransceiverRegister(s_.activeHandle, Transceiver::StatusRegister, status) !=
+    if (link_.transceiver().readTransceiverRegister(Transceiver::StatusRegister, status) !=
         I2cResult::Success) {
         timerRunning_ = false;
-        s_.message({107}, 109, Icon::Error);  // the search ended without finding: say why
+        messages_.show({TextId::ReadError}, TextId::ErrorCaption,
+                       Icon::Error);  // the search ended without finding: say why
         return NotFound;
     }
     switch (outcomeOfStatus(status)) {
@@ -38,11 +39,11 @@ std::optional<int> SearchSession::tick() {
             std::uint8_t channel = 0;
             std::uint8_t key = 0;
             // A channel or key that was not read would select another transmitter's row.
-            if (s_.transceiver.readTransceiverRegister(s_.activeHandle, Transceiver::ChannelRegister,
-                                                       channel) != I2cResult::Success ||
-                s_.transceiver.readTransceiverRegister(s_.activeHandle, Transceiver::KeyNumberRegister,
-                                                       key) != I2cResult::Success) {
-                s_.message({107}, 109, Icon::Error);
+            if (link_.transceiver().readTransceiverRegister(Transceiver::ChannelRegister, channel) !=
+                    I2cResult::Success ||
+                link_.transceiver().readTransceiverRegister(Transceiver::KeyNumberRegister, key) !=
+                    I2cResult::Success) {
+                messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
                 result = NotFound;
                 break;
             }

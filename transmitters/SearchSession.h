@@ -12,7 +12,12 @@ public:
     static constexpr int TickMs = 100;
     static constexpr int MaxTicks = 100;
 
-    explicit SearchSession(GatewaySession& session) : s_(session) {}
+    explicit SearchSession(GatewaySession& session)
+        : s_(session),
+          link_(session.link()),
+          model_(session.model()),
+          messages_(session.messages()),
+          user_(session.user()) {}
 
     std::optional<int> open();
     std::optional<int> tick();
@@ -23,6 +28,10 @@ public:
 
 private:
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
     int ticks_ = 0;
     int foundChannel_ = 0;
     int foundKey_ = 0;

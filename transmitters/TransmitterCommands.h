@@ -5,7 +5,12 @@
 // Teaching, finding, renaming and removing transmitters.
 class TransmitterCommands {
 public:
-    explicit TransmitterCommands(GatewaySession& session) : s_(session) {}
+    explicit TransmitterCommands(GatewaySession& session)
+        : s_(session),
+          link_(session.link()),
+          model_(session.model()),
+          messages_(session.messages()),
+          user_(session.user()) {}
 
     void addTransmitter();
     void searchTransmitter();
@@ -17,4 +22,8 @@ private:
     void clearKeyBytes(int channelIndex);
 
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
 };

@@ -9,10 +9,9 @@
 #include "ui/AddressingChooser.h"
 #include "ui/PictureComboBox.h"
 
-DaliFunctionEditor::DaliFunctionEditor(const TextCatalog& texts, const QString& languageFile,
-                                       const DaliFunction& function, QWidget* parent)
-    : FunctionEditorBase(texts, languageFile, function.name, parent),
-      german_(languageFile == QStringLiteral("german.txt")),
+DaliFunctionEditor::DaliFunctionEditor(const Texts& texts, const DaliFunction& function, QWidget* parent)
+    : FunctionEditorBase(texts, function.name, parent),
+      german_(texts.language().isGerman()),
       modes_(new PictureComboBox),
       scenes_(new QComboBox) {
     setObjectName(QStringLiteral("110"));
@@ -33,11 +32,11 @@ DaliFunctionEditor::DaliFunctionEditor(const TextCatalog& texts, const QString& 
     addressing_->set(decodeAddressByte(function.addressByte));
     connect(modes_, &QComboBox::currentIndexChanged, this, &DaliFunctionEditor::modeChosen);
 
-    auto* modeLabel = new QLabel(text(165));
+    auto* modeLabel = new QLabel(text(TextId::Mode));
     modeLabel->setObjectName(QStringLiteral("1070"));
-    auto* sceneLabel = new QLabel(text(166));
+    auto* sceneLabel = new QLabel(text(TextId::Scene));
     sceneLabel->setObjectName(QStringLiteral("1071"));
-    auto* deviceLabel = new QLabel(text(167));
+    auto* deviceLabel = new QLabel(text(TextId::Device));
     deviceLabel->setObjectName(QStringLiteral("1072"));
     auto* grid = new QGridLayout;
     grid->addWidget(modeLabel, 0, 0);

@@ -9,8 +9,7 @@ class QComboBox;
 class DaliFunctionEditor : public FunctionEditorBase {
     Q_OBJECT
 public:
-    DaliFunctionEditor(const TextCatalog& texts, const QString& languageFile, const DaliFunction& function,
-                       QWidget* parent = nullptr);
+    DaliFunctionEditor(const Texts& texts, const DaliFunction& function, QWidget* parent = nullptr);
 
     PictureComboBox* modeList() const { return modes_; }
     QComboBox* sceneList() const { return scenes_; }

@@ -8,9 +8,8 @@
 #include "dali/FunctionEditing.h"
 #include "ui/AddressingChooser.h"
 
-FixedLevelEditor::FixedLevelEditor(const TextCatalog& texts, const QString& languageFile,
-                                   const DaliFunction& function, QWidget* parent)
-    : FunctionEditorBase(texts, languageFile, function.name, parent),
+FixedLevelEditor::FixedLevelEditor(const Texts& texts, const DaliFunction& function, QWidget* parent)
+    : FunctionEditorBase(texts, function.name, parent),
       slider_(new QSlider(Qt::Horizontal)),
       percent_(new QLabel) {
     setObjectName(QStringLiteral("111"));
@@ -25,7 +24,7 @@ FixedLevelEditor::FixedLevelEditor(const TextCatalog& texts, const QString& lang
     // The editor takes the address byte as a fixed dimming value has it: selector bit clear.
     addressing_->set(decodeAddressByte(static_cast<std::uint8_t>(function.addressByte & 0xFE)));
 
-    auto* box = new QGroupBox(text(171));
+    auto* box = new QGroupBox(text(TextId::Brightness));
     box->setObjectName(QStringLiteral("1070"));
     auto* boxLayout = new QGridLayout(box);
     auto* low = new QLabel(QStringLiteral("0%"));

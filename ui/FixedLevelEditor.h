@@ -9,8 +9,7 @@ class QSlider;
 class FixedLevelEditor : public FunctionEditorBase {
     Q_OBJECT
 public:
-    FixedLevelEditor(const TextCatalog& texts, const QString& languageFile, const DaliFunction& function,
-                     QWidget* parent = nullptr);
+    FixedLevelEditor(const Texts& texts, const DaliFunction& function, QWidget* parent = nullptr);
 
     QSlider* slider() const { return slider_; }
     QString percentText() const;

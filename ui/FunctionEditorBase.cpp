@@ -10,33 +10,33 @@
 #include "ui/AddressingChooser.h"
 #include "ui/NameEdit.h"
 
-FunctionEditorBase::FunctionEditorBase(const TextCatalog& texts, const QString& languageFile,
-                                       const QString& name, QWidget* parent)
-    : QDialog(parent), texts_(texts), languageFile_(languageFile), name_(new NameEdit), counter_(new QLabel) {
-    setWindowTitle(text(141));
-    addressing_ = new AddressingChooser(text(168), text(169), text(170), this);
+FunctionEditorBase::FunctionEditorBase(const Texts& texts, const QString& name, QWidget* parent)
+    : QDialog(parent), texts_(texts), name_(new NameEdit), counter_(new QLabel) {
+    setWindowTitle(text(TextId::DaliFunctions));
+    addressing_ = new AddressingChooser(text(TextId::All), text(TextId::Single), text(TextId::Group), this);
     name_->setObjectName(QStringLiteral("1062"));
     name_->setRefusedCharacters(QStringLiteral(";\\"));
-    name_->setToolTip(text(116));
-    name_->setNoticeText(text(NameNotStorableText));
+    name_->setToolTip(text(TextId::FunctionNameLabel));
+    name_->setNoticeText(text(TextId::NameNotStorable));
     counter_->setObjectName(QStringLiteral("1049"));
     connect(name_, &QLineEdit::textChanged, this, [this] {
-        counter_->setText(QStringLiteral("%1: %2/32").arg(text(131)).arg(name_->text().size()));
+        counter_->setText(
+            QStringLiteral("%1: %2/32").arg(text(TextId::Characters)).arg(name_->text().size()));
     });
     name_->setText(name);
-    counter_->setText(QStringLiteral("%1: %2/32").arg(text(131)).arg(name_->text().size()));
-    showError = [this](int textId, int captionId) {
+    counter_->setText(QStringLiteral("%1: %2/32").arg(text(TextId::Characters)).arg(name_->text().size()));
+    showError = [this](TextId textId, TextId captionId) {
         QMessageBox::critical(this, text(captionId), text(textId));
     };
 }
 
 void FunctionEditorBase::finishLayout(QGridLayout* middle, const QString& acceptName) {
-    auto* nameLabel = new QLabel(text(142));
+    auto* nameLabel = new QLabel(text(TextId::Name));
     nameLabel->setObjectName(QStringLiteral("1069"));
-    auto* acceptButton = new QPushButton(text(138));
+    auto* acceptButton = new QPushButton(text(TextId::Apply));
     acceptButton->setObjectName(acceptName);
     acceptButton->setDefault(true);
-    auto* cancel = new QPushButton(text(137));
+    auto* cancel = new QPushButton(text(TextId::Cancel));
     cancel->setObjectName(QStringLiteral("1061"));
     connect(acceptButton, &QPushButton::clicked, this, &FunctionEditorBase::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -54,8 +54,8 @@ void FunctionEditorBase::finishLayout(QGridLayout* middle, const QString& accept
 }
 
 void FunctionEditorBase::accept() {
-    if (const int problem = checkDialogName(name_->text()); problem != 0) {
-        showError(problem, 109);
+    if (const TextId problem = checkDialogName(name_->text()); problem != TextId::None) {
+        showError(problem, TextId::ErrorCaption);
         return;
     }
     result_ = collect();

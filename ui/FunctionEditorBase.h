@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "model/DaliFunction.h"
-#include "texts/TextCatalog.h"
+#include "texts/Texts.h"
 
 class AddressingChooser;
 class NameEdit;
@@ -17,17 +17,16 @@ class QPushButton;
 class FunctionEditorBase : public QDialog {
     Q_OBJECT
 public:
-    FunctionEditorBase(const TextCatalog& texts, const QString& languageFile, const QString& name,
-                       QWidget* parent);
+    FunctionEditorBase(const Texts& texts, const QString& name, QWidget* parent);
 
     // The result, valid after accept.
     const DaliFunction& result() const { return result_; }
     NameEdit* nameField() const { return name_; }
     // A message box the editor shows; by default a real one.
-    std::function<void(int textId, int captionId)> showError;
+    std::function<void(TextId textId, TextId captionId)> showError;
 
 protected:
-    QString text(int number) const { return texts_.lookup(number, languageFile_); }
+    QString text(TextId id) const { return texts_.text(id); }
     // Builds the result from the editor's controls.
     virtual DaliFunction collect() const = 0;
     void finishLayout(QGridLayout* middle, const QString& acceptName);
@@ -37,8 +36,7 @@ protected:
     DaliFunction result_;
 
 private:
-    const TextCatalog& texts_;
-    QString languageFile_;
+    const Texts& texts_;
     NameEdit* name_;
     QLabel* counter_;
 };

@@ -8,18 +8,16 @@
 
 #include "ui/Pictures.h"
 
-FunctionsChangedNotice::FunctionsChangedNotice(const TextCatalog& texts, const QString& languageFile,
-                                               QWidget* parent)
-    : QDialog(parent) {
+FunctionsChangedNotice::FunctionsChangedNotice(const Texts& texts, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("195"));
-    setWindowTitle(texts.lookup(141, languageFile));
+    setWindowTitle(texts.text(TextId::DaliFunctions));
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("warning-large"), QSize(64, 59)));
-    auto* label = new QLabel(texts.lookup(191, languageFile));
+    auto* label = new QLabel(texts.text(TextId::FunctionsChanged));
     label->setObjectName(QStringLiteral("1068"));
     label->setWordWrap(true);
     label->setMinimumWidth(360);
-    auto* ok = new QPushButton(texts.lookup(139, languageFile));
+    auto* ok = new QPushButton(texts.text(TextId::Ok));
     ok->setObjectName(QStringLiteral("1084"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,13 +2,13 @@
 
 #include <QDialog>
 
-#include "texts/TextCatalog.h"
+#include "texts/Texts.h"
 
 // The notice after the DALI functions were changed: check the settings and transfer them.
 class FunctionsChangedNotice : public QDialog {
     Q_OBJECT
 public:
-    FunctionsChangedNotice(const TextCatalog& texts, const QString& languageFile, QWidget* parent = nullptr);
+    FunctionsChangedNotice(const Texts& texts, QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

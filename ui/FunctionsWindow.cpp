@@ -18,24 +18,22 @@
 #include "ui/InputDropper.h"
 #include "ui/Pictures.h"
 
-FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const TextCatalog& texts,
-                                 const QString& languageFile, bool german, QWidget* parent)
+FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const Texts& texts, QWidget* parent)
     : QDialog(parent),
       model_(model),
       texts_(texts),
-      languageFile_(languageFile),
-      german_(german),
+      german_(texts.language().isGerman()),
       list_(new QTreeWidget) {
     setObjectName(QStringLiteral("107"));
-    setWindowTitle(text(141));
+    setWindowTitle(text(TextId::DaliFunctions));
     auto* layout = new QVBoxLayout(this);
     buildMenusAndToolbar(layout);
     new CommandKeyGuard(this);
-    auto* title = new QLabel(text(140));
+    auto* title = new QLabel(text(TextId::BridgeFunctions));
     title->setObjectName(QStringLiteral("1068"));
     list_->setObjectName(QStringLiteral("1050"));
     list_->setColumnCount(3);
-    list_->setHeaderLabels({QStringLiteral("#"), text(142), text(184)});
+    list_->setHeaderLabels({QStringLiteral("#"), text(TextId::Name), text(TextId::Used)});
     list_->setRootIsDecorated(false);
     list_->setAllColumnsShowFocus(true);
     list_->setColumnWidth(0, 50);
@@ -43,7 +41,7 @@ FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const TextCatalog&
     list_->header()->setStretchLastSection(true);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, &FunctionsWindow::showRowMenu);
-    auto* close = new QPushButton(text(188));
+    auto* close = new QPushButton(text(TextId::Close));
     close->setObjectName(QStringLiteral("1082"));
     connect(close, &QPushButton::clicked, this, &FunctionsWindow::tryClose);
     layout->addWidget(title);
@@ -180,9 +178,9 @@ void FunctionsWindow::editRow(int row, bool asDaliFunction) {
     const DaliFunction& entry = model_.table()[static_cast<std::size_t>(row)];
     std::unique_ptr<FunctionEditorBase> editor;
     if (asDaliFunction) {
-        editor = std::make_unique<DaliFunctionEditor>(texts_, languageFile_, entry, this);
+        editor = std::make_unique<DaliFunctionEditor>(texts_, entry, this);
     } else {
-        editor = std::make_unique<FixedLevelEditor>(texts_, languageFile_, entry, this);
+        editor = std::make_unique<FixedLevelEditor>(texts_, entry, this);
     }
     if (editor->exec() == QDialog::Accepted) {
         model_.applyEdit(row, editor->result());

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "texts/TextCatalog.h"
+#include "texts/Texts.h"
 
 class FunctionsWindowModel;
 class QTreeWidget;
@@ -13,8 +13,7 @@ class QTreeWidget;
 class FunctionsWindow : public QDialog {
     Q_OBJECT
 public:
-    FunctionsWindow(FunctionsWindowModel& model, const TextCatalog& texts, const QString& languageFile,
-                    bool german, QWidget* parent = nullptr);
+    FunctionsWindow(FunctionsWindowModel& model, const Texts& texts, QWidget* parent = nullptr);
 
     // Reads the table from the gateway, then shows the window modally; true when closed with OK.
     bool run();
@@ -32,11 +31,10 @@ private:
     void buildMenusAndToolbar(class QVBoxLayout* layout);
     void showRows();
     void showRowMenu(const QPoint& position);
-    QString text(int number) const { return texts_.lookup(number, languageFile_); }
+    QString text(TextId id) const { return texts_.text(id); }
 
     FunctionsWindowModel& model_;
-    const TextCatalog& texts_;
-    QString languageFile_;
+    const Texts& texts_;
     bool german_;
     QTreeWidget* list_;
     bool closing_ = false;

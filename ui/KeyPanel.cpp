@@ -11,7 +11,19 @@
 #include "ui/PictureComboBox.h"
 #include "ui/Pictures.h"
 
-KeyPanel::KeyPanel(GatewaySession& session, QWidget* parent) : QObject(parent), s_(session) {
+namespace {
+
+constexpr std::array<TextId, 4> KeyLabels{TextId::KeyA, TextId::KeyB, TextId::KeyC, TextId::KeyD};
+
+}  // namespace
+
+KeyPanel::KeyPanel(GatewaySession& session, QWidget* parent)
+    : QObject(parent),
+      s_(session),
+      link_(session.link()),
+      model_(session.model()),
+      messages_(session.messages()),
+      user_(session.user()) {
     for (int k = 0; k < 4; ++k) {
         const auto i = static_cast<std::size_t>(k);
         labels_[i] = new QLabel(parent);
@@ -36,9 +48,9 @@ KeyPanel::KeyPanel(GatewaySession& session, QWidget* parent) : QObject(parent), 
 
 void KeyPanel::setTexts() {
     for (int k = 0; k < 4; ++k) {
-        labels_[static_cast<std::size_t>(k)]->setText(s_.text(151 + k));
-        names_[static_cast<std::size_t>(k)]->setToolTip(s_.text(115));
-        names_[static_cast<std::size_t>(k)]->setNoticeText(s_.text(NameNotStorableText));
+        labels_[static_cast<std::size_t>(k)]->setText(messages_.text(KeyLabels[static_cast<std::size_t>(k)]));
+        names_[static_cast<std::size_t>(k)]->setToolTip(messages_.text(TextId::KeyNameLabel));
+        names_[static_cast<std::size_t>(k)]->setNoticeText(messages_.text(TextId::NameNotStorable));
     }
 }
 
@@ -67,14 +79,14 @@ void KeyPanel::fillFunctions(const FunctionList& functions) {
 }
 
 ChannelRecord* KeyPanel::currentRecord() {
-    if (s_.currentChannel < 0 || s_.currentChannel >= static_cast<int>(s_.channels.size())) {
+    if (model_.currentChannel < 0 || model_.currentChannel >= static_cast<int>(model_.channels.size())) {
         return nullptr;
     }
-    return &s_.channels[static_cast<std::size_t>(s_.currentChannel)];
+    return &model_.channels[static_cast<std::size_t>(model_.currentChannel)];
 }
 
 void KeyPanel::showChannel(int index) {
-    s_.currentChannel = index;
+    model_.currentChannel = index;
     ChannelRecord* record = currentRecord();
     if (!record) {
         return;
@@ -85,7 +97,7 @@ void KeyPanel::showChannel(int index) {
         names_[k]->setText(record->keyNames[k]);
     }
     filling_ = false;
-    view_ = showKeysOfChannel(*record, s_.functions);
+    view_ = showKeysOfChannel(*record, model_.functions);
     apply(view_);
 }
 
@@ -106,9 +118,9 @@ void KeyPanel::comboChosen(int key, int item) {
     }
     const int pair = key / 2;
     if (key % 2 == 0) {
-        firstKeyChosen(*record, pair, item, s_.functions, view_);
-    } else if (!secondKeyChosen(*record, pair, item, s_.functions, view_)) {
-        s_.message({177}, 113, UserMessage::Icon::Information);
+        firstKeyChosen(*record, pair, item, model_.functions, view_);
+    } else if (!secondKeyChosen(*record, pair, item, model_.functions, view_)) {
+        messages_.show({TextId::TwoKeyNotPossible}, TextId::NoteCaption, UserMessage::Icon::Information);
     }
     apply(view_);
 }
@@ -122,7 +134,7 @@ void KeyPanel::nameChanged(int key, const QString& text) {
 }
 
 void KeyPanel::clear() {
-    s_.currentChannel = -1;
+    model_.currentChannel = -1;
     view_ = KeyPanelView{};
     for (std::size_t k = 0; k < 4; ++k) {
         const QSignalBlocker comboBlocker(combos_[k]);
@@ -133,7 +145,7 @@ void KeyPanel::clear() {
 }
 
 void KeyPanel::empty() {
-    s_.currentChannel = -1;
+    model_.currentChannel = -1;
     setEnabled(false);
     for (std::size_t k = 0; k < 4; ++k) {
         const QSignalBlocker comboBlocker(combos_[k]);

@@ -7,7 +7,11 @@
 
 class PictureComboBox;
 class NameEdit;
+class ConfigurationModel;
+class GatewayLink;
 class GatewaySession;
+class Messages;
+class UserPort;
 class QLabel;
 class QWidget;
 
@@ -46,6 +50,10 @@ private:
     ChannelRecord* currentRecord();
 
     GatewaySession& s_;
+    GatewayLink& link_;
+    ConfigurationModel& model_;
+    Messages& messages_;
+    UserPort& user_;
     std::array<QLabel*, 4> labels_{};
     std::array<NameEdit*, 4> names_{};
     std::array<PictureComboBox*, 4> combos_{};

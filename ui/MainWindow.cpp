@@ -50,20 +50,20 @@ constexpr int StatusHeight = 22;
 MainWindow::MainWindow(IowKit& kit, Clock& clock, const TextCatalog& texts, LogFile& log, int languageId,
                        QWidget* parent)
     : QMainWindow(parent),
-      session_(kit, clock, *this, log, texts),
+      session_(kit, clock, *this, log, texts, languageId),
       commands_(new CommandSet(this, [this](CommandSet::Command command) { run(command); })),
       programEnd_([](int status) { QCoreApplication::exit(status); }) {
     setObjectName(QStringLiteral("102"));
     setWindowTitle(QStringLiteral("TK570 Konfigurator"));
     setWindowIcon(picture(QStringLiteral("program")));
-    session_.setLanguage(languageId);
+    session_.texts().setLanguage(languageId);
     buildCentralArea();
     buildStatusLine();
-    commands_->build(session_.language.isGerman());
+    commands_->build(session_.texts().language().isGerman());
     new CommandKeyGuard(this);
     setTexts();
     setOnline(false);
-    session_.selectedRow = -1;
+    session_.model().selectedRow = -1;
     qApp->installEventFilter(this);
     resize(700, 600);
     setMinimumSize(660, 500);
@@ -128,12 +128,14 @@ void MainWindow::buildStatusLine() {
 }
 
 void MainWindow::setTexts() {
-    listTitle_->setText(session_.text(149));
-    keysTitle_->setText(session_.text(150));
+    listTitle_->setText(session_.texts().text(TextId::TransmitterList));
+    keysTitle_->setText(session_.texts().text(TextId::KeyAssignment));
     keyPanel_->setTexts();
-    list_->setHeaderLabels({QString(), session_.text(159), session_.text(142)});
-    statusTitle_->setText(session_.text(162));
-    statusState_->setText(session_.text(session_.activeHandle ? 160 : 161));
+    list_->setHeaderLabels(
+        {QString(), session_.texts().text(TextId::Channel), session_.texts().text(TextId::Name)});
+    statusTitle_->setText(session_.texts().text(TextId::ConnectionStatus));
+    statusState_->setText(
+        session_.texts().text(session_.link().hasInterface() ? TextId::Online : TextId::Offline));
 }
 
 void MainWindow::layoutCentralArea() {
@@ -225,11 +227,11 @@ void MainWindow::deviceChanged() {
 }
 
 void MainWindow::selectLanguage(int languageId) {
-    session_.setLanguage(languageId);
+    session_.texts().setLanguage(languageId);
     setTexts();
-    commands_->build(session_.language.isGerman());
-    const bool online = static_cast<bool>(session_.activeHandle);
-    const bool rowChosen = online && session_.selectedRow >= 0;
+    commands_->build(session_.texts().language().isGerman());
+    const bool online = session_.link().hasInterface();
+    const bool rowChosen = online && session_.model().selectedRow >= 0;
     for (auto command :
          {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
           CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
@@ -249,14 +251,14 @@ void MainWindow::rowSelected() {
         return;
     }
     const int row = list_->indexOfTopLevelItem(selected.front());
-    if (row < 0 || row >= static_cast<int>(session_.listRows.size())) {
+    if (row < 0 || row >= static_cast<int>(session_.model().listRows.size())) {
         return;
     }
     keyPanel_->setEnabled(true);
     setTransmitterMenuItems(true);
     enableTransmitterButtons(true);
-    session_.selectedRow = row;
-    keyPanel_->showChannel(session_.listRows[static_cast<std::size_t>(row)].index);
+    session_.model().selectedRow = row;
+    keyPanel_->showChannel(session_.model().listRows[static_cast<std::size_t>(row)].index);
 }
 
 void MainWindow::showListMenu(const QPoint& position) {
@@ -264,10 +266,10 @@ void MainWindow::showListMenu(const QPoint& position) {
     QMenu* menu = nullptr;
     if (item) {
         list_->setCurrentItem(item);
-        menu = commands_->rowMenu(session_.language.isGerman(), this);
+        menu = commands_->rowMenu(session_.texts().language().isGerman(), this);
     } else {
         session_.clearKeyPanel();
-        menu = commands_->emptySpaceMenu(session_.language.isGerman(), this);
+        menu = commands_->emptySpaceMenu(session_.texts().language().isGerman(), this);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(list_->viewport()->mapToGlobal(position));
@@ -295,7 +297,7 @@ void MainWindow::updateConnectionButtons() {
 void MainWindow::showConnectionState(bool online) {
     statusPicture_->setPixmap(
         picturePixmap(online ? QStringLiteral("online") : QStringLiteral("offline"), QSize(16, 16)));
-    statusState_->setText(session_.text(online ? 160 : 161));
+    statusState_->setText(session_.texts().text(online ? TextId::Online : TextId::Offline));
 }
 
 // UserPort --------------------------------------------------------------------------------
@@ -308,7 +310,7 @@ UserAnswer MainWindow::showMessage(const UserMessage& message) {
                                    : message.icon == Icon::Question ? QMessageBox::Question
                                                                     : QMessageBox::Information;
     QMessageBox box(icon, message.caption, message.text, QMessageBox::NoButton, this);
-    const bool german = session_.language.isGerman();
+    const bool german = session_.texts().language().isGerman();
     auto add = [&](QMessageBox::StandardButton button, const QString& text) {
         QPushButton* added = box.addButton(button);
         added->setText(text);
@@ -319,18 +321,18 @@ UserAnswer MainWindow::showMessage(const UserMessage& message) {
     QPushButton* safeChoice = nullptr;
     switch (message.buttons) {
         case Buttons::Ok:
-            add(QMessageBox::Ok, session_.text(139));
+            add(QMessageBox::Ok, session_.texts().text(TextId::Ok));
             break;
         case Buttons::OkCancel:
-            add(QMessageBox::Ok, session_.text(139));
-            safeChoice = add(QMessageBox::Cancel, session_.text(137));
+            add(QMessageBox::Ok, session_.texts().text(TextId::Ok));
+            safeChoice = add(QMessageBox::Cancel, session_.texts().text(TextId::Cancel));
             break;
         case Buttons::YesNoCancel:
         case Buttons::YesNo:
             add(QMessageBox::Yes, german ? QStringLiteral("&Ja") : QStringLiteral("&Yes"));
             safeChoice = add(QMessageBox::No, german ? QStringLiteral("&Nein") : QStringLiteral("&No"));
             if (message.buttons == Buttons::YesNoCancel) {
-                safeChoice = add(QMessageBox::Cancel, session_.text(137));
+                safeChoice = add(QMessageBox::Cancel, session_.texts().text(TextId::Cancel));
             }
             break;
     }
@@ -358,41 +360,9 @@ UserAnswer MainWindow::showMessage(const UserMessage& message) {
     }
 }
 
-void MainWindow::openProgress(const ProgressSpec& progress) {
-    closeProgress();
-    waiter_ = new ProgressDialog(this);
-    waiter_->setTitle(progress.caption);
-    waiter_->setMessage(progress.message);
-    waiter_->setRange(progress.maximum, 1, 0);
-    waiter_->show();
-    waiter_->raise();
-    InputDropper::processPendingEvents();
-}
-
-void MainWindow::setProgressPosition(int position) {
-    if (waiter_) {
-        waiter_->progressMessage(1, position);
-    }
-}
-
-void MainWindow::stepProgress() {
-    if (waiter_) {
-        waiter_->progressMessage(2, 0);
-    }
-}
-
-void MainWindow::stepProgressBy(int steps) {
-    if (waiter_) {
-        waiter_->progressMessage(3, steps);
-    }
-}
-
-void MainWindow::closeProgress() {
-    if (waiter_) {
-        waiter_->hide();
-        waiter_->deleteLater();
-        waiter_ = nullptr;
-    }
+Progress& MainWindow::progressWindow(const ProgressTexts& texts) {
+    progress_.setTexts(texts.caption, texts.message);
+    return progress_;
 }
 
 void MainWindow::setWaitCursor(bool on) {
@@ -406,8 +376,10 @@ void MainWindow::setWaitCursor(bool on) {
 }
 
 int MainWindow::chooseInterface(const QStringList& interfaceTexts) {
-    InterfaceChooser devices(interfaceTexts, session_.text(147), session_.text(148), session_.text(137),
-                             session_.text(146), this);
+    InterfaceChooser devices(interfaceTexts, session_.texts().text(TextId::SelectDevice),
+                             session_.texts().text(TextId::SelectDevicePrompt),
+                             session_.texts().text(TextId::Cancel), session_.texts().text(TextId::Select),
+                             this);
     return devices.exec() == QDialog::Accepted ? devices.chosen() : -1;
 }
 
@@ -448,7 +420,7 @@ int MainWindow::selectedChannel() const {
 }
 
 void MainWindow::clearKeyPanel() {
-    session_.selectedRow = -1;
+    session_.model().selectedRow = -1;
     {
         const QSignalBlocker blocker(list_);
         list_->clearSelection();
@@ -509,8 +481,10 @@ void MainWindow::enableTransmitterButtons(bool on) {
 }
 
 int MainWindow::runLearnDialog(LearnSession& learn) {
-    TickingDialog dialog(session_.text(110), session_.text(136), session_.text(137), QStringLiteral("1042"),
-                         QStringLiteral("2"), LearnSession::Cancelled, this);
+    TickingDialog dialog(session_.texts().text(TextId::NewTransmitter),
+                         session_.texts().text(TextId::PressTransmitterKey),
+                         session_.texts().text(TextId::Cancel), QStringLiteral("1042"), QStringLiteral("2"),
+                         LearnSession::Cancelled, this);
     dialog.setObjectName(QStringLiteral("103"));
     dialog.setTickInterval(dialogTickMs_);
     return dialog.run([&learn] { return learn.open(); }, [&learn] { return learn.tick(); },
@@ -518,7 +492,9 @@ int MainWindow::runLearnDialog(LearnSession& learn) {
 }
 
 int MainWindow::runSearchDialog(SearchSession& search) {
-    TickingDialog dialog(session_.text(155), session_.text(136), session_.text(137), QStringLiteral("1044"),
+    TickingDialog dialog(session_.texts().text(TextId::FindKey),
+                         session_.texts().text(TextId::PressTransmitterKey),
+                         session_.texts().text(TextId::Cancel), QStringLiteral("1044"),
                          QStringLiteral("1001"), SearchSession::NotFound, this);
     dialog.setObjectName(QStringLiteral("105"));
     dialog.setTickInterval(dialogTickMs_);
@@ -527,7 +503,7 @@ int MainWindow::runSearchDialog(SearchSession& search) {
 }
 
 std::optional<QString> MainWindow::askTransmitterName(const QString& startText, bool renameForm) {
-    TransmitterNameDialog dialog(session_.texts, session_.language.fileName, startText, renameForm, this);
+    TransmitterNameDialog dialog(session_.texts(), startText, renameForm, this);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
@@ -535,7 +511,7 @@ std::optional<QString> MainWindow::askTransmitterName(const QString& startText, 
 }
 
 bool MainWindow::confirmRemoval() {
-    RemoveTransmitterDialog dialog(session_.texts, session_.language.fileName, this);
+    RemoveTransmitterDialog dialog(session_.texts(), this);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -568,8 +544,7 @@ void MainWindow::showFoundKey(int channelIndex, int key) {
 }
 
 bool MainWindow::runFunctionsWindow(FunctionsWindowModel& window) {
-    FunctionsWindow dialog(window, session_.texts, session_.language.fileName, session_.language.isGerman(),
-                           this);
+    FunctionsWindow dialog(window, session_.texts(), this);
     if (beforeFunctionsWindow) {
         beforeFunctionsWindow(dialog);
     }
@@ -577,7 +552,7 @@ bool MainWindow::runFunctionsWindow(FunctionsWindowModel& window) {
 }
 
 void MainWindow::showFunctionsNotice() {
-    FunctionsChangedNotice notice(session_.texts, session_.language.fileName, this);
+    FunctionsChangedNotice notice(session_.texts(), this);
     notice.exec();
 }
 

@@ -6,10 +6,10 @@
 #include "gateway/GatewaySession.h"
 #include "gateway/UserPort.h"
 #include "texts/LogFile.h"
-#include "texts/TextCatalog.h"
+#include "texts/Texts.h"
 #include "ui/CommandSet.h"
+#include "ui/ProgressWindow.h"
 
-class ProgressDialog;
 class KeyPanel;
 class QLabel;
 class QPushButton;
@@ -39,7 +39,7 @@ public:
     // Unfinished transfers are kept there too.
     void setSettingsFolder(const QString& folder) {
         settingsFolder_ = folder;
-        session_.journalFolder = folder;
+        session_.setJournalFolder(folder);
     }
     // Shows a dialog of the functions window before it runs, for tests; none by default.
     std::function<void(QDialog&)> beforeFunctionsWindow;
@@ -52,11 +52,7 @@ public:
 
     // UserPort
     UserAnswer showMessage(const UserMessage& message) override;
-    void openProgress(const ProgressSpec& progress) override;
-    void setProgressPosition(int position) override;
-    void stepProgress() override;
-    void stepProgressBy(int steps) override;
-    void closeProgress() override;
+    Progress& progressWindow(const ProgressTexts& texts) override;
     void setWaitCursor(bool on) override;
     int chooseInterface(const QStringList& interfaceTexts) override;
     void showChannelRows(const std::vector<ChannelRow>& rows) override;
@@ -111,7 +107,7 @@ private:
     QLabel* statusTitle_ = nullptr;
     QLabel* statusPicture_ = nullptr;
     QLabel* statusState_ = nullptr;
-    ProgressDialog* waiter_ = nullptr;
+    ProgressWindow progress_{this};
     std::function<void(int)> programEnd_;
     std::function<void()> afterCommand_;
     int waitCursors_ = 0;

@@ -52,31 +52,18 @@ void ProgressDialog::setRange(int maximum, int step, int start) {
     bar_->setValue(start);
 }
 
-void ProgressDialog::progressMessage(int code, int value) {
-    auto advance = [this](int steps) {
-        int next = bar_->value() + steps;
-        if (next > bar_->maximum()) {
-            next = next - bar_->maximum() - 1;  // a stepped bar starts again from 0
-        }
-        bar_->setValue(next);
-    };
-    switch (code) {
-        case 0:
-            accept();
-            return;
-        case 1:
-            bar_->setValue(std::min(value, bar_->maximum()));
-            break;
-        case 2:
-            advance(step_);
-            break;
-        case 3:
-            advance(step_ * value);
-            break;
-        default:
-            return;
-    }
+void ProgressDialog::setPosition(int position) {
+    bar_->setValue(std::min(position, bar_->maximum()));
     // Paint now; user input meanwhile is dropped, never replayed once the operation is over.
+    InputDropper::processPendingEvents();
+}
+
+void ProgressDialog::advance(int steps) {
+    int next = bar_->value() + step_ * steps;
+    if (next > bar_->maximum()) {
+        next = next - bar_->maximum() - 1;  // a stepped bar starts again from 0
+    }
+    bar_->setValue(next);
     InputDropper::processPendingEvents();
 }
 

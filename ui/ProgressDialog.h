@@ -17,8 +17,9 @@ public:
     void setTitle(const QString& title);
     void setMessage(const QString& message);
     void setRange(int maximum, int step, int start);
-    // 0 close, 1 set position, 2 one step, 3 as many steps as the value says.
-    void progressMessage(int code, int value);
+    void setPosition(int position);
+    // Advances by as many steps; past the end the bar starts again from 0.
+    void advance(int steps);
     int position() const;
     QString message() const;
 

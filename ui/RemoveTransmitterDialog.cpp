@@ -7,18 +7,16 @@
 
 #include "ui/Pictures.h"
 
-RemoveTransmitterDialog::RemoveTransmitterDialog(const TextCatalog& texts, const QString& languageFile,
-                                                 QWidget* parent)
-    : QDialog(parent) {
+RemoveTransmitterDialog::RemoveTransmitterDialog(const Texts& texts, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("109"));
-    setWindowTitle(texts.lookup(144, languageFile));
+    setWindowTitle(texts.text(TextId::RemoveTransmitter));
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("remove"), QSize(48, 48)));
-    auto* label = new QLabel(texts.lookup(143, languageFile));
+    auto* label = new QLabel(texts.text(TextId::RemoveQuestion));
     label->setObjectName(QStringLiteral("1068"));
-    auto* remove = new QPushButton(texts.lookup(145, languageFile));
+    auto* remove = new QPushButton(texts.text(TextId::Delete));
     remove->setObjectName(QStringLiteral("1048"));
-    auto* cancel = new QPushButton(texts.lookup(137, languageFile));
+    auto* cancel = new QPushButton(texts.text(TextId::Cancel));
     cancel->setObjectName(QStringLiteral("1001"));
     cancel->setDefault(true);
     connect(remove, &QPushButton::clicked, this, &QDialog::accept);

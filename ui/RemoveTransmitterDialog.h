@@ -2,11 +2,11 @@
 
 #include <QDialog>
 
-#include "texts/TextCatalog.h"
+#include "texts/Texts.h"
 
 // Asks before a transmitter is removed from the gateway.
 class RemoveTransmitterDialog : public QDialog {
     Q_OBJECT
 public:
-    RemoveTransmitterDialog(const TextCatalog& texts, const QString& languageFile, QWidget* parent = nullptr);
+    RemoveTransmitterDialog(const Texts& texts, QWidget* parent = nullptr);
 };

@@ -12,30 +12,26 @@
 #include "ui/NameEdit.h"
 #include "ui/Pictures.h"
 
-TransmitterNameDialog::TransmitterNameDialog(const TextCatalog& texts, const QString& languageFile,
-                                             const QString& startText, bool renameForm, QWidget* parent)
-    : QDialog(parent),
-      texts_(texts),
-      languageFile_(languageFile),
-      renameForm_(renameForm),
-      field_(new NameEdit) {
+TransmitterNameDialog::TransmitterNameDialog(const Texts& texts, const QString& startText, bool renameForm,
+                                             QWidget* parent)
+    : QDialog(parent), texts_(texts), renameForm_(renameForm), field_(new NameEdit) {
     setObjectName(QStringLiteral("108"));
-    setWindowTitle(texts.lookup(156, languageFile));
+    setWindowTitle(texts.text(TextId::ChangeName));
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("transmitter"), QSize(64, 59)));
-    auto* prompt = new QLabel(texts.lookup(157, languageFile));
+    auto* prompt = new QLabel(texts.text(TextId::NewTransmitterNamePrompt));
     prompt->setObjectName(QStringLiteral("1068"));
     field_->setObjectName(QStringLiteral("1045"));
     field_->setRefusedCharacters(QStringLiteral(";\\"));
-    field_->setToolTip(texts.lookup(114, languageFile));
-    field_->setNoticeText(texts.lookup(NameNotStorableText, languageFile));
+    field_->setToolTip(texts.text(TextId::TransmitterNameLabel));
+    field_->setNoticeText(texts.text(TextId::NameNotStorable));
     field_->setMinimumWidth(320);
     counter_ = new QLabel;
     counter_->setObjectName(QStringLiteral("1049"));
-    auto* applyButton = new QPushButton(texts.lookup(138, languageFile));
+    auto* applyButton = new QPushButton(texts.text(TextId::Apply));
     applyButton->setObjectName(QStringLiteral("1046"));
     applyButton->setDefault(true);
-    auto* cancel = new QPushButton(texts.lookup(137, languageFile));
+    auto* cancel = new QPushButton(texts.text(TextId::Cancel));
     cancel->setObjectName(QStringLiteral("1001"));
     cancel->setEnabled(renameForm);
     connect(field_, &QLineEdit::textChanged, this, &TransmitterNameDialog::updateCounter);
@@ -58,21 +54,20 @@ TransmitterNameDialog::TransmitterNameDialog(const TextCatalog& texts, const QSt
     row->addLayout(column);
     field_->setFocus();
 
-    showError = [this](int textId, int captionId) {
-        QMessageBox::critical(this, texts_.lookup(captionId, languageFile_),
-                              texts_.lookup(textId, languageFile_));
+    showError = [this](TextId textId, TextId captionId) {
+        QMessageBox::critical(this, texts_.text(captionId), texts_.text(textId));
     };
 }
 
 void TransmitterNameDialog::updateCounter() {
     counter_->setText(
-        QStringLiteral("%1: %2/32").arg(texts_.lookup(131, languageFile_)).arg(field_->text().size()));
+        QStringLiteral("%1: %2/32").arg(texts_.text(TextId::Characters)).arg(field_->text().size()));
 }
 
 void TransmitterNameDialog::apply() {
     const QString text = field_->text();
-    if (const int problem = checkDialogName(text); problem != 0) {
-        showError(problem, 109);
+    if (const TextId problem = checkDialogName(text); problem != TextId::None) {
+        showError(problem, TextId::ErrorCaption);
         return;
     }
     name_ = text;  // stored as typed, blanks included

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "texts/TextCatalog.h"
+#include "texts/Texts.h"
 
 class NameEdit;
 class QLabel;
@@ -14,13 +14,13 @@ class QPushButton;
 class TransmitterNameDialog : public QDialog {
     Q_OBJECT
 public:
-    TransmitterNameDialog(const TextCatalog& texts, const QString& languageFile, const QString& startText,
-                          bool renameForm, QWidget* parent = nullptr);
+    TransmitterNameDialog(const Texts& texts, const QString& startText, bool renameForm,
+                          QWidget* parent = nullptr);
     QString name() const { return name_; }
     NameEdit* field() const { return field_; }
 
     // A message box the dialog shows; by default a real one.
-    std::function<void(int textId, int captionId)> showError;
+    std::function<void(TextId textId, TextId captionId)> showError;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -30,8 +30,7 @@ private:
     void apply();
     void updateCounter();
 
-    const TextCatalog& texts_;
-    QString languageFile_;
+    const Texts& texts_;
     bool renameForm_;
     NameEdit* field_;
     QLabel* counter_;

@@ -46,8 +46,8 @@ void check(bool ok, const std::string& what) {
 std::string texts(const ScriptedUserPort& user) {
     std::string line;
     for (const UserMessage& message : user.messages) {
-        for (int id : message.textIds) {
-            line += std::to_string(id) + " ";
+        for (TextId id : message.textIds) {
+            line += std::to_string(static_cast<int>(id)) + " ";
         }
     }
     return line.empty() ? "none" : line;
@@ -65,15 +65,16 @@ bool logHas(const QString& path, const QString& text) {
 
 // The program: the real interface library over the driver's nodes, on real time.
 struct Program {
-    explicit Program(const QString& languages) : texts(languages), session(kit, clock, user, log, texts) {
+    explicit Program(const QString& languages)
+        : texts(languages), session(kit, clock, user, log, texts, Language::GermanId) {
         log.open(logPath);
-        session.journalFolder = QStringLiteral("/tmp");
+        session.setJournalFolder(QStringLiteral("/tmp"));
     }
     void connect() {
         user.messages.clear();
         ConnectionFlow(session).connectGateway();
     }
-    bool online() const { return static_cast<bool>(session.activeHandle); }
+    bool online() { return session.link().hasInterface(); }
 
     const QString logPath = QStringLiteral("/tmp/tk570-log.txt");
     LinuxSystemCalls calls;
@@ -87,16 +88,16 @@ struct Program {
 
 // The model shows what the emulated gateway holds.
 void checkStartConfiguration(Program& p) {
-    const ChannelTable& t = p.session.channels;
+    const ChannelTable& t = p.session.model().channels;
     check(t[0].transmitterName == QStringLiteral("Flur") && t[2].transmitterName == QStringLiteral("Küche"),
           "transmitter names read: " + t[0].transmitterName.toStdString() + ", " +
               t[2].transmitterName.toStdString());
     check(t[0].keyNames[1] == QStringLiteral("Aus") && t[2].keyNames[2] == QStringLiteral("Dimmen"),
           "key names read");
     check(t[0].keyCodes == KeyCodes{2, 3, 0, 4} && t[2].keyCodes == KeyCodes{4, 0, 0, 8}, "key codes read");
-    check(p.session.listRows.size() == 2, "channels 01 and 03 listed");
-    check(p.session.functions[1].keyKind == 1 &&
-              p.session.functions[7].name == QStringLiteral("8: SZENEN 0-15 Alle"),
+    check(p.session.model().listRows.size() == 2, "channels 01 and 03 listed");
+    check(p.session.model().functions[1].keyKind == 1 &&
+              p.session.model().functions[7].name == QStringLiteral("8: SZENEN 0-15 Alle"),
           "function list read");
 }
 
@@ -105,19 +106,20 @@ void mainJob(Program& p) {
     check(p.online() && p.user.messages.empty(), "connect, messages: " + texts(p.user));
     checkStartConfiguration(p);
 
-    p.session.channels[0].transmitterName = QStringLiteral("Flur Erdgeschoß");
-    p.session.channels[2].keyNames[1] = QStringLiteral("Decke");
-    p.session.channels[2].keyCodes = {8, 2, 3, 8};
-    const ChannelTable intended = p.session.channels;
+    p.session.model().channels[0].transmitterName = QStringLiteral("Flur Erdgeschoß");
+    p.session.model().channels[2].keyNames[1] = QStringLiteral("Decke");
+    p.session.model().channels[2].keyCodes = {8, 2, 3, 8};
+    const ChannelTable intended = p.session.model().channels;
     p.user.messages.clear();
     ConfigurationWriter(p.session).transferConfigurationCommand();
-    check(p.user.messageTextIds() == std::vector<std::vector<int>>{{124}, {129}},
+    check(p.user.messageTextIds() ==
+              std::vector<std::vector<TextId>>{{TextId::TransferQuestion}, {TextId::DataSaved}},
           "transfer, messages: " + texts(p.user));
 
     ConnectionFlow(p.session).disconnectGateway();
     p.connect();
     check(p.online(), "connect again");
-    const ChannelTable& t = p.session.channels;
+    const ChannelTable& t = p.session.model().channels;
     check(t[0].transmitterName == intended[0].transmitterName && t[2].keyNames == intended[2].keyNames &&
               t[2].keyCodes == intended[2].keyCodes,
           "read back equals what was written");
@@ -132,7 +134,8 @@ void mainJob(Program& p) {
         p.user.messages.clear();
         p.user.answers = {UserAnswer::Yes};
         window.writeCommand();
-        check(p.user.messageTextIds() == std::vector<std::vector<int>>{{124}, {129}},
+        check(p.user.messageTextIds() ==
+                  std::vector<std::vector<TextId>>{{TextId::TransferQuestion}, {TextId::DataSaved}},
               "functions-window write, messages: " + texts(p.user));
         FunctionsWindowModel again(p.session, QStringLiteral("/tmp"), {});
         again.open();
@@ -142,13 +145,15 @@ void mainJob(Program& p) {
 
     p.user.messages.clear();
     FactoryResetFlow(p.session).factoryReset();
-    check(p.user.messageTextIds() == std::vector<std::vector<int>>{{195}, {194}},
+    check(p.user.messageTextIds() == std::vector<std::vector<TextId>>{{TextId::FactoryResetQuestion},
+                                                                      {TextId::FactorySettingsRestored}},
           "factory reset, messages: " + texts(p.user));
     ConnectionFlow(p.session).disconnectGateway();
     p.connect();
-    check(p.online() && p.user.messageTextIds() == std::vector<std::vector<int>>{{127}},
+    check(p.online() &&
+              p.user.messageTextIds() == std::vector<std::vector<TextId>>{{TextId::NoTransmittersFound}},
           "after the reset no transmitter is learned");
-    check(p.session.functions[5].name == QStringLiteral("6: DIMMEN 25% Alle"),
+    check(p.session.model().functions[5].name == QStringLiteral("6: DIMMEN 25% Alle"),
           "the default functions are back");
 }
 
@@ -166,7 +171,9 @@ void chooseSecond(Program& p) {
 void deviceMissing(Program& p) {
     p.connect();
     check(!p.online(), "stays offline");
-    check(p.user.messageTextIds() == std::vector<std::vector<int>>{{108, 121}}, "told: " + texts(p.user));
+    check(p.user.messageTextIds() ==
+              std::vector<std::vector<TextId>>{{TextId::NoConnection, TextId::CheckDeviceAndRetry}},
+          "told: " + texts(p.user));
     check(logHas(p.logPath, QStringLiteral("Speicher nicht gefunden")), "the EEPROM is named in the log");
 }
 
@@ -176,7 +183,7 @@ void lostAnswer(Program& p) {
         checkStartConfiguration(p);  // the lost answer was spent on something repeated
     } else {
         check(!p.user.messages.empty(), "a failed connect is told: " + texts(p.user));
-        check(p.session.listRows.empty(), "nothing half-read is shown");
+        check(p.session.model().listRows.empty(), "nothing half-read is shown");
         p.connect();
         check(p.online(), "the next connect works");
         checkStartConfiguration(p);
@@ -186,7 +193,8 @@ void lostAnswer(Program& p) {
 void noInterface(Program& p) {
     p.connect();
     check(!p.online(), "no connection");
-    check(p.user.messageTextIds() == std::vector<std::vector<int>>{{108}}, "told: " + texts(p.user));
+    check(p.user.messageTextIds() == std::vector<std::vector<TextId>>{{TextId::NoConnection}},
+          "told: " + texts(p.user));
     check(logHas(p.logPath, QStringLiteral("Kein USB-Interface gefunden")), "logged");
     std::printf("  problem: %s\n", p.kit.lastProblem().c_str());
 }
@@ -206,7 +214,8 @@ void unplug(Program& p) {
     std::fflush(stdout);
     p.user.messages.clear();
     FactoryResetFlow(p.session).factoryReset();  // long enough for the chip to go
-    check(p.user.messages.size() >= 2 && p.user.messages.back().textIds != std::vector<int>{194},
+    check(p.user.messages.size() >= 2 &&
+              p.user.messages.back().textIds != std::vector<TextId>{TextId::FactorySettingsRestored},
           "the transfer ended with a message: " + texts(p.user));
     ConnectionFlow(p.session).onDeviceChange();
     check(p.user.endedWith == 1, "the lost interface ends the program");

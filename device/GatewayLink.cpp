@@ -1,0 +1,61 @@
+#include "device/GatewayLink.h"
+
+#include <algorithm>
+
+bool GatewayLink::openAll() {
+    opened_ = kit_.openAll();
+    return static_cast<bool>(opened_);
+}
+
+std::vector<std::string> GatewayLink::listInterfaces(unsigned limit) {
+    listed_.clear();
+    std::vector<std::string> texts;
+    const unsigned count = std::min(kit_.count(), limit);
+    for (unsigned number = 1; number <= count; ++number) {
+        listed_.push_back(kit_.interfaceByNumber(number));
+        texts.push_back(I2cLink::serialNumberTextOf(kit_, listed_.back()));
+    }
+    return texts;
+}
+
+bool GatewayLink::useListedInterface(int index) {
+    if (index < 0 || index >= static_cast<int>(listed_.size()) || !listed_[static_cast<std::size_t>(index)]) {
+        return false;
+    }
+    i2c_.setHandle(listed_[static_cast<std::size_t>(index)]);
+    return true;
+}
+
+void GatewayLink::setReportTimeouts() {
+    kit_.setReadTimeout(i2c_.handle(), I2cLink::ReportTimeoutMs);
+    kit_.setWriteTimeout(i2c_.handle(), I2cLink::ReportTimeoutMs);
+}
+
+// The interface in use need not be the first one.
+bool GatewayLink::reopenAndFindInterfaceInUse() {
+    opened_ = kit_.openAll();
+    kit_.productId(opened_);
+    if (!opened_) {
+        return false;
+    }
+    const unsigned count = kit_.count();
+    for (unsigned number = 1; number <= count; ++number) {
+        if (kit_.interfaceByNumber(number) == i2c_.handle()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GatewayLink::close() {
+    if (opened_) {
+        kit_.close(opened_);
+    }
+    forget();
+}
+
+void GatewayLink::forget() {
+    opened_ = {};
+    listed_.clear();
+    i2c_.setHandle({});
+}
