@@ -88,21 +88,17 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<SimulatorWindow> simulatorWindow;
     if (simulator) {
-        simulatorWindow =
-            std::make_unique<SimulatorWindow>(simulator->kit(), Language::forId(languageId).isGerman());
+        simulatorWindow = std::make_unique<SimulatorWindow>(simulator->kit(), window.session().texts());
         simulatorWindow->setAttribute(Qt::WA_QuitOnClose, false);
         QObject::connect(simulatorWindow.get(), &SimulatorWindow::devicesChanged, &window,
                          &MainWindow::deviceChanged);
         // A save that fails is shown once; the next failure only after a save worked again.
-        const bool german = Language::forId(languageId).isGerman();
-        window.setAfterCommand([&simulator, &window, german] {
+        window.setAfterCommand([&simulator, &window] {
             const std::string error = simulator->saveAfterCommand();
             if (error.empty()) {
                 return;
             }
-            const QString text =
-                german ? QStringLiteral("Das simulierte Gateway konnte nicht gespeichert werden: %1")
-                       : QStringLiteral("The simulated gateway could not be saved: %1");
+            const QString text = window.session().texts().text(TextId::SimulatorNotSaved);
             QMessageBox::warning(&window, QStringLiteral("TK570 Konfigurator"),
                                  text.arg(QString::fromStdString(error)));
         });

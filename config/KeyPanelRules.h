@@ -23,7 +23,7 @@ KeyPanelView showKeysOfChannel(ChannelRecord& record, const FunctionList& functi
 void firstKeyChosen(ChannelRecord& record, int pair, int item, const FunctionList& functions,
                     KeyPanelView& view);
 
-// The user chose `item` for the second key of a pair. Gives false (text 177) when the choice is
-// a two-key function, which a second key cannot hold; the combo then goes back.
+// The user chose `item` for the second key of a pair. Gives false (TextId::TwoKeyNotPossible) when the choice
+// is a two-key function, which a second key cannot hold; the combo then goes back.
 bool secondKeyChosen(ChannelRecord& record, int pair, int item, const FunctionList& functions,
                      KeyPanelView& view);

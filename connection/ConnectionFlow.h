@@ -25,7 +25,7 @@ public:
     void disconnectGateway();
     void resetToOffline();
     void setOnlineState();
-    // Asks about unsaved changes (caption text 179) and closes the connection; false: stay.
+    // Asks about unsaved changes (caption TextId::Exit) and closes the connection; false: stay.
     bool confirmLeave();
     void onDeviceChange();
 

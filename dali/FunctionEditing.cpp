@@ -35,32 +35,22 @@ DaliEditorState daliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressBy
     return state;
 }
 
-QString daliModeName(int mode, bool german) {
-    static const char* const names[7][2] = {
-        {"DIMMEN 2-Tast-Bedienung", "DIMMING 2-Button-Operation"},
-        {"EIN/AUS 2-Tast-Bedienung", "ON/OFF 2-Button-Operation"},
-        {"DIMMEN 1-Tast-Bedienung", "DIMMING 1-Button-Operation"},
-        {"EIN/AUS 1-Tast-Bedienung", "ON/OFF 1-Button-Operation"},
-        {"SZENE aufrufen", "GO to scene"},
-        {"SPRINGE durch Szenen", "JUMP through scenes"},
-        {"TOTMANN 1-Tast-Bedienung", "DEADMAN 1-Button-Operation"},
-    };
-    return mode >= 0 && mode < 7 ? QString::fromLatin1(names[mode][german ? 0 : 1]) : QString();
+QString daliModeName(int mode, const Texts& texts) {
+    static constexpr TextId names[7] = {
+        TextId::ModeDimTwoKey, TextId::ModeOnOffTwoKey,       TextId::ModeDimOneKey, TextId::ModeOnOffOneKey,
+        TextId::ModeGoToScene, TextId::ModeJumpThroughScenes, TextId::ModeDeadman};
+    return mode >= 0 && mode < 7 ? texts.text(names[mode]) : QString();
 }
 
-QStringList sceneItems(int mode, bool german) {
+QStringList sceneItems(int mode, const Texts& texts) {
     QStringList items;
     if (mode == 4) {
         for (int scene = 0; scene <= 15; ++scene) {
-            items << QStringLiteral("%1 %2")
-                         .arg(german ? QStringLiteral("Gehe zu") : QStringLiteral("Go to"))
-                         .arg(scene);
+            items << texts.text(TextId::GoToSceneItem).arg(scene);
         }
     } else if (mode == 5) {
         for (int scene = 1; scene <= 15; ++scene) {
-            items << QStringLiteral("%1 %2")
-                         .arg(german ? QStringLiteral("Von 0 bis") : QStringLiteral("From 0 to"))
-                         .arg(scene);
+            items << texts.text(TextId::ScenesUpToItem).arg(scene);
         }
     }
     return items;

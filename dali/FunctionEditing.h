@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "model/DaliFunction.h"
+#include "texts/Texts.h"
 
 // What the DALI function editor shows for a function's codes, and the codes it gives back.
 struct DaliEditorState {
@@ -17,10 +18,10 @@ struct DaliEditorState {
 DaliEditorState daliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressByte);
 
 // The mode names in function order, German or English.
-QString daliModeName(int mode, bool german);
+QString daliModeName(int mode, const Texts& texts);
 // Items of the scene list for modes 4 ("Gehe zu 0".."Gehe zu 15") and 5 ("Von 0 bis 1".."Von 0 bis
 // 15"); none for the other modes.
-QStringList sceneItems(int mode, bool german);
+QStringList sceneItems(int mode, const Texts& texts);
 
 // A DALI function (selector bit 1) from the editor's choices; a mode item of -1 counts as mode 0.
 DaliFunction daliFunctionFromEditor(const QString& name, int modeItem, int sceneItem, Addressing addressing,

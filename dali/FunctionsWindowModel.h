@@ -47,7 +47,7 @@ public:
 private:
     void fillRows() { listed_ = true; }
     void clearRows() { listed_ = false; }
-    // The write, answered with 106 when it failed; true on success.
+    // The write, answered with TextId::WriteError when it failed; true on success.
     bool writeOrTell();
 
     GatewaySession& s_;

@@ -43,8 +43,9 @@ public:
     int setTransceiverMode(int mode);
     // Reads the channel's key bytes into its record; a failure is logged and shown.
     int readChannelKeyBytes(int channelIndex);
-    // Rebuilds the list from the transceiver's occupied channels; 127 when none and not quiet.
-    // Gives the occupancy read's result (107 is shown when it failed).
+    // Rebuilds the list from the transceiver's occupied channels; tells NoTransmittersFound when none
+    // and not quiet.
+    // Gives the occupancy read's result (ReadError is shown when it failed).
     int refreshChannelList(bool quiet);
     // Puts the model back and shows it as it was, the selected row included.
     void restoreModel(const ConfigurationModel& saved);

@@ -107,9 +107,9 @@ private Q_SLOTS:
 
     void everyShortcutOfTheMainWindowReachesItsCommand_data() {
         QTest::addColumn<QString>("focused");
-        QTest::newRow("key name field") << QStringLiteral("1047");
-        QTest::newRow("function combo") << QStringLiteral("1003");
-        QTest::newRow("channel list") << QStringLiteral("1001");
+        QTest::newRow("key name field") << QStringLiteral("keyNameA");
+        QTest::newRow("function combo") << QStringLiteral("keyFunctionA");
+        QTest::newRow("channel list") << QStringLiteral("transmitterList");
     }
 
     void everyShortcutOfTheMainWindowReachesItsCommand() {

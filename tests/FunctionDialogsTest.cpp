@@ -30,9 +30,9 @@ private Q_SLOTS:
         DaliFunctionEditor editor(texts, {QStringLiteral("DIMMEN 25% Alle"), 0x3E, 0xFE, 0});
         QCOMPARE(editor.modeList()->currentIndex(), 6);
         QVERIFY(!editor.sceneList()->isEnabled());
-        QVERIFY(editor.findChild<QRadioButton*>("1051")->isChecked());
-        QVERIFY(!editor.findChild<QComboBox*>("1009")->isEnabled());
-        editor.findChild<QPushButton*>("1001")->click();
+        QVERIFY(editor.findChild<QRadioButton*>("allButton")->isChecked());
+        QVERIFY(!editor.findChild<QComboBox*>("deviceList")->isEnabled());
+        editor.findChild<QPushButton*>("okButton")->click();
         QCOMPARE(editor.result().addressByte, std::uint8_t(0xFF));
         QCOMPARE(editor.result().valueByte, std::uint8_t(0x06));
         QCOMPARE(editor.result().name, QStringLiteral("DIMMEN 25% Alle"));
@@ -41,13 +41,13 @@ private Q_SLOTS:
     void daliEditorSceneListFollowsTheMode() {
         DaliFunctionEditor editor(englishTexts, {QStringLiteral("Scene"), 0xF5, 0x9F, 0});
         QCOMPARE(editor.sceneList()->currentText(), QStringLiteral("From 0 to 15"));
-        QVERIFY(editor.findChild<QRadioButton*>("1053")->isChecked());
-        QCOMPARE(editor.findChild<QComboBox*>("1010")->currentIndex(), 15);
+        QVERIFY(editor.findChild<QRadioButton*>("groupButton")->isChecked());
+        QCOMPARE(editor.findChild<QComboBox*>("groupList")->currentIndex(), 15);
         editor.modeList()->setCurrentIndex(4);
         QCOMPARE(editor.sceneList()->count(), 16);
         QVERIFY(editor.sceneList()->isEnabled());
         editor.sceneList()->setCurrentIndex(15);
-        editor.findChild<QPushButton*>("1001")->click();
+        editor.findChild<QPushButton*>("okButton")->click();
         QCOMPARE(editor.result().valueByte, std::uint8_t(0xF4));
         QCOMPARE(editor.result().addressByte, std::uint8_t(0x9F));
     }
@@ -57,10 +57,10 @@ private Q_SLOTS:
         QList<int> errors;
         editor.showError = [&errors](TextId text, TextId) { errors << static_cast<int>(text); };
         editor.show();
-        QCOMPARE(editor.findChild<QLabel*>("1049")->text(), QStringLiteral("Zeichen: 0/32"));
+        QCOMPARE(editor.findChild<QLabel*>("characterCounter")->text(), QStringLiteral("Zeichen: 0/32"));
         QTest::keyClicks(editor.nameField(), QStringLiteral(" a;b "));
         QCOMPARE(editor.nameField()->text(), QStringLiteral(" ab "));
-        editor.findChild<QPushButton*>("1001")->click();
+        editor.findChild<QPushButton*>("okButton")->click();
         QCOMPARE(errors, QList<int>{158});
         QVERIFY(editor.isVisible());
     }
@@ -69,10 +69,10 @@ private Q_SLOTS:
         FixedLevelEditor editor(texts, {QStringLiteral("Wohnen"), 0xF5, 0x8A, 0});
         QCOMPARE(editor.slider()->value(), 245);
         QCOMPARE(editor.percentText(), QStringLiteral("96 %"));
-        QVERIFY(editor.findChild<QRadioButton*>("1053")->isChecked());
+        QVERIFY(editor.findChild<QRadioButton*>("groupButton")->isChecked());
         editor.slider()->setValue(255);
         QCOMPARE(editor.percentText(), QStringLiteral("100 %"));
-        editor.findChild<QPushButton*>("1065")->click();
+        editor.findChild<QPushButton*>("okButton")->click();
         QCOMPARE(editor.result().valueByte, std::uint8_t(0xFE));
         QCOMPARE(editor.result().addressByte, std::uint8_t(0x8A));
         QCOMPARE(editor.result().keyKind, 0);
@@ -96,13 +96,14 @@ private Q_SLOTS:
                                                QStringLiteral("EIN/AUS 1-Tast-Bedienung Alle"));
                                       QTest::keyClick(functions, Qt::Key_Escape);
                                       QVERIFY(functions->isVisible());
-                                      functions->findChild<QAction*>("32909")
+                                      functions->findChild<QAction*>("factoryDefaultsAction")
                                           ->trigger();  // factory defaults: question 190, then 194
                                       functions->tryClose();
                                   },
                                   [](QWidget* notice) {  // defaults restored: the notice to transfer
-                                      QCOMPARE(notice->objectName(), QStringLiteral("195"));
-                                      notice->findChild<QPushButton*>("1084")->click();
+                                      QCOMPARE(notice->objectName(),
+                                               QStringLiteral("functionsChangedNotice"));
+                                      notice->findChild<QPushButton*>("okButton")->click();
                                   }};
         answerer.plan = {QMessageBox::Ok, QMessageBox::Ok};
         window.run(CommandSet::DaliFunctions);

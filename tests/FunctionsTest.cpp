@@ -61,8 +61,9 @@ TEST(DaliEditor, OpensAndStoresTheCodes) {
     EXPECT_EQ(scene.sceneItem, 14);
     EXPECT_EQ(scene.addressing, Addressing::Group);
     EXPECT_EQ(scene.groupItem, 5);
-    EXPECT_EQ(sceneItems(5, true).last(), QStringLiteral("Von 0 bis 15"));
-    EXPECT_EQ(sceneItems(4, false).first(), QStringLiteral("Go to 0"));
+    const TextCatalog catalog(QStringLiteral(TK570_LANGUAGE_DIR));
+    EXPECT_EQ(sceneItems(5, Texts(catalog, Language::GermanId)).last(), QStringLiteral("Von 0 bis 15"));
+    EXPECT_EQ(sceneItems(4, Texts(catalog, Language::EnglishId)).first(), QStringLiteral("Go to 0"));
 }
 
 TEST(LevelEditor, ShowsPercentOf255AndStoresEvenLevels) {

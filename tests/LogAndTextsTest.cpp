@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
+#include "texts/BuiltInTexts.h"
 #include "texts/Language.h"
 #include "texts/LogFile.h"
 #include "texts/TextCatalog.h"
@@ -113,9 +114,15 @@ TEST(ShippedLanguageFiles, HoldTheSameNumbersAndAnEnglishWordingForEach) {
     for (auto it = germanTexts.begin(); it != germanTexts.end(); ++it) {
         EXPECT_EQ(it.value(), builtIn.lookup(it.key(), "")) << it.key();
         EXPECT_TRUE(englishTexts.contains(it.key())) << it.key();
-        if (it.key() != 139 && it.key() != 160 && it.key() != 161) {  // "OK", "Online", "Offline"
+        // "OK", "Online", "Offline", "Interface" are the same words in both.
+        if (it.key() != 139 && it.key() != 160 && it.key() != 161 && it.key() != 304) {
             EXPECT_NE(englishTexts.value(it.key()), it.value()) << it.key();
         }
+    }
+    // The window texts the program carries in English are those of the English file.
+    const TextCatalog builtInEnglish(QStringLiteral("/nonexistent"));
+    for (int number : englishWindowTexts().keys()) {
+        EXPECT_EQ(builtInEnglish.lookup(number, "english.txt"), englishTexts.value(number)) << number;
     }
 }
 

@@ -75,7 +75,7 @@ struct MainWindowSetup {
     ChannelRecord& record(int index) {
         return window->session().model().channels[static_cast<std::size_t>(index)];
     }
-    QAction* action(const char* number) { return window->findChild<QAction*>(QString::fromLatin1(number)); }
+    QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
     GatewayState& gateway() { return kit.simInterface(0).gateway()->state(); }
 
     HookedClock clock;

@@ -140,9 +140,9 @@ private Q_SLOTS:
         QVERIFY(s.window->commands().isButtonEnabled(CommandSet::Disconnect));
         QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::Connect));
         QVERIFY(s.window->commands().isMenuEnabled(CommandSet::Disconnect));
-        QVERIFY(s.action("32841") && s.action("32870"));
+        QVERIFY(s.action("connectButton") && s.action("disconnectButton"));
         QCOMPARE(s.window->statusText()->text(), QStringLiteral("Online"));
-        QCOMPARE(s.window->findChild<QLabel*>("1071")->text(), QStringLiteral("Key A"));
+        QCOMPARE(s.window->findChild<QLabel*>("keyLabelA")->text(), QStringLiteral("Key A"));
     }
 
     void englishWithoutTheEnglishFileShowsEnglishMenusWithGermanTexts() {
@@ -150,7 +150,7 @@ private Q_SLOTS:
         Setup s(2057, noLanguageFiles.path());
         QCOMPARE(s.window->menuBar()->actions().first()->text(), QStringLiteral("File"));
         QCOMPARE(s.window->menuBar()->actions().at(1)->text(), QStringLiteral("Settings"));
-        QCOMPARE(s.window->findChild<QLabel*>("1071")->text(), QStringLiteral("Taste A"));
+        QCOMPARE(s.window->findChild<QLabel*>("keyLabelA")->text(), QStringLiteral("Taste A"));
         QCOMPARE(s.window->statusText()->text(), QStringLiteral("Offline"));
     }
 
@@ -369,7 +369,8 @@ private Q_SLOTS:
         QVERIFY(!oneRead.empty());
 
         s.clock.clearWaits();
-        QWidget* readButton = s.window->commands().toolBar()->widgetForAction(s.action("32799"));
+        QWidget* readButton =
+            s.window->commands().toolBar()->widgetForAction(s.action("readConfigurationButton"));
         QVERIFY(readButton);
         int given = 0;
         s.clock.afterWait = [&] {
@@ -396,7 +397,7 @@ private Q_SLOTS:
         s.connect();
         s.activate();
         int reads = 0;
-        connect(s.action("32777"), &QAction::triggered, [&reads] { ++reads; });
+        connect(s.action("readConfigurationAction"), &QAction::triggered, [&reads] { ++reads; });
         postCtrlR(s.window.get());
         InputDropper::processPendingEvents();
         QCoreApplication::processEvents();

@@ -39,11 +39,11 @@ private:
     };
 
     static QString counterOf(TransmitterNameDialog& dialog) {
-        return dialog.findChild<QLabel*>("1049")->text();
+        return dialog.findChild<QLabel*>("characterCounter")->text();
     }
 
 private Q_SLOTS:
-    void searchingKeyCOfChannelFiveSelectsRow05AndHighlightsField1049() {
+    void searchingKeyCOfChannelFiveSelectsRow05AndHighlightsTheKeyCNameField() {
         DialogAnswerer answerer;
         Setup s;
         answerer.dialogActions = {[&s](QWidget*) { s.kit.pressKey(0xA005, 2); }};
@@ -52,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(current);
         QCOMPARE(current->text(1), QStringLiteral("05"));
         NameEdit* field = s.window->keyPanel().nameField(2);
-        QCOMPARE(field->objectName(), QStringLiteral("1049"));
+        QCOMPARE(field->objectName(), QStringLiteral("keyNameC"));
         QCOMPARE(s.window->focusWidget(), field);
         QCOMPARE(field->palette().color(QPalette::Base), QColor(0x79, 0xCD, 0xCD));
         QCOMPARE(field->palette().color(QPalette::Text), QColor(Qt::white));
@@ -63,11 +63,12 @@ private Q_SLOTS:
     void learningThroughTheWindowNamesTheNewTransmitter() {
         DialogAnswerer answerer;
         Setup s;
-        answerer.dialogActions = {[&s](QWidget*) { s.kit.pressKey(0xBEEF, 0); },
-                                  [](QWidget* dialog) {
-                                      dialog->findChild<NameEdit*>("1045")->setText(QStringLiteral("Garage"));
-                                      dialog->findChild<QPushButton*>("1046")->click();
-                                  }};
+        answerer.dialogActions = {
+            [&s](QWidget*) { s.kit.pressKey(0xBEEF, 0); },
+            [](QWidget* dialog) {
+                dialog->findChild<NameEdit*>("nameEdit")->setText(QStringLiteral("Garage"));
+                dialog->findChild<QPushButton*>("applyButton")->click();
+            }};
         s.window->run(CommandSet::AddTransmitter);
         QCOMPARE(s.window->channelList()->topLevelItemCount(), 4);
         QCOMPARE(s.window->channelList()->currentItem()->text(1), QStringLiteral("03"));
@@ -79,17 +80,17 @@ private Q_SLOTS:
     void theSimulatorWindowStaysUsableWhileTheLearnDialogWaits() {
         DialogAnswerer answerer;
         Setup s;
-        SimulatorWindow simulator(s.kit, true);
+        SimulatorWindow simulator(s.kit, s.window->session().texts());
         simulator.show();
-        simulator.findChild<QPushButton*>("new-transmitter")->click();
-        answerer.dialogActions = {[&simulator](QWidget*) {
-                                      QTest::mouseClick(simulator.findChild<QPushButton*>("press-0-0"),
-                                                        Qt::LeftButton);
-                                  },
-                                  [](QWidget* dialog) {
-                                      dialog->findChild<NameEdit*>("1045")->setText(QStringLiteral("Neu"));
-                                      dialog->findChild<QPushButton*>("1046")->click();
-                                  }};
+        simulator.findChild<QPushButton*>("newTransmitterButton")->click();
+        answerer.dialogActions = {
+            [&simulator](QWidget*) {
+                QTest::mouseClick(simulator.findChild<QPushButton*>("pressRow0Key0"), Qt::LeftButton);
+            },
+            [](QWidget* dialog) {
+                dialog->findChild<NameEdit*>("nameEdit")->setText(QStringLiteral("Neu"));
+                dialog->findChild<QPushButton*>("applyButton")->click();
+            }};
         s.window->run(CommandSet::AddTransmitter);
         QVERIFY(answerer.texts.isEmpty());  // no time-out
         QVERIFY(s.kit.simInterface(0).gateway()->state().channels[2].learned);
@@ -101,7 +102,7 @@ private Q_SLOTS:
         TransmitterNameDialog dialog(texts, QString(), true);
         QList<int> errors;
         dialog.showError = [&errors](TextId text, TextId) { errors << static_cast<int>(text); };
-        QPushButton* apply = dialog.findChild<QPushButton*>("1046");
+        QPushButton* apply = dialog.findChild<QPushButton*>("applyButton");
         dialog.field()->setText(QStringLiteral("  ab  "));
         apply->click();
         QCOMPARE(errors, QList<int>{158});
@@ -134,7 +135,7 @@ private Q_SLOTS:
         newForm.show();
         QTest::keyClick(&newForm, Qt::Key_Escape);
         QVERIFY(newForm.isVisible());
-        QVERIFY(!newForm.findChild<QPushButton*>("1001")->isEnabled());
+        QVERIFY(!newForm.findChild<QPushButton*>("cancelButton")->isEnabled());
 
         TransmitterNameDialog renameForm(texts, QStringLiteral("Flur"), true);
         renameForm.show();

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "texts/GermanTexts.h"
+#include "texts/BuiltInTexts.h"
 
 namespace {
 
@@ -50,6 +50,12 @@ QString TextCatalog::lookup(int number, const QString& languageFileName) const {
             if (const auto found = texts.constFind(number); found != texts.constEnd()) {
                 return *found;
             }
+        }
+    }
+    if (languageFileName == QStringLiteral("english.txt")) {
+        if (const auto found = englishWindowTexts().constFind(number);
+            found != englishWindowTexts().constEnd()) {
+            return *found;
         }
     }
     return germanTexts().value(number, QStringLiteral("???"));

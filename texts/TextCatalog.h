@@ -5,8 +5,9 @@
 #include <QString>
 
 // Texts by number. A lookup reads the language file anew from the program's folder (nothing
-// is cached, so a translator's edit shows at once), falls back to the program's own German
-// texts, and gives "???" for a number found nowhere.
+// is cached, so a translator's edit shows at once), falls back to the program's own texts (the
+// window texts in English for English, everything else in German), and gives "???" for a
+// number found nowhere.
 class TextCatalog {
 public:
     explicit TextCatalog(QString programFolder) : programFolder_(std::move(programFolder)) {}

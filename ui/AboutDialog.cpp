@@ -7,14 +7,14 @@
 #include "ui/Pictures.h"
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("100"));
+    setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("Info"));
     auto* banner = new QLabel;
     banner->setPixmap(picturePixmap(QStringLiteral("banner"), QSize(270, 73)));
     auto* name = new QLabel(QStringLiteral("TK570 Konfigurator, Version 1.0"));
     name->setAlignment(Qt::AlignCenter);
     auto* link = new QLabel(QStringLiteral("<a href=\"https://tarven.example/\">tarven.example</a>"));
-    link->setObjectName(QStringLiteral("1075"));
+    link->setObjectName(QStringLiteral("makerLink"));
     link->setAlignment(Qt::AlignCenter);
     link->setOpenExternalLinks(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);

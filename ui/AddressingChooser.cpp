@@ -12,11 +12,11 @@ AddressingChooser::AddressingChooser(const QString& allText, const QString& sing
       group_(new QRadioButton(groupText, parent)),
       devices_(new QComboBox(parent)),
       groups_(new QComboBox(parent)) {
-    all_->setObjectName(QStringLiteral("1051"));
-    single_->setObjectName(QStringLiteral("1052"));
-    group_->setObjectName(QStringLiteral("1053"));
-    devices_->setObjectName(QStringLiteral("1009"));
-    groups_->setObjectName(QStringLiteral("1010"));
+    all_->setObjectName(QStringLiteral("allButton"));
+    single_->setObjectName(QStringLiteral("singleButton"));
+    group_->setObjectName(QStringLiteral("groupButton"));
+    devices_->setObjectName(QStringLiteral("deviceList"));
+    groups_->setObjectName(QStringLiteral("groupList"));
     for (int device = 0; device <= 63; ++device) {
         devices_->addItem(QString::number(device));
     }

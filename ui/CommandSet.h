@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "texts/Texts.h"
+
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -37,7 +39,7 @@ public:
     CommandSet(QMainWindow* window, std::function<void(Command)> run);
 
     // Replaces the menu bar and the toolbar with those of the language.
-    void build(bool german);
+    void build(const Texts& texts);
     // The menu item of a command (its accelerator works only while it is enabled).
     void setMenuEnabled(Command command, bool on);
     bool isMenuEnabled(Command command) const;
@@ -46,16 +48,17 @@ public:
     bool isButtonEnabled(Command command) const;
     QToolBar* toolBar() const { return toolBar_; }
     // The list's pop-up menus: rename and remove for a row, add for the empty space.
-    QMenu* rowMenu(bool german, QWidget* parent);
-    QMenu* emptySpaceMenu(bool german, QWidget* parent);
+    QMenu* rowMenu(const Texts& texts, QWidget* parent);
+    QMenu* emptySpaceMenu(const Texts& texts, QWidget* parent);
 
 private:
-    QAction* makeAction(Command command, int number, const QString& text, QObject* parent);
+    // An action named after its command and kind; its command number is the "commandId" property.
+    QAction* makeAction(Command command, const char* suffix, int number, const QString& text,
+                        QObject* parent);
 
     QMainWindow* window_;
     std::function<void(Command)> run_;
     std::array<QAction*, CommandCount> menuActions_{};
     std::array<QAction*, CommandCount> buttons_{};
     QToolBar* toolBar_ = nullptr;
-    bool german_ = true;
 };

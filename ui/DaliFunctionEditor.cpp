@@ -10,16 +10,13 @@
 #include "ui/PictureComboBox.h"
 
 DaliFunctionEditor::DaliFunctionEditor(const Texts& texts, const DaliFunction& function, QWidget* parent)
-    : FunctionEditorBase(texts, function.name, parent),
-      german_(texts.language().isGerman()),
-      modes_(new PictureComboBox),
-      scenes_(new QComboBox) {
-    setObjectName(QStringLiteral("110"));
-    modes_->setObjectName(QStringLiteral("1054"));
-    scenes_->setObjectName(QStringLiteral("1055"));
+    : FunctionEditorBase(texts, function.name, parent), modes_(new PictureComboBox), scenes_(new QComboBox) {
+    setObjectName(QStringLiteral("daliFunctionEditor"));
+    modes_->setObjectName(QStringLiteral("modeList"));
+    scenes_->setObjectName(QStringLiteral("sceneList"));
     for (int mode = 0; mode < 7; ++mode) {
         modes_->insertPictureItem(mode, mode <= 1 ? QStringLiteral("two-key") : QStringLiteral("one-key"),
-                                  daliModeName(mode, german_));
+                                  daliModeName(mode, texts));
     }
     const DaliEditorState state = daliEditorStateOf(function.valueByte, function.addressByte);
     modes_->setCurrentIndex(state.modeItem);
@@ -33,11 +30,11 @@ DaliFunctionEditor::DaliFunctionEditor(const Texts& texts, const DaliFunction& f
     connect(modes_, &QComboBox::currentIndexChanged, this, &DaliFunctionEditor::modeChosen);
 
     auto* modeLabel = new QLabel(text(TextId::Mode));
-    modeLabel->setObjectName(QStringLiteral("1070"));
+    modeLabel->setObjectName(QStringLiteral("modeLabel"));
     auto* sceneLabel = new QLabel(text(TextId::Scene));
-    sceneLabel->setObjectName(QStringLiteral("1071"));
+    sceneLabel->setObjectName(QStringLiteral("sceneLabel"));
     auto* deviceLabel = new QLabel(text(TextId::Device));
-    deviceLabel->setObjectName(QStringLiteral("1072"));
+    deviceLabel->setObjectName(QStringLiteral("deviceLabel"));
     auto* grid = new QGridLayout;
     grid->addWidget(modeLabel, 0, 0);
     grid->addWidget(modes_, 0, 1);
@@ -45,13 +42,13 @@ DaliFunctionEditor::DaliFunctionEditor(const Texts& texts, const DaliFunction& f
     grid->addWidget(scenes_, 1, 1);
     grid->addWidget(deviceLabel, 2, 0);
     addressing_->addTo(grid, 3);
-    finishLayout(grid, QStringLiteral("1001"));
+    finishLayout(grid);
 }
 
 void DaliFunctionEditor::fillScenes(int mode) {
     const QSignalBlocker blocker(scenes_);
     scenes_->clear();
-    scenes_->addItems(sceneItems(mode, german_));
+    scenes_->addItems(sceneItems(mode, texts()));
     scenes_->setCurrentIndex(0);
 }
 

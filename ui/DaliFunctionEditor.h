@@ -21,7 +21,6 @@ private:
     void modeChosen(int mode);
     void fillScenes(int mode);
 
-    bool german_;
     PictureComboBox* modes_;
     QComboBox* scenes_;
 };

@@ -12,10 +12,10 @@ FixedLevelEditor::FixedLevelEditor(const Texts& texts, const DaliFunction& funct
     : FunctionEditorBase(texts, function.name, parent),
       slider_(new QSlider(Qt::Horizontal)),
       percent_(new QLabel) {
-    setObjectName(QStringLiteral("111"));
-    slider_->setObjectName(QStringLiteral("1063"));
+    setObjectName(QStringLiteral("fixedLevelEditor"));
+    slider_->setObjectName(QStringLiteral("levelSlider"));
     slider_->setRange(0, 255);
-    percent_->setObjectName(QStringLiteral("1064"));
+    percent_->setObjectName(QStringLiteral("percentLabel"));
     percent_->setAlignment(Qt::AlignCenter);
     connect(slider_, &QSlider::valueChanged, this,
             [this](int position) { percent_->setText(levelPercentText(position)); });
@@ -25,12 +25,12 @@ FixedLevelEditor::FixedLevelEditor(const Texts& texts, const DaliFunction& funct
     addressing_->set(decodeAddressByte(static_cast<std::uint8_t>(function.addressByte & 0xFE)));
 
     auto* box = new QGroupBox(text(TextId::Brightness));
-    box->setObjectName(QStringLiteral("1070"));
+    box->setObjectName(QStringLiteral("levelBox"));
     auto* boxLayout = new QGridLayout(box);
     auto* low = new QLabel(QStringLiteral("0%"));
-    low->setObjectName(QStringLiteral("1071"));
+    low->setObjectName(QStringLiteral("lowLabel"));
     auto* high = new QLabel(QStringLiteral("100%"));
-    high->setObjectName(QStringLiteral("1072"));
+    high->setObjectName(QStringLiteral("highLabel"));
     boxLayout->addWidget(low, 0, 0);
     boxLayout->addWidget(slider_, 0, 1);
     boxLayout->addWidget(high, 0, 2);
@@ -38,7 +38,7 @@ FixedLevelEditor::FixedLevelEditor(const Texts& texts, const DaliFunction& funct
     auto* grid = new QGridLayout;
     addressing_->addTo(grid, 0);
     grid->addWidget(box, 3, 0, 1, 2);
-    finishLayout(grid, QStringLiteral("1065"));
+    finishLayout(grid);
 }
 
 QString FixedLevelEditor::percentText() const {

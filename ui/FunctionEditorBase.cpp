@@ -14,11 +14,11 @@ FunctionEditorBase::FunctionEditorBase(const Texts& texts, const QString& name, 
     : QDialog(parent), texts_(texts), name_(new NameEdit), counter_(new QLabel) {
     setWindowTitle(text(TextId::DaliFunctions));
     addressing_ = new AddressingChooser(text(TextId::All), text(TextId::Single), text(TextId::Group), this);
-    name_->setObjectName(QStringLiteral("1062"));
+    name_->setObjectName(QStringLiteral("nameEdit"));
     name_->setRefusedCharacters(QStringLiteral(";\\"));
     name_->setToolTip(text(TextId::FunctionNameLabel));
     name_->setNoticeText(text(TextId::NameNotStorable));
-    counter_->setObjectName(QStringLiteral("1049"));
+    counter_->setObjectName(QStringLiteral("characterCounter"));
     connect(name_, &QLineEdit::textChanged, this, [this] {
         counter_->setText(
             QStringLiteral("%1: %2/32").arg(text(TextId::Characters)).arg(name_->text().size()));
@@ -30,14 +30,14 @@ FunctionEditorBase::FunctionEditorBase(const Texts& texts, const QString& name, 
     };
 }
 
-void FunctionEditorBase::finishLayout(QGridLayout* middle, const QString& acceptName) {
+void FunctionEditorBase::finishLayout(QGridLayout* middle) {
     auto* nameLabel = new QLabel(text(TextId::Name));
-    nameLabel->setObjectName(QStringLiteral("1069"));
+    nameLabel->setObjectName(QStringLiteral("nameLabel"));
     auto* acceptButton = new QPushButton(text(TextId::Apply));
-    acceptButton->setObjectName(acceptName);
+    acceptButton->setObjectName(QStringLiteral("okButton"));
     acceptButton->setDefault(true);
     auto* cancel = new QPushButton(text(TextId::Cancel));
-    cancel->setObjectName(QStringLiteral("1061"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(acceptButton, &QPushButton::clicked, this, &FunctionEditorBase::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -27,9 +27,10 @@ public:
 
 protected:
     QString text(TextId id) const { return texts_.text(id); }
+    const Texts& texts() const { return texts_; }
     // Builds the result from the editor's controls.
     virtual DaliFunction collect() const = 0;
-    void finishLayout(QGridLayout* middle, const QString& acceptName);
+    void finishLayout(QGridLayout* middle);
     void accept() override;
 
     AddressingChooser* addressing_;

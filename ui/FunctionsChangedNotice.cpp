@@ -9,16 +9,16 @@
 #include "ui/Pictures.h"
 
 FunctionsChangedNotice::FunctionsChangedNotice(const Texts& texts, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("195"));
+    setObjectName(QStringLiteral("functionsChangedNotice"));
     setWindowTitle(texts.text(TextId::DaliFunctions));
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("warning-large"), QSize(64, 59)));
     auto* label = new QLabel(texts.text(TextId::FunctionsChanged));
-    label->setObjectName(QStringLiteral("1068"));
+    label->setObjectName(QStringLiteral("messageLabel"));
     label->setWordWrap(true);
     label->setMinimumWidth(360);
     auto* ok = new QPushButton(texts.text(TextId::Ok));
-    ok->setObjectName(QStringLiteral("1084"));
+    ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* column = new QVBoxLayout;

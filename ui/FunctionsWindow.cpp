@@ -24,14 +24,14 @@ FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const Texts& texts
       texts_(texts),
       german_(texts.language().isGerman()),
       list_(new QTreeWidget) {
-    setObjectName(QStringLiteral("107"));
+    setObjectName(QStringLiteral("functionsWindow"));
     setWindowTitle(text(TextId::DaliFunctions));
     auto* layout = new QVBoxLayout(this);
     buildMenusAndToolbar(layout);
     new CommandKeyGuard(this);
     auto* title = new QLabel(text(TextId::BridgeFunctions));
-    title->setObjectName(QStringLiteral("1068"));
-    list_->setObjectName(QStringLiteral("1050"));
+    title->setObjectName(QStringLiteral("titleLabel"));
+    list_->setObjectName(QStringLiteral("functionList"));
     list_->setColumnCount(3);
     list_->setHeaderLabels({QStringLiteral("#"), text(TextId::Name), text(TextId::Used)});
     list_->setRootIsDecorated(false);
@@ -42,7 +42,7 @@ FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const Texts& texts
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, &FunctionsWindow::showRowMenu);
     auto* close = new QPushButton(text(TextId::Close));
-    close->setObjectName(QStringLiteral("1082"));
+    close->setObjectName(QStringLiteral("closeButton"));
     connect(close, &QPushButton::clicked, this, &FunctionsWindow::tryClose);
     layout->addWidget(title);
     layout->addWidget(list_);
@@ -52,65 +52,69 @@ FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const Texts& texts
 
 void FunctionsWindow::buildMenusAndToolbar(QVBoxLayout* layout) {
     struct Item {
+        const char* name;  // of its menu item (name + "Action") and toolbar button (name + "Button")
         int menu;
         int germanButton;
         int englishButton;
-        const char* german;
-        const char* english;
+        TextId text;
         const char* shortcut;
         const char* picture;
         std::function<void()> run;
     };
     const Item exportItem{
-        32824, 32812, 32851, "Exportieren in Datei", "Export into file", "Ctrl+O", "export-file", [this] {
-            model_.exportFunctionFile();
-        }};
+        "exportFunctions",           32824,    32812,         32851,
+        TextId::ExportFunctionsItem, "Ctrl+O", "export-file", [this] { model_.exportFunctionFile(); }};
     const Item importItem{
-        32823, 32811, 32850, "Importieren aus Datei", "Import from file", "Ctrl+L", "import-file", [this] {
-            model_.importFunctionFile();
-        }};
-    const Item writeItem{32821,
+        "importFunctions",           32823,    32811,         32850,
+        TextId::ImportFunctionsItem, "Ctrl+L", "import-file", [this] { model_.importFunctionFile(); }};
+    const Item writeItem{"writeFunctions",
+                         32821,
                          32809,
                          32848,
-                         "Übertragen zum TK570",
-                         "Write to TK570",
+                         TextId::WriteFunctionsItem,
                          "Ctrl+J",
                          "write-configuration",
                          [this] { model_.writeCommand(); }};
-    const Item readItem{
-        32820, 32810, 32849, "Auslesen vom TK570", "Read from TK570", "Ctrl+H", "read-configuration", [this] {
-            model_.readCommand();
-        }};
-    auto makeAction = [this](const Item& item, int number, QObject* parent, bool withShortcut) {
-        auto* action = new QAction(picture(QString::fromLatin1(item.picture)),
-                                   QString::fromUtf8(german_ ? item.german : item.english), parent);
-        action->setObjectName(QString::number(number));
-        if (withShortcut) {
+    const Item readItem{"readFunctions",
+                        32820,
+                        32810,
+                        32849,
+                        TextId::ReadFunctionsItem,
+                        "Ctrl+H",
+                        "read-configuration",
+                        [this] { model_.readCommand(); }};
+    auto makeAction = [this](const Item& item, int number, QObject* parent, bool asMenuItem) {
+        auto* action = new QAction(picture(QString::fromLatin1(item.picture)), text(item.text), parent);
+        action->setObjectName(QString::fromLatin1(item.name) +
+                              (asMenuItem ? QStringLiteral("Action") : QStringLiteral("Button")));
+        action->setProperty("commandId", number);
+        if (asMenuItem) {
             action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
         }
         connect(action, &QAction::triggered, this, [this, run = item.run] { runCommand(run); });
         return action;
     };
     auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu(german_ ? QStringLiteral("Datei") : QStringLiteral("File"));
+    QMenu* file = bar->addMenu(text(TextId::MenuFile));
     file->addAction(makeAction(exportItem, exportItem.menu, file, true));
     file->addAction(makeAction(importItem, importItem.menu, file, true));
     file->addSeparator();
-    QAction* close = file->addAction(german_ ? QStringLiteral("Schließen") : QStringLiteral("Close"));
-    close->setObjectName(QStringLiteral("32822"));
+    QAction* close = file->addAction(text(TextId::CloseItem));
+    close->setObjectName(QStringLiteral("closeAction"));
+    close->setProperty("commandId", 32822);
     connect(close, &QAction::triggered, this, &FunctionsWindow::tryClose);
-    QMenu* functions = bar->addMenu(german_ ? QStringLiteral("Funktionen") : QStringLiteral("Functions"));
+    QMenu* functions = bar->addMenu(text(TextId::MenuFunctions));
     functions->addAction(makeAction(writeItem, writeItem.menu, functions, true));
     functions->addAction(makeAction(readItem, readItem.menu, functions, true));
-    QAction* defaults = functions->addAction(german_ ? QStringLiteral("Funktionen zurücksetzen")
-                                                     : QStringLiteral("Factory defaults"));
-    defaults->setObjectName(QStringLiteral("32909"));
+    QAction* defaults = functions->addAction(text(TextId::FactoryDefaultsItem));
+    defaults->setObjectName(QStringLiteral("factoryDefaultsAction"));
+    defaults->setProperty("commandId", 32909);
     connect(defaults, &QAction::triggered, this,
             [this] { runCommand([this] { model_.factoryDefaultsCommand(); }); });
     layout->setMenuBar(bar);
 
     auto* toolbar = new QToolBar(this);
-    toolbar->setObjectName(german_ ? QStringLiteral("150") : QStringLiteral("152"));
+    toolbar->setObjectName(QStringLiteral("toolBar"));
     toolbar->setIconSize(QSize(24, 24));
     for (const Item* item :
          {&exportItem, &importItem, static_cast<const Item*>(nullptr), &writeItem, &readItem}) {
@@ -156,16 +160,15 @@ void FunctionsWindow::showRowMenu(const QPoint& position) {
     }
     const int row = list_->indexOfTopLevelItem(item);
     auto* menu = new QMenu(this);
-    menu->setObjectName(german_ ? QStringLiteral("158") : QStringLiteral("167"));
+    menu->setObjectName(QStringLiteral("functionMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* dali =
-        menu->addAction(picture(QStringLiteral("dali-function")),
-                        german_ ? QStringLiteral("DALI-Funktion") : QStringLiteral("DALI function"));
-    dali->setObjectName(QStringLiteral("32827"));
-    QAction* level =
-        menu->addAction(picture(QStringLiteral("fixed-level")),
-                        german_ ? QStringLiteral("Fester Dimmwert") : QStringLiteral("Fixed dimming value"));
-    level->setObjectName(QStringLiteral("32829"));
+        menu->addAction(picture(QStringLiteral("dali-function")), text(TextId::EditAsDaliFunction));
+    dali->setObjectName(QStringLiteral("editAsDaliFunctionAction"));
+    dali->setProperty("commandId", 32827);
+    QAction* level = menu->addAction(picture(QStringLiteral("fixed-level")), text(TextId::EditAsFixedLevel));
+    level->setObjectName(QStringLiteral("editAsFixedLevelAction"));
+    level->setProperty("commandId", 32829);
     connect(dali, &QAction::triggered, this, [this, row] { editRow(row, true); });
     connect(level, &QAction::triggered, this, [this, row] { editRow(row, false); });
     menu->popup(list_->viewport()->mapToGlobal(position));

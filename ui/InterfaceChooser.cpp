@@ -12,19 +12,19 @@ InterfaceChooser::InterfaceChooser(const QStringList& interfaceTexts, const QStr
                                    const QString& prompt, const QString& cancelText,
                                    const QString& selectText, QWidget* parent)
     : QDialog(parent), list_(new QComboBox), select_(new QPushButton(selectText)) {
-    setObjectName(QStringLiteral("113"));
+    setObjectName(QStringLiteral("interfaceChooser"));
     setWindowTitle(title);
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("interface"), QSize(64, 59)));
     auto* label = new QLabel(prompt);
-    label->setObjectName(QStringLiteral("1068"));
-    list_->setObjectName(QStringLiteral("1003"));
+    label->setObjectName(QStringLiteral("promptLabel"));
+    list_->setObjectName(QStringLiteral("interfaceList"));
     list_->addItems(interfaceTexts);
     list_->setCurrentIndex(-1);
     list_->setMinimumWidth(230);
     auto* cancel = new QPushButton(cancelText);
-    cancel->setObjectName(QStringLiteral("1061"));
-    select_->setObjectName(QStringLiteral("1065"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    select_->setObjectName(QStringLiteral("selectButton"));
     select_->setEnabled(false);
     select_->setDefault(true);
     connect(list_, &QComboBox::currentIndexChanged, this,

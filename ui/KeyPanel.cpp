@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::array<TextId, 4> KeyLabels{TextId::KeyA, TextId::KeyB, TextId::KeyC, TextId::KeyD};
+constexpr std::array<char16_t, 4> KeyLetters{u'A', u'B', u'C', u'D'};
 
 }  // namespace
 
@@ -27,14 +28,14 @@ KeyPanel::KeyPanel(GatewaySession& session, QWidget* parent)
     for (int k = 0; k < 4; ++k) {
         const auto i = static_cast<std::size_t>(k);
         labels_[i] = new QLabel(parent);
-        labels_[i]->setObjectName(QString::number(1071 + k));
+        labels_[i]->setObjectName(QStringLiteral("keyLabel") + KeyLetters[i]);
         names_[i] = new NameEdit(parent);
-        names_[i]->setObjectName(QString::number(1047 + k));
+        names_[i]->setObjectName(QStringLiteral("keyName") + KeyLetters[i]);
         names_[i]->setRefusedCharacters(QStringLiteral(";\\"));
         combos_[i] = new PictureComboBox(parent);
-        combos_[i]->setObjectName(QString::number(1003 + k));
+        combos_[i]->setObjectName(QStringLiteral("keyFunction") + KeyLetters[i]);
         marks_[i] = new QLabel(parent);
-        marks_[i]->setObjectName(QString::number(1083 + k));
+        marks_[i]->setObjectName(QStringLiteral("keyMark") + KeyLetters[i]);
         marks_[i]->setPixmap(picturePixmap(QStringLiteral("warning"), QSize(16, 16)));
         marks_[i]->hide();
         names_[i]->installEventFilter(this);

@@ -53,13 +53,13 @@ MainWindow::MainWindow(IowKit& kit, Clock& clock, const TextCatalog& texts, LogF
       session_(kit, clock, *this, log, texts, languageId),
       commands_(new CommandSet(this, [this](CommandSet::Command command) { run(command); })),
       programEnd_([](int status) { QCoreApplication::exit(status); }) {
-    setObjectName(QStringLiteral("102"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("TK570 Konfigurator"));
     setWindowIcon(picture(QStringLiteral("program")));
     session_.texts().setLanguage(languageId);
     buildCentralArea();
     buildStatusLine();
-    commands_->build(session_.texts().language().isGerman());
+    commands_->build(session_.texts());
     new CommandKeyGuard(this);
     setTexts();
     setOnline(false);
@@ -79,11 +79,11 @@ void MainWindow::buildCentralArea() {
     central_ = new QWidget(this);
     setCentralWidget(central_);
     listTitle_ = new QLabel(central_);
-    listTitle_->setObjectName(QStringLiteral("1069"));
+    listTitle_->setObjectName(QStringLiteral("listTitle"));
     keysTitle_ = new QLabel(central_);
-    keysTitle_->setObjectName(QStringLiteral("1070"));
+    keysTitle_->setObjectName(QStringLiteral("keysTitle"));
     list_ = new QTreeWidget(central_);
-    list_->setObjectName(QStringLiteral("1001"));
+    list_->setObjectName(QStringLiteral("transmitterList"));
     list_->setColumnCount(3);
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -102,7 +102,7 @@ void MainWindow::buildCentralArea() {
     connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::showListMenu);
     keyPanel_ = new KeyPanel(session_, central_);
     cleanButton_ = new QPushButton(QStringLiteral("Clean EEPROM"), central_);
-    cleanButton_->setObjectName(QStringLiteral("1089"));
+    cleanButton_->setObjectName(QStringLiteral("cleanFunctionNamesButton"));
     cleanButton_->hide();  // a service function: nothing in the program shows it
     connect(cleanButton_, &QPushButton::clicked, this,
             [this] { FactoryResetFlow(session_).cleanFunctionNames(); });
@@ -114,7 +114,7 @@ void MainWindow::buildStatusLine() {
     statusTitle_->setFixedWidth(140);
     statusPicture_ = new QLabel(this);
     statusState_ = new QLabel(this);
-    statusState_->setObjectName(QStringLiteral("status-state"));
+    statusState_->setObjectName(QStringLiteral("connectionState"));
     auto* state = new QWidget(this);
     auto* stateLayout = new QHBoxLayout(state);
     stateLayout->setContentsMargins(0, 0, 0, 0);
@@ -229,7 +229,7 @@ void MainWindow::deviceChanged() {
 void MainWindow::selectLanguage(int languageId) {
     session_.texts().setLanguage(languageId);
     setTexts();
-    commands_->build(session_.texts().language().isGerman());
+    commands_->build(session_.texts());
     const bool online = session_.link().hasInterface();
     const bool rowChosen = online && session_.model().selectedRow >= 0;
     for (auto command :
@@ -266,10 +266,10 @@ void MainWindow::showListMenu(const QPoint& position) {
     QMenu* menu = nullptr;
     if (item) {
         list_->setCurrentItem(item);
-        menu = commands_->rowMenu(session_.texts().language().isGerman(), this);
+        menu = commands_->rowMenu(session_.texts(), this);
     } else {
         session_.clearKeyPanel();
-        menu = commands_->emptySpaceMenu(session_.texts().language().isGerman(), this);
+        menu = commands_->emptySpaceMenu(session_.texts(), this);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(list_->viewport()->mapToGlobal(position));
@@ -310,7 +310,6 @@ UserAnswer MainWindow::showMessage(const UserMessage& message) {
                                    : message.icon == Icon::Question ? QMessageBox::Question
                                                                     : QMessageBox::Information;
     QMessageBox box(icon, message.caption, message.text, QMessageBox::NoButton, this);
-    const bool german = session_.texts().language().isGerman();
     auto add = [&](QMessageBox::StandardButton button, const QString& text) {
         QPushButton* added = box.addButton(button);
         added->setText(text);
@@ -329,8 +328,8 @@ UserAnswer MainWindow::showMessage(const UserMessage& message) {
             break;
         case Buttons::YesNoCancel:
         case Buttons::YesNo:
-            add(QMessageBox::Yes, german ? QStringLiteral("&Ja") : QStringLiteral("&Yes"));
-            safeChoice = add(QMessageBox::No, german ? QStringLiteral("&Nein") : QStringLiteral("&No"));
+            add(QMessageBox::Yes, session_.texts().text(TextId::YesButton));
+            safeChoice = add(QMessageBox::No, session_.texts().text(TextId::NoButton));
             if (message.buttons == Buttons::YesNoCancel) {
                 safeChoice = add(QMessageBox::Cancel, session_.texts().text(TextId::Cancel));
             }
@@ -483,9 +482,8 @@ void MainWindow::enableTransmitterButtons(bool on) {
 int MainWindow::runLearnDialog(LearnSession& learn) {
     TickingDialog dialog(session_.texts().text(TextId::NewTransmitter),
                          session_.texts().text(TextId::PressTransmitterKey),
-                         session_.texts().text(TextId::Cancel), QStringLiteral("1042"), QStringLiteral("2"),
-                         LearnSession::Cancelled, this);
-    dialog.setObjectName(QStringLiteral("103"));
+                         session_.texts().text(TextId::Cancel), LearnSession::Cancelled, this);
+    dialog.setObjectName(QStringLiteral("learnDialog"));
     dialog.setTickInterval(dialogTickMs_);
     return dialog.run([&learn] { return learn.open(); }, [&learn] { return learn.tick(); },
                       [&learn] { return learn.timerRunning(); });
@@ -494,9 +492,8 @@ int MainWindow::runLearnDialog(LearnSession& learn) {
 int MainWindow::runSearchDialog(SearchSession& search) {
     TickingDialog dialog(session_.texts().text(TextId::FindKey),
                          session_.texts().text(TextId::PressTransmitterKey),
-                         session_.texts().text(TextId::Cancel), QStringLiteral("1044"),
-                         QStringLiteral("1001"), SearchSession::NotFound, this);
-    dialog.setObjectName(QStringLiteral("105"));
+                         session_.texts().text(TextId::Cancel), SearchSession::NotFound, this);
+    dialog.setObjectName(QStringLiteral("searchDialog"));
     dialog.setTickInterval(dialogTickMs_);
     return dialog.run([&search] { return search.open(); }, [&search] { return search.tick(); },
                       [&search] { return search.timerRunning(); });

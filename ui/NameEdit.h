@@ -20,7 +20,7 @@ public:
     void setColours(const QColor& background, const QColor& text);
     // The text shown by the last cleaning, for tests and tooltips.
     const QString& lastNotice() const { return lastNotice_; }
-    // The notice shown when something was removed (text 196 in the current language).
+    // The notice shown when something was removed (TextId::NameNotStorable in the current language).
     void setNoticeText(const QString& text) { noticeText_ = text; }
 
 public Q_SLOTS:

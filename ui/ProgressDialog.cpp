@@ -14,15 +14,15 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       message_(new QLabel(QStringLiteral("No Message"))),
       bar_(new QProgressBar) {
-    setObjectName(QStringLiteral("197"));
+    setObjectName(QStringLiteral("progressDialog"));
     setWindowTitle(QStringLiteral("No Title"));
     setModal(false);
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("clock"), QSize(64, 59)));
-    message_->setObjectName(QStringLiteral("1068"));
+    message_->setObjectName(QStringLiteral("messageLabel"));
     message_->setWordWrap(true);
     message_->setMinimumWidth(220);
-    bar_->setObjectName(QStringLiteral("1067"));
+    bar_->setObjectName(QStringLiteral("progressBar"));
     bar_->setRange(0, 100);
     bar_->setValue(0);
     auto* column = new QVBoxLayout;

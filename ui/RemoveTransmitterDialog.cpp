@@ -8,16 +8,16 @@
 #include "ui/Pictures.h"
 
 RemoveTransmitterDialog::RemoveTransmitterDialog(const Texts& texts, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("109"));
+    setObjectName(QStringLiteral("removeTransmitterDialog"));
     setWindowTitle(texts.text(TextId::RemoveTransmitter));
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("remove"), QSize(48, 48)));
     auto* label = new QLabel(texts.text(TextId::RemoveQuestion));
-    label->setObjectName(QStringLiteral("1068"));
+    label->setObjectName(QStringLiteral("messageLabel"));
     auto* remove = new QPushButton(texts.text(TextId::Delete));
-    remove->setObjectName(QStringLiteral("1048"));
+    remove->setObjectName(QStringLiteral("deleteButton"));
     auto* cancel = new QPushButton(texts.text(TextId::Cancel));
-    cancel->setObjectName(QStringLiteral("1001"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setDefault(true);
     connect(remove, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

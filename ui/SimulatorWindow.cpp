@@ -20,20 +20,17 @@ const std::pair<const char*, std::uint16_t> InterfaceTypes[] = {
 const std::uint8_t DeviceAddresses[3] = {0x40, 0xA0, 0xC4};
 }  // namespace
 
-QString SimulatorWindow::tr2(const char* german, const char* english) const {
-    return QString::fromUtf8(german_ ? german : english);
-}
-
-SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, bool german, QWidget* parent)
-    : QWidget(parent, Qt::Window), kit_(kit), german_(german) {
-    setObjectName(QStringLiteral("simulator"));
-    setWindowTitle(tr2("TK570 Simulator", "TK570 simulator"));
+SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, const Texts& texts, QWidget* parent)
+    : QWidget(parent, Qt::Window), kit_(kit), texts_(texts) {
+    setObjectName(QStringLiteral("simulatorWindow"));
+    setWindowTitle(texts_.text(TextId::SimulatorTitle));
     setWindowIcon(picture(QStringLiteral("transmitter")));
 
-    auto* radio = new QGroupBox(tr2("Handsender", "Hand transmitters"));
+    auto* radio = new QGroupBox(texts_.text(TextId::SimulatorTransmitters));
     transmitters_ = new QTableWidget(0, 5);
-    transmitters_->setObjectName(QStringLiteral("transmitters"));
-    transmitters_->setHorizontalHeaderLabels({tr2("Sender", "Transmitter"), "A", "B", "C", "D"});
+    transmitters_->setObjectName(QStringLiteral("transmitterTable"));
+    transmitters_->setHorizontalHeaderLabels(
+        {texts_.text(TextId::SimulatorTransmitterColumn), "A", "B", "C", "D"});
     transmitters_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int key = 1; key <= 4; ++key) {
         transmitters_->horizontalHeader()->setSectionResizeMode(key, QHeaderView::Fixed);
@@ -41,17 +38,16 @@ SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, bool german, QWidget* par
     }
     transmitters_->verticalHeader()->hide();
     transmitters_->setSelectionMode(QAbstractItemView::NoSelection);
-    auto* add =
-        new QPushButton(picture(QStringLiteral("add")), tr2("Neuer Handsender", "New hand transmitter"));
-    add->setObjectName(QStringLiteral("new-transmitter"));
+    auto* add = new QPushButton(picture(QStringLiteral("add")), texts_.text(TextId::SimulatorNewTransmitter));
+    add->setObjectName(QStringLiteral("newTransmitterButton"));
     connect(add, &QPushButton::clicked, this, &SimulatorWindow::addTransmitter);
     auto* radioLayout = new QVBoxLayout(radio);
     radioLayout->addWidget(transmitters_);
     radioLayout->addWidget(add);
 
-    auto* usb = new QGroupBox(tr2("Interface", "Interface"));
-    plugged_ = new QCheckBox(tr2("Eingesteckt", "Plugged in"));
-    plugged_->setObjectName(QStringLiteral("plugged"));
+    auto* usb = new QGroupBox(texts_.text(TextId::SimulatorInterface));
+    plugged_ = new QCheckBox(texts_.text(TextId::SimulatorPluggedIn));
+    plugged_->setObjectName(QStringLiteral("pluggedCheckBox"));
     plugged_->setChecked(kit_.interfaceCount() > 0 && kit_.isPlugged(0));
     connect(plugged_, &QCheckBox::toggled, this, [this](bool on) {
         on ? kit_.plug(0) : kit_.unplug(0);
@@ -59,7 +55,7 @@ SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, bool german, QWidget* par
         Q_EMIT devicesChanged();
     });
     type_ = new QComboBox;
-    type_->setObjectName(QStringLiteral("interface-type"));
+    type_->setObjectName(QStringLiteral("interfaceTypeList"));
     for (const auto& [name, product] : InterfaceTypes) {
         type_->addItem(QString::fromLatin1(name), product);
         if (kit_.interfaceCount() > 0 && kit_.simInterface(0).productId() == product) {
@@ -67,21 +63,20 @@ SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, bool german, QWidget* par
         }
     }
     type_->setEnabled(false);
-    type_->setToolTip(tr2("Nur bei ausgestecktem Interface änderbar", "Can be changed while unplugged"));
+    type_->setToolTip(texts_.text(TextId::SimulatorTypeFixedWhilePlugged));
     connect(type_, &QComboBox::currentIndexChanged, this, [this] {
         kit_.simInterface(0).setProductId(static_cast<std::uint16_t>(type_->currentData().toUInt()));
     });
     auto* usbLayout = new QFormLayout(usb);
     usbLayout->addRow(plugged_);
-    usbLayout->addRow(tr2("Typ", "Type"), type_);
+    usbLayout->addRow(texts_.text(TextId::SimulatorType), type_);
 
-    auto* faults = new QGroupBox(tr2("Fehler", "Faults"));
+    auto* faults = new QGroupBox(texts_.text(TextId::SimulatorFaults));
     auto* faultLayout = new QFormLayout(faults);
-    const char* deviceNames[3][2] = {{"DALI-Brücke fehlt", "DALI bridge missing"},
-                                     {"EEPROM fehlt", "EEPROM missing"},
-                                     {"Transceiver fehlt", "Transceiver missing"}};
+    const TextId deviceNames[3] = {TextId::SimulatorBridgeMissing, TextId::SimulatorEepromMissing,
+                                   TextId::SimulatorTransceiverMissing};
     for (int d = 0; d < 3; ++d) {
-        missing_[d] = new QCheckBox(tr2(deviceNames[d][0], deviceNames[d][1]));
+        missing_[d] = new QCheckBox(texts_.text(deviceNames[d]));
         connect(missing_[d], &QCheckBox::toggled, this, [this, d](bool on) {
             auto& missing = kit_.simInterface(0).faults().missingDevices;
             on ? (void)missing.insert(DeviceAddresses[d]) : (void)missing.erase(DeviceAddresses[d]);
@@ -98,11 +93,11 @@ SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, bool german, QWidget* par
     shortAnswer_ = spin();
     shortWrite_ = spin();
     timeout_ = spin();
-    faultLayout->addRow(tr2("Kein ACK bei Transaktion Nr.", "No ACK on transaction no."), nack_);
-    faultLayout->addRow(tr2("Kurze Antwort Nr.", "Short answer no."), shortAnswer_);
-    faultLayout->addRow(tr2("Kurzer Bericht Nr.", "Short request no."), shortWrite_);
-    faultLayout->addRow(tr2("Zeitüberschreitung Nr.", "Read time-out no."), timeout_);
-    auto* arm = new QPushButton(tr2("Fehler scharf schalten", "Arm faults"));
+    faultLayout->addRow(texts_.text(TextId::SimulatorNackOn), nack_);
+    faultLayout->addRow(texts_.text(TextId::SimulatorShortAnswerOn), shortAnswer_);
+    faultLayout->addRow(texts_.text(TextId::SimulatorShortRequestOn), shortWrite_);
+    faultLayout->addRow(texts_.text(TextId::SimulatorTimeoutOn), timeout_);
+    auto* arm = new QPushButton(texts_.text(TextId::SimulatorArmFaults));
     connect(arm, &QPushButton::clicked, this, &SimulatorWindow::armFaults);
     faultLayout->addRow(arm);
 
@@ -121,7 +116,7 @@ void SimulatorWindow::addTransmitter() {
         id = std::max(id, t.id + 1);
     }
     transmitters.push_back(
-        {id, (german_ ? "Handsender " : "Hand transmitter ") + std::to_string(transmitters.size() + 1)});
+        {id, texts_.text(TextId::SimulatorTransmitterName).arg(transmitters.size() + 1).toStdString()});
     fillTransmitters();
 }
 
@@ -136,7 +131,7 @@ void SimulatorWindow::fillTransmitters() {
                                  QStringLiteral(" (%1)").arg(t.id, 8, 16, QChar(u'0')).toUpper()));
         for (int key = 0; key < 4; ++key) {
             auto* button = new QPushButton(QString(QChar(u'A' + key)));
-            button->setObjectName(QStringLiteral("press-%1-%2").arg(row).arg(key));
+            button->setObjectName(QStringLiteral("pressRow%1Key%2").arg(row).arg(key));
             const std::uint32_t id = t.id;
             connect(button, &QPushButton::clicked, this, [this, id, key] { kit_.pressKey(id, key); });
             transmitters_->setCellWidget(row, 1 + key, button);

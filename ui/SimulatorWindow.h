@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "texts/Texts.h"
+
 class QCheckBox;
 class QComboBox;
 class QSpinBox;
@@ -13,20 +15,19 @@ class SimulatedIowKit;
 class SimulatorWindow : public QWidget {
     Q_OBJECT
 public:
-    SimulatorWindow(SimulatedIowKit& kit, bool german, QWidget* parent = nullptr);
+    SimulatorWindow(SimulatedIowKit& kit, const Texts& texts, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     // The interface was plugged in or out.
     void devicesChanged();
 
 private:
-    QString tr2(const char* german, const char* english) const;
     void addTransmitter();
     void fillTransmitters();
     void armFaults();
 
     SimulatedIowKit& kit_;
-    bool german_;
+    Texts texts_;  // in the language at start
     QTableWidget* transmitters_;
     QCheckBox* plugged_;
     QComboBox* type_;

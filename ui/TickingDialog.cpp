@@ -11,22 +11,21 @@
 #include "ui/Pictures.h"
 
 TickingDialog::TickingDialog(const QString& title, const QString& message, const QString& cancelText,
-                             const QString& progressName, const QString& cancelName, int cancelResult,
-                             QWidget* parent)
+                             int cancelResult, QWidget* parent)
     : QDialog(parent), bar_(new QProgressBar), cancelResult_(cancelResult) {
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("transmitter"), QSize(64, 59)));
     auto* label = new QLabel(message);
-    label->setObjectName(QStringLiteral("1068"));
+    label->setObjectName(QStringLiteral("messageLabel"));
     label->setWordWrap(true);
     label->setMinimumWidth(220);
-    bar_->setObjectName(progressName);
+    bar_->setObjectName(QStringLiteral("progressBar"));
     bar_->setRange(0, 100);
     bar_->setTextVisible(false);
     auto* cancel = new QPushButton(cancelText);
-    cancel->setObjectName(cancelName);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(cancel, &QPushButton::clicked, this, [this] { done(cancelResult_); });
     auto* column = new QVBoxLayout;
     column->addWidget(label);

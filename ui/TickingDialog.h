@@ -15,8 +15,8 @@ class QPushButton;
 class TickingDialog : public QDialog {
     Q_OBJECT
 public:
-    TickingDialog(const QString& title, const QString& message, const QString& cancelText,
-                  const QString& progressName, const QString& cancelName, int cancelResult, QWidget* parent);
+    TickingDialog(const QString& title, const QString& message, const QString& cancelText, int cancelResult,
+                  QWidget* parent);
 
     void setTickInterval(int milliseconds) { timer_.setInterval(milliseconds); }
     // Opens the session, then ticks it until it gives the dialog's result.

@@ -15,24 +15,24 @@
 TransmitterNameDialog::TransmitterNameDialog(const Texts& texts, const QString& startText, bool renameForm,
                                              QWidget* parent)
     : QDialog(parent), texts_(texts), renameForm_(renameForm), field_(new NameEdit) {
-    setObjectName(QStringLiteral("108"));
+    setObjectName(QStringLiteral("transmitterNameDialog"));
     setWindowTitle(texts.text(TextId::ChangeName));
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("transmitter"), QSize(64, 59)));
     auto* prompt = new QLabel(texts.text(TextId::NewTransmitterNamePrompt));
-    prompt->setObjectName(QStringLiteral("1068"));
-    field_->setObjectName(QStringLiteral("1045"));
+    prompt->setObjectName(QStringLiteral("promptLabel"));
+    field_->setObjectName(QStringLiteral("nameEdit"));
     field_->setRefusedCharacters(QStringLiteral(";\\"));
     field_->setToolTip(texts.text(TextId::TransmitterNameLabel));
     field_->setNoticeText(texts.text(TextId::NameNotStorable));
     field_->setMinimumWidth(320);
     counter_ = new QLabel;
-    counter_->setObjectName(QStringLiteral("1049"));
+    counter_->setObjectName(QStringLiteral("characterCounter"));
     auto* applyButton = new QPushButton(texts.text(TextId::Apply));
-    applyButton->setObjectName(QStringLiteral("1046"));
+    applyButton->setObjectName(QStringLiteral("applyButton"));
     applyButton->setDefault(true);
     auto* cancel = new QPushButton(texts.text(TextId::Cancel));
-    cancel->setObjectName(QStringLiteral("1001"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setEnabled(renameForm);
     connect(field_, &QLineEdit::textChanged, this, &TransmitterNameDialog::updateCounter);
     connect(applyButton, &QPushButton::clicked, this, &TransmitterNameDialog::apply);
