@@ -230,19 +230,12 @@ void MainWindow::selectLanguage(int languageId) {
     session_.texts().setLanguage(languageId);
     setTexts();
     commands_->build(session_.texts());
-    const bool online = session_.link().hasInterface();
-    const bool rowChosen = online && session_.model().selectedRow >= 0;
-    for (auto command :
-         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
-          CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
-          CommandSet::SearchTransmitter}) {
-        commands_->setMenuEnabled(command, online);
-        commands_->setButtonEnabled(command, online);
-    }
-    commands_->setMenuEnabled(CommandSet::Connect, !online);
-    setTransmitterMenuItems(rowChosen);
-    enableTransmitterButtons(rowChosen);
-    scheduleIdleUpdate();
+    // The new menus and toolbar show the state as it is.
+    online_ = session_.link().hasInterface();
+    const bool rowChosen = online_ && session_.model().selectedRow >= 0;
+    transmitterItemsOn_ = rowChosen;
+    transmitterButtonsOn_ = rowChosen;
+    updateCommandStates();
 }
 
 void MainWindow::rowSelected() {
@@ -255,8 +248,9 @@ void MainWindow::rowSelected() {
         return;
     }
     keyPanel_->setEnabled(true);
-    setTransmitterMenuItems(true);
-    enableTransmitterButtons(true);
+    transmitterItemsOn_ = true;
+    transmitterButtonsOn_ = true;
+    updateCommandStates();
     session_.model().selectedRow = row;
     keyPanel_->showChannel(session_.model().listRows[static_cast<std::size_t>(row)].index);
 }
@@ -275,12 +269,22 @@ void MainWindow::showListMenu(const QPoint& position) {
     menu->popup(list_->viewport()->mapToGlobal(position));
 }
 
-void MainWindow::setTransmitterMenuItems(bool on) {
-    commands_->setMenuEnabled(CommandSet::RenameTransmitter, on);
-    commands_->setMenuEnabled(CommandSet::RemoveTransmitter, on);
-}
-
-void MainWindow::scheduleIdleUpdate() {
+// Which commands are enabled follows from three facts: online or not, whether the rename and
+// remove items are offered (a transmitter's row is chosen), and whether their buttons are.
+void MainWindow::updateCommandStates() {
+    for (auto command :
+         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
+          CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
+          CommandSet::SearchTransmitter}) {
+        commands_->setMenuEnabled(command, online_);
+        commands_->setButtonEnabled(command, online_);
+    }
+    commands_->setMenuEnabled(CommandSet::Connect, !online_);
+    for (auto command : {CommandSet::RenameTransmitter, CommandSet::RemoveTransmitter}) {
+        commands_->setMenuEnabled(command, transmitterItemsOn_);
+        commands_->setButtonEnabled(command, transmitterButtonsOn_);
+    }
+    // The connect and disconnect buttons follow when the event queue is next empty.
     updatePending_ = true;
     QMetaObject::invokeMethod(this, &MainWindow::updateConnectionButtons, Qt::QueuedConnection);
 }
@@ -289,8 +293,8 @@ void MainWindow::updateConnectionButtons() {
     if (!updatePending_) {
         return;
     }
-    commands_->setButtonEnabled(CommandSet::Connect, connectButtonOn_);
-    commands_->setButtonEnabled(CommandSet::Disconnect, disconnectButtonOn_);
+    commands_->setButtonEnabled(CommandSet::Connect, !online_);
+    commands_->setButtonEnabled(CommandSet::Disconnect, online_);
     updatePending_ = false;
 }
 
@@ -426,9 +430,10 @@ void MainWindow::clearKeyPanel() {
         list_->setCurrentItem(nullptr);
     }
     keyPanel_->clear();
-    enableTransmitterButtons(false);
     keyPanel_->setEnabled(false);
-    setTransmitterMenuItems(false);
+    transmitterItemsOn_ = false;
+    transmitterButtonsOn_ = false;
+    updateCommandStates();
 }
 
 void MainWindow::emptyKeyPanel() {
@@ -437,7 +442,8 @@ void MainWindow::emptyKeyPanel() {
 
 void MainWindow::enableKeyPanel(bool on) {
     keyPanel_->setEnabled(on);
-    setTransmitterMenuItems(on);
+    transmitterItemsOn_ = on;
+    updateCommandStates();
 }
 
 void MainWindow::setKeyFieldsEnabled(bool on) {
@@ -454,29 +460,17 @@ void MainWindow::hideKeyMarks() {
 
 void MainWindow::setOnline(bool online) {
     showConnectionState(online);
-    for (auto command :
-         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
-          CommandSet::DaliFunctions, CommandSet::AddTransmitter, CommandSet::SearchTransmitter}) {
-        commands_->setButtonEnabled(command, online);
-    }
-    connectButtonOn_ = !online;
-    disconnectButtonOn_ = online;
-    for (auto command :
-         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
-          CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
-          CommandSet::RenameTransmitter, CommandSet::SearchTransmitter, CommandSet::RemoveTransmitter}) {
-        commands_->setMenuEnabled(command, online);
-    }
-    commands_->setMenuEnabled(CommandSet::Connect, !online);
+    online_ = online;
+    transmitterItemsOn_ = online;
     if (!online) {
-        enableTransmitterButtons(false);
+        transmitterButtonsOn_ = false;
     }
-    scheduleIdleUpdate();
+    updateCommandStates();
 }
 
 void MainWindow::enableTransmitterButtons(bool on) {
-    commands_->setButtonEnabled(CommandSet::RenameTransmitter, on);
-    commands_->setButtonEnabled(CommandSet::RemoveTransmitter, on);
+    transmitterButtonsOn_ = on;
+    updateCommandStates();
 }
 
 int MainWindow::runLearnDialog(LearnSession& learn) {
@@ -527,7 +521,8 @@ void MainWindow::selectListRow(int row) {
 
 void MainWindow::showFoundKey(int channelIndex, int key) {
     keyPanel_->setEnabled(true);
-    setTransmitterMenuItems(true);
+    transmitterItemsOn_ = true;
+    updateCommandStates();
     keyPanel_->showChannel(channelIndex);
     NameEdit* field = keyPanel_->nameField(key >= 0 && key <= 3 ? key : 0);
     field->setFocus();

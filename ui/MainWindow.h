@@ -91,9 +91,9 @@ private:
     // The channel of the selected row, or -1.
     int selectedChannel() const;
     void showListMenu(const QPoint& position);
-    void setTransmitterMenuItems(bool on);
+    // Enables each command as the state says; called whenever the state changes.
+    void updateCommandStates();
     void updateConnectionButtons();
-    void scheduleIdleUpdate();
     void showConnectionState(bool online);
 
     GatewaySession session_;
@@ -115,8 +115,9 @@ private:
     QString settingsFolder_;
     bool busy_ = false;
     bool deviceChangePending_ = false;
-    // The connect and disconnect buttons follow these when the event queue is next empty.
-    bool connectButtonOn_ = true;
-    bool disconnectButtonOn_ = false;
+    // What decides which commands are enabled (see updateCommandStates).
+    bool online_ = false;
+    bool transmitterItemsOn_ = false;
+    bool transmitterButtonsOn_ = false;
     bool updatePending_ = false;
 };
