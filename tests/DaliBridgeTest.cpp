@@ -70,7 +70,11 @@ TEST_P(BridgeTransfer, ReadsAndWritesTheWholeBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothReportSizes, BridgeTransfer, ::testing::Values(0x1501, 0x1500, 0x1503),
-                         [](const auto& info) { return "Product" + std::to_string(info.param); });
+                         [](const auto& info) {
+                             return info.param == 0x1501   ? "IoWarrior24"
+                                    : info.param == 0x1500 ? "IoWarrior40"
+                                                           : "IoWarrior56";
+                         });
 
 TEST(BridgeWrite, WideFormIsOneReport) {
     SimulatedGatewayFixture f(0x1503);

@@ -69,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(int(s.record(1).keyCodes[1]), 4);
     }
 
-    void twoKeyFunctionOnKeyDIsRefusedWithText177() {
+    void twoKeyFunctionOnKeyDIsRefusedAsNotPossible() {
         DialogAnswerer answerer;
         Setup s;
         s.connect();
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(!s.kit.count());
     }
 
-    void losingTheInterfaceShowsText185AndEndsWithStatusOne() {
+    void losingTheInterfaceSaysTheConnectionWasInterruptedAndEndsWithStatusOne() {
         DialogAnswerer answerer;
         Setup s;
         s.connect();
