@@ -60,31 +60,17 @@ bool ConnectionFlow::openGatewayInterface() {
 }
 
 int ConnectionFlow::probeGatewayBus() {
-    link_.setReportTimeouts();
-    link_.i2c().setI2cMode(1);
-    int presence = 0;
-    bool failed = false;
-    if (link_.i2c().probeI2cAddress(DaliBridge::Address) == 1) {
-        presence |= 1;
-    } else {
-        failed = true;
+    const BusProbe probe = link_.probeBus();
+    if (!(probe.presence & GatewayLink::BridgePresent)) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("DALI-Bridge nicht gefunden"));
     }
-    link_.clock().sleepMs(50);
-    if (link_.i2c().probeI2cAddress(Eeprom::Address) == 1 && !failed) {
-        presence |= 2;
-    } else {
-        failed = true;
+    if (!(probe.presence & GatewayLink::EepromPresent)) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("Speicher nicht gefunden"));
     }
-    link_.clock().sleepMs(50);
-    if (link_.i2c().probeI2cAddress(Transceiver::Address) == 1 && !failed) {
-        presence |= 4;
-    } else {
+    if (!(probe.presence & GatewayLink::TransceiverPresent)) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("PXM31 Transiver nicht gefunden"));
     }
-    link_.setPresence(presence);
-    if (presence == 7) {
+    if (probe.presence == 7) {
         return 1;
     }
     messages_.show({TextId::NoConnection, TextId::CheckDeviceAndRetry}, TextId::ErrorCaption, Icon::Error);

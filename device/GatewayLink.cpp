@@ -31,6 +31,28 @@ void GatewayLink::setReportTimeouts() {
     kit_.setWriteTimeout(i2c_.handle(), I2cLink::ReportTimeoutMs);
 }
 
+BusProbe GatewayLink::probeBus() {
+    setReportTimeouts();
+    i2c_.setI2cMode(1);
+    BusProbe probe;
+    probe.bridge = i2c_.probeI2cAddress(DaliBridge::Address);
+    clock_.sleepMs(50);
+    probe.eeprom = i2c_.probeI2cAddress(Eeprom::Address);
+    clock_.sleepMs(50);
+    probe.transceiver = i2c_.probeI2cAddress(Transceiver::Address);
+    if (probe.bridge == 1) {
+        probe.presence |= BridgePresent;
+        if (probe.eeprom == 1) {
+            probe.presence |= EepromPresent;
+            if (probe.transceiver == 1) {
+                probe.presence |= TransceiverPresent;
+            }
+        }
+    }
+    presence_ = probe.presence;
+    return probe;
+}
+
 // The interface in use need not be the first one.
 bool GatewayLink::reopenAndFindInterfaceInUse() {
     opened_ = kit_.openAll();

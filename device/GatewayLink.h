@@ -10,6 +10,15 @@
 #include "device/IowKit.h"
 #include "device/Transceiver.h"
 
+// What a probe of the gateway's bus found: each device's probe result (1 when it answered) and
+// the presence bits, each set only when every device probed before it answered too.
+struct BusProbe {
+    std::uint8_t bridge = 0;
+    std::uint8_t eeprom = 0;
+    std::uint8_t transceiver = 0;
+    int presence = 0;
+};
+
 // The connection to one gateway: the interfaces opened through the interface library, the one in
 // use, and the three bus devices reached through it. It owns the handles; every device operation
 // goes to the interface in use.
@@ -34,6 +43,9 @@ public:
     void useFirstInterface() { i2c_.setHandle(opened_); }
     // Sets the read and write time-out of the interface in use for every report.
     void setReportTimeouts();
+    // Sets the report time-outs, switches I2C on and probes the DALI bridge, the EEPROM and the
+    // transceiver, 50 ms apart. The presence found is kept.
+    BusProbe probeBus();
     // Opens the interfaces again and tells whether the one in use is still among them.
     bool reopenAndFindInterfaceInUse();
     // Closes the opened interfaces, if any; afterwards none is open or in use.
