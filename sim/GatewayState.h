@@ -27,10 +27,10 @@ struct GatewayState {
 };
 
 // A virtual hand transmitter of the radio system, with its four keys A..D.
-struct HandTransmitter {
+struct SimTransmitter {
     std::uint32_t id = 0;
     std::string label;
-    friend bool operator==(const HandTransmitter&, const HandTransmitter&) = default;
+    friend bool operator==(const SimTransmitter&, const SimTransmitter&) = default;
 };
 
 // What the simulator's state file holds: the interface's identity, the gateway behind it and
@@ -39,6 +39,6 @@ struct SimulatorState {
     std::uint16_t productId = 0x1501;
     std::string serialNumber = "00001A2B";
     GatewayState gateway;
-    std::vector<HandTransmitter> transmitters;
+    std::vector<SimTransmitter> transmitters;
     friend bool operator==(const SimulatorState&, const SimulatorState&) = default;
 };

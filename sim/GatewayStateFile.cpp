@@ -562,7 +562,7 @@ std::string GatewayStateFile::format(const SimulatorState& state) {
     out += state.serialNumber;
     out += "\n\n";
 
-    for (const HandTransmitter& transmitter : state.transmitters) {
+    for (const SimTransmitter& transmitter : state.transmitters) {
         out += "transmitter ";
         appendHex(out, transmitter.id, 8);
         if (!transmitter.label.empty()) {

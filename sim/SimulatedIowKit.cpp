@@ -21,7 +21,7 @@ SimInterface& SimulatedIowKit::addInterface(std::uint16_t productId, const std::
 
 SimInterface& SimulatedIowKit::addInterface(const SimulatorState& state) {
     SimInterface& device = addInterface(state.productId, state.serialNumber, state.gateway);
-    for (const HandTransmitter& transmitter : state.transmitters) {
+    for (const SimTransmitter& transmitter : state.transmitters) {
         transmitters_.push_back(transmitter);
     }
     return device;

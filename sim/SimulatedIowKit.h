@@ -33,8 +33,8 @@ public:
     void unplug(std::size_t index);
     void plug(std::size_t index);
 
-    std::vector<HandTransmitter>& transmitters() { return transmitters_; }
-    const std::vector<HandTransmitter>& transmitters() const { return transmitters_; }
+    std::vector<SimTransmitter>& transmitters() { return transmitters_; }
+    const std::vector<SimTransmitter>& transmitters() const { return transmitters_; }
     // A key (0 = A .. 3 = D) of a hand transmitter is pressed near every plugged gateway.
     void pressKey(std::uint32_t transmitterId, int key);
 
@@ -63,7 +63,7 @@ private:
 
     Clock& clock_;
     std::vector<Slot> slots_;
-    std::vector<HandTransmitter> transmitters_;
+    std::vector<SimTransmitter> transmitters_;
     std::uintptr_t nextHandleValue_ = 1;
     bool opened_ = false;
 };

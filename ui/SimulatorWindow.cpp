@@ -112,7 +112,7 @@ SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, const Texts& texts, QWidg
 void SimulatorWindow::addTransmitter() {
     auto& transmitters = kit_.transmitters();
     std::uint32_t id = 0x00A10001;
-    for (const HandTransmitter& t : transmitters) {
+    for (const SimTransmitter& t : transmitters) {
         id = std::max(id, t.id + 1);
     }
     transmitters.push_back(
@@ -124,7 +124,7 @@ void SimulatorWindow::fillTransmitters() {
     const auto& transmitters = kit_.transmitters();
     transmitters_->setRowCount(static_cast<int>(transmitters.size()));
     for (int row = 0; row < static_cast<int>(transmitters.size()); ++row) {
-        const HandTransmitter& t = transmitters[static_cast<std::size_t>(row)];
+        const SimTransmitter& t = transmitters[static_cast<std::size_t>(row)];
         transmitters_->setItem(
             row, 0,
             new QTableWidgetItem(QString::fromStdString(t.label) +
