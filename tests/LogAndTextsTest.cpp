@@ -2,13 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <set>
 
 #include "QtPrinters.h"
 #include "texts/BuiltInTexts.h"
 #include "texts/Language.h"
 #include "texts/LogFile.h"
 #include "texts/TextCatalog.h"
+#include "texts/TextId.h"
 
 #include "Utf16LeBytes.h"
 
@@ -102,6 +105,30 @@ TEST_F(TextLookup, EveryLookupReadsTheFileAgain) {
     EXPECT_EQ(texts.lookup(137, "english.txt"), QStringLiteral("Abort"));
 }
 
+// Every text the code names has its number in both shipped files, so none shows as "???".
+TEST(ShippedLanguageFiles, HoldEveryTextTheCodeNames) {
+    QFile idTable(QStringLiteral(TK570_LANGUAGE_DIR "/../../texts/TextId.h"));
+    QFile german(QStringLiteral(TK570_LANGUAGE_DIR "/german.txt"));
+    QFile english(QStringLiteral(TK570_LANGUAGE_DIR "/english.txt"));
+    ASSERT_TRUE(idTable.open(QIODevice::ReadOnly) && german.open(QIODevice::ReadOnly) &&
+                english.open(QIODevice::ReadOnly));
+    const auto germanTexts = TextCatalog::parseLanguageFile(german.readAll());
+    const auto englishTexts = TextCatalog::parseLanguageFile(english.readAll());
+    const QString table = QString::fromUtf8(idTable.readAll());
+    int named = 0;
+    for (const QRegularExpressionMatch& match :
+         QRegularExpression(QStringLiteral(R"((\w+) = (\d+),)")).globalMatch(table)) {
+        const int number = match.captured(2).toInt();
+        if (number == 0) {
+            continue;  // None
+        }
+        ++named;
+        EXPECT_TRUE(germanTexts.contains(number)) << match.captured(1).toStdString();
+        EXPECT_TRUE(englishTexts.contains(number)) << match.captured(1).toStdString();
+    }
+    EXPECT_GT(named, 100);
+}
+
 TEST(ShippedLanguageFiles, HoldTheSameNumbersAndAnEnglishWordingForEach) {
     QFile german(QStringLiteral(TK570_LANGUAGE_DIR "/german.txt"));
     QFile english(QStringLiteral(TK570_LANGUAGE_DIR "/english.txt"));
@@ -115,7 +142,8 @@ TEST(ShippedLanguageFiles, HoldTheSameNumbersAndAnEnglishWordingForEach) {
         EXPECT_EQ(it.value(), builtIn.lookup(it.key(), "")) << it.key();
         EXPECT_TRUE(englishTexts.contains(it.key())) << it.key();
         // "OK", "Online", "Offline", "Interface" are the same words in both.
-        if (it.key() != 139 && it.key() != 160 && it.key() != 161 && it.key() != 304) {
+        if (!std::set<TextId>{TextId::Ok, TextId::Online, TextId::Offline, TextId::SimulatorInterface}.count(
+                static_cast<TextId>(it.key()))) {
             EXPECT_NE(englishTexts.value(it.key()), it.value()) << it.key();
         }
     }
