@@ -1,17 +1,12 @@
 #pragma once
 
-#include "gateway/GatewaySession.h"
+#include "gateway/SessionParts.h"
 
 // Reading a gateway's configuration into the model: the channels with their names and key
 // codes, and the function list with its names and codes.
-class ConfigurationReader {
+class ConfigurationReader : private SessionParts {
 public:
-    explicit ConfigurationReader(GatewaySession& session)
-        : s_(session),
-          link_(session.link()),
-          model_(session.model()),
-          messages_(session.messages()),
-          user_(session.user()) {}
+    explicit ConfigurationReader(GatewaySession& session) : SessionParts(session) {}
 
     // 1 when the channel names block was read and applied; 0 when nothing was read; else the
     // result of the failed EEPROM read.
@@ -28,11 +23,5 @@ public:
 
 private:
     int readChannels(std::array<int, Transceiver::ChannelCount>& occupied, Progress& progress);
-
-    GatewaySession& s_;
-    GatewayLink& link_;
-    ConfigurationModel& model_;
-    Messages& messages_;
-    UserPort& user_;
     bool failed_ = false;
 };

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "gateway/GatewaySession.h"
+#include "gateway/SessionParts.h"
 #include "model/DaliFunction.h"
 
 // The factory reset, the default function table for a gateway that has none, and the clean-up
 // of the function names block.
-class FactoryResetFlow {
+class FactoryResetFlow : private SessionParts {
 public:
-    explicit FactoryResetFlow(GatewaySession& session)
-        : s_(session),
-          link_(session.link()),
-          model_(session.model()),
-          messages_(session.messages()),
-          user_(session.user()) {}
+    explicit FactoryResetFlow(GatewaySession& session) : SessionParts(session) {}
 
     void factoryReset();
     // Writes "0" over all 8192 bytes; 1 when all 256 pieces were written.
@@ -28,10 +23,4 @@ private:
     void advanceProgressAndWait(Progress& progress);
     // Erases every channel; true when the module then reports none learned (else logged).
     bool eraseAllChannels();
-
-    GatewaySession& s_;
-    GatewayLink& link_;
-    ConfigurationModel& model_;
-    Messages& messages_;
-    UserPort& user_;
 };

@@ -2,18 +2,13 @@
 
 #include <QString>
 
-#include "gateway/GatewaySession.h"
+#include "gateway/SessionParts.h"
 
 // Going online and offline: opening and choosing the interface, probing the bus, the first
 // reading of the gateway, disconnecting, leaving the program, and the loss of the interface.
-class ConnectionFlow {
+class ConnectionFlow : private SessionParts {
 public:
-    explicit ConnectionFlow(GatewaySession& session)
-        : s_(session),
-          link_(session.link()),
-          model_(session.model()),
-          messages_(session.messages()),
-          user_(session.user()) {}
+    explicit ConnectionFlow(GatewaySession& session) : SessionParts(session) {}
 
     void connectGateway();
     bool openGatewayInterface();
@@ -35,10 +30,4 @@ private:
     // An earlier transfer through this interface that did not finish: complete it, discard it
     // or leave it for the next connect, as the user chooses.
     void offerToCompleteUnfinishedTransfer();
-
-    GatewaySession& s_;
-    GatewayLink& link_;
-    ConfigurationModel& model_;
-    Messages& messages_;
-    UserPort& user_;
 };

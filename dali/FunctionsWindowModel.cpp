@@ -30,13 +30,7 @@ private:
 
 FunctionsWindowModel::FunctionsWindowModel(GatewaySession& session, QString startFolder,
                                            const std::array<int, 8>& usage)
-    : s_(session),
-      link_(session.link()),
-      model_(session.model()),
-      messages_(session.messages()),
-      user_(session.user()),
-      startFolder_(std::move(startFolder)),
-      usage_(usage) {}
+    : SessionParts(session), startFolder_(std::move(startFolder)), usage_(usage) {}
 
 void FunctionsWindowModel::open() {
     for (DaliFunction& entry : table_) {

@@ -4,13 +4,13 @@
 #include <array>
 #include <vector>
 
-#include "gateway/GatewaySession.h"
+#include "gateway/SessionParts.h"
 #include "model/DaliFunction.h"
 
 // The functions window's work on its own copy of the DALI function table: reading it from the
 // gateway, writing it, the factory defaults, function files and the edits, with the modified
 // and defaults-restored flags. The window shows rows() after each command.
-class FunctionsWindowModel {
+class FunctionsWindowModel : private SessionParts {
 public:
     enum class CloseResult { Ok, Cancel, StayOpen };
     enum ImportResult { ImportFailed = 0, Imported = 1, ImportCancelled = 2 };
@@ -49,12 +49,6 @@ private:
     void clearRows() { listed_ = false; }
     // The write, answered with TextId::WriteError when it failed; true on success.
     bool writeOrTell();
-
-    GatewaySession& s_;
-    GatewayLink& link_;
-    ConfigurationModel& model_;
-    Messages& messages_;
-    UserPort& user_;
     QString startFolder_;
     std::array<int, 8> usage_;
     DaliFunctionTable table_;

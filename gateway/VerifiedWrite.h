@@ -3,22 +3,17 @@
 #include <QString>
 
 #include "device/DaliBridge.h"
-#include "gateway/GatewaySession.h"
+#include "gateway/SessionParts.h"
 #include "gateway/WriteStep.h"
 
 // Writes that count only when reading back gives what was meant. A piece that fails or reads
 // back differently is written again, a bounded number of times, so that one lost or garbled
 // report does not leave the gateway with bytes nobody chose.
-class VerifiedWrite {
+class VerifiedWrite : private SessionParts {
 public:
     static constexpr int Attempts = 3;
 
-    explicit VerifiedWrite(GatewaySession& session)
-        : s_(session),
-          link_(session.link()),
-          model_(session.model()),
-          messages_(session.messages()),
-          user_(session.user()) {}
+    explicit VerifiedWrite(GatewaySession& session) : SessionParts(session) {}
 
     // One EEPROM piece (at most 32 bytes, inside one page) in the interface's transfer class.
     int eepromPiece(int address, const QString& piece, Progress* progress);
@@ -38,10 +33,4 @@ public:
 
 private:
     int readBack(int address, int length, ByteText& bytes);
-
-    GatewaySession& s_;
-    GatewayLink& link_;
-    ConfigurationModel& model_;
-    Messages& messages_;
-    UserPort& user_;
 };

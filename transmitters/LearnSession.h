@@ -2,22 +2,17 @@
 
 #include <optional>
 
-#include "gateway/GatewaySession.h"
+#include "gateway/SessionParts.h"
 
 // The learn dialog's work: put the first free channel into learn mode and watch the status
 // register on every 100 ms tick for at most 100 ticks.
-class LearnSession {
+class LearnSession : private SessionParts {
 public:
     enum Result { Learned = 1, AlreadyKnown = 2, Cancelled = 3 };
     static constexpr int TickMs = 100;
     static constexpr int MaxTicks = 100;
 
-    explicit LearnSession(GatewaySession& session)
-        : s_(session),
-          link_(session.link()),
-          model_(session.model()),
-          messages_(session.messages()),
-          user_(session.user()) {}
+    explicit LearnSession(GatewaySession& session) : SessionParts(session) {}
 
     // Runs when the dialog opens; gives a result when the dialog ends at once.
     std::optional<int> open();
@@ -29,11 +24,6 @@ public:
     int learnedChannel() const { return learnedChannel_; }
 
 private:
-    GatewaySession& s_;
-    GatewayLink& link_;
-    ConfigurationModel& model_;
-    Messages& messages_;
-    UserPort& user_;
     int ticks_ = 0;
     int chosenChannel_ = 0;
     int learnedChannel_ = 0;

@@ -2,22 +2,17 @@
 
 #include <optional>
 
-#include "gateway/GatewaySession.h"
+#include "gateway/SessionParts.h"
 
 // The search dialog's work: watch the status register on every 100 ms tick for at most 100
 // ticks until a key of a transmitter is received.
-class SearchSession {
+class SearchSession : private SessionParts {
 public:
     enum Result { Found = 1, NotFound = 2, Unknown = 3 };
     static constexpr int TickMs = 100;
     static constexpr int MaxTicks = 100;
 
-    explicit SearchSession(GatewaySession& session)
-        : s_(session),
-          link_(session.link()),
-          model_(session.model()),
-          messages_(session.messages()),
-          user_(session.user()) {}
+    explicit SearchSession(GatewaySession& session) : SessionParts(session) {}
 
     std::optional<int> open();
     std::optional<int> tick();
@@ -27,11 +22,6 @@ public:
     int foundKey() const { return foundKey_; }
 
 private:
-    GatewaySession& s_;
-    GatewayLink& link_;
-    ConfigurationModel& model_;
-    Messages& messages_;
-    UserPort& user_;
     int ticks_ = 0;
     int foundChannel_ = 0;
     int foundKey_ = 0;

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "gateway/GatewaySession.h"
+#include "gateway/SessionParts.h"
 
 // Teaching, finding, renaming and removing transmitters.
-class TransmitterCommands {
+class TransmitterCommands : private SessionParts {
 public:
-    explicit TransmitterCommands(GatewaySession& session)
-        : s_(session),
-          link_(session.link()),
-          model_(session.model()),
-          messages_(session.messages()),
-          user_(session.user()) {}
+    explicit TransmitterCommands(GatewaySession& session) : SessionParts(session) {}
 
     void addTransmitter();
     void searchTransmitter();
@@ -20,10 +15,4 @@ public:
 private:
     // Zeroes the channel's key bytes in the module (results not judged).
     void clearKeyBytes(int channelIndex);
-
-    GatewaySession& s_;
-    GatewayLink& link_;
-    ConfigurationModel& model_;
-    Messages& messages_;
-    UserPort& user_;
 };

@@ -18,13 +18,7 @@ constexpr std::array<char16_t, 4> KeyLetters{u'A', u'B', u'C', u'D'};
 
 }  // namespace
 
-KeyPanel::KeyPanel(GatewaySession& session, QWidget* parent)
-    : QObject(parent),
-      s_(session),
-      link_(session.link()),
-      model_(session.model()),
-      messages_(session.messages()),
-      user_(session.user()) {
+KeyPanel::KeyPanel(GatewaySession& session, QWidget* parent) : QObject(parent), SessionParts(session) {
     for (int k = 0; k < 4; ++k) {
         const auto i = static_cast<std::size_t>(k);
         labels_[i] = new QLabel(parent);

@@ -1,24 +1,21 @@
 #pragma once
 
 #include <QObject>
+
 #include <array>
+#include "gateway/SessionParts.h"
 
 #include "config/KeyPanelRules.h"
 
 class PictureComboBox;
 class NameEdit;
-class ConfigurationModel;
-class GatewayLink;
-class GatewaySession;
-class Messages;
-class UserPort;
 class QLabel;
 class QWidget;
 
 // The key panel under the channel list: per key A..D a label, a name field, a function combo
 // and a mark picture. Edits go straight into the current channel's record; the two-key rule
 // comes from the core.
-class KeyPanel : public QObject {
+class KeyPanel : public QObject, private SessionParts {
     Q_OBJECT
 public:
     KeyPanel(GatewaySession& session, QWidget* parent);
@@ -48,12 +45,6 @@ private:
     void comboChosen(int key, int item);
     void nameChanged(int key, const QString& text);
     ChannelRecord* currentRecord();
-
-    GatewaySession& s_;
-    GatewayLink& link_;
-    ConfigurationModel& model_;
-    Messages& messages_;
-    UserPort& user_;
     std::array<QLabel*, 4> labels_{};
     std::array<NameEdit*, 4> names_{};
     std::array<PictureComboBox*, 4> combos_{};
