@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
     }
 
     MainWindow window(*kit, clock, texts, log, languageId);
-    prepareSettingsFolderAndLog(log, window,
-                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // Unfinished transfers, snapshots and function files are kept in the settings folder.
+    window.setSettingsFolder(prepareSettingsFolderAndLog(
+        log, window, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     window.show();
 
     UdevDeviceMonitor deviceMonitor;

@@ -91,7 +91,13 @@ int ConfigurationReader::readFunctionList() {
         return bridgeRead;
     }
     parseBridgeBlock(bridgeBlock, model_.functions);
+    parseBridgeBlock(bridgeBlock, model_.functionTable);
     for (std::size_t i = 0; i < model_.functions.size(); ++i) {
+        DaliFunction& stored = model_.functionTable[i];
+        stored.name = isUnassignedName(nameSlots[i]) ? QStringLiteral("-1") : nameSlots[i];
+        if (isUnassignedName(nameSlots[i])) {
+            stored.keyKind = KeyKind::NotAssigned;
+        }
         DaliFunction& entry = model_.functions[i];
         if (isUnassignedName(nameSlots[i])) {
             entry.name =
@@ -102,6 +108,7 @@ int ConfigurationReader::readFunctionList() {
         }
         model_.savedFunctions[i] = entry;
     }
+    model_.savedFunctionTable = model_.functionTable;
     user_.showFunctionList(model_.functions);
     return I2cResult::Success;
 }
@@ -110,7 +117,7 @@ void ConfigurationReader::readConfigurationCommand() {
     s_.setTransceiverMode(Transceiver::Receive);
     {
         WaitCursor waitCursor(user_);
-        const bool go = countUnsavedChanges(model_.channels, model_.savedChannels) == 0 ||
+        const bool go = model_.unsavedChanges() == 0 ||
                         messages_.show({TextId::UnsavedChangesLost}, TextId::ContinueCaption, Icon::Question,
                                        Buttons::OkCancel) == UserAnswer::Ok;
         if (go) {

@@ -5,6 +5,7 @@
 #include "gateway/WriteJournal.h"
 #include "model/ChannelNamesBlock.h"
 #include "model/ChannelTable.h"
+#include "model/FunctionNamesBlock.h"
 
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
@@ -20,11 +21,20 @@ int ConfigurationWriter::writeConfiguration() {
         record.packed = packKeyCodes(record.keyCodes);
         steps.push_back(VerifiedWrite::keyBytesStep(row.index, record.packed));
     }
+    const std::size_t keySteps = steps.size();
+    // A function table taken from a configuration file goes with the same transfer.
+    if (model_.functionTable != model_.savedFunctionTable) {
+        for (const WriteStep& step :
+             VerifiedWrite::eepromSteps(0x1C00, buildFunctionNamesText(model_.functionTable))) {
+            steps.push_back(step);
+        }
+        steps.push_back(VerifiedWrite::bridgeStep(buildBridgeBlock(model_.functionTable)));
+    }
     if (link_.i2c().transferClassOf() == TransferClass::None) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
         return I2cResult::NotTransferred;
     }
-    const WriteJournal journal(s_.journalFolder());
+    const WriteJournal journal(s_.settingsFolder());
     const QString serial = s_.interfaceSerial();
     journal.begin(serial, steps);
     Progress& progress = s_.progressWindow(TextId::Writing);
@@ -37,11 +47,12 @@ int ConfigurationWriter::writeConfiguration() {
         result = VerifiedWrite(s_).step(steps[i], nullptr);
         if (result != I2cResult::Success) {
             messages_.log(QStringLiteral("Fehler"),
-                          i < pieces ? QStringLiteral("Fehler beim Schreiben des EEPROMs")
-                                     : QStringLiteral("PXM31 Custom Bytes nicht geschrieben"));
+                          i < pieces || i >= keySteps
+                              ? QStringLiteral("Fehler beim Schreiben des EEPROMs")
+                              : QStringLiteral("PXM31 Custom Bytes nicht geschrieben"));
         } else if (i < pieces) {
             progress.set(steps[i].target + 32);
-        } else {
+        } else if (i < keySteps) {
             link_.clock().sleepMs(50);
         }
     }
@@ -58,6 +69,7 @@ void ConfigurationWriter::transferConfigurationCommand() {
         return;
     }
     WaitCursor waitCursor(user_);
+    s_.keepSnapshot();
     s_.setTransceiverMode(Transceiver::Receive);
     if (writeConfiguration() == I2cResult::Success) {
         messages_.show({TextId::DataSaved}, TextId::NoteCaption, Icon::Information);
@@ -66,6 +78,8 @@ void ConfigurationWriter::transferConfigurationCommand() {
         clearAllMarks(model_.channels);
         s_.refreshChannelList(false);
         saveSnapshot(model_.channels, model_.savedChannels);
+        model_.savedFunctionTable = model_.functionTable;
+        model_.savedFunctions = model_.functions;
     } else {
         // The changes stay unsaved, so that the same command, run again, completes the write.
         messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Information);

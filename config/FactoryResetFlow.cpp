@@ -15,6 +15,7 @@ void FactoryResetFlow::factoryReset() {
     if (messages_.show({TextId::FactoryResetQuestion}, TextId::NoteCaption, Icon::Question,
                        Buttons::OkCancel) == UserAnswer::Ok) {
         messages_.log(QStringLiteral("Aufruf"), QStringLiteral("Werkseinstellungen"));
+        s_.keepSnapshot();
         user_.setWaitCursor(true);
         Progress& progress = s_.progressWindow(TextId::Writing);
         progress.begin(100);
@@ -37,7 +38,7 @@ void FactoryResetFlow::factoryReset() {
         }
         progress.end();
         if (reset) {
-            WriteJournal(s_.journalFolder()).finish(s_.interfaceSerial());  // nothing left to complete
+            WriteJournal(s_.settingsFolder()).finish(s_.interfaceSerial());  // nothing left to complete
             messages_.show({TextId::FactorySettingsRestored}, TextId::NoteCaption, Icon::Information);
         } else {
             messages_.show({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error);

@@ -128,7 +128,7 @@ int ConnectionFlow::probeAndInitialise() {
 // Runs before the first reading, so that the window shows the gateway as the completed
 // transfer left it.
 void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
-    const WriteJournal journal(s_.journalFolder());
+    const WriteJournal journal(s_.settingsFolder());
     const QString serial = s_.interfaceSerial();
     const std::optional<std::vector<WriteStep>> steps = journal.unfinished(serial);
     if (!steps) {
@@ -171,9 +171,8 @@ int ConnectionFlow::readNamesText(QString& names) {
 }
 
 void ConnectionFlow::disconnectGateway() {
-    if (countUnsavedChanges(model_.channels, model_.savedChannels) != 0 &&
-        messages_.show({TextId::UnsavedChangesLost}, TextId::Disconnect, Icon::Question, Buttons::OkCancel) !=
-            UserAnswer::Ok) {
+    if (model_.unsavedChanges() != 0 && messages_.show({TextId::UnsavedChangesLost}, TextId::Disconnect,
+                                                       Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
         user_.enableTransmitterButtons(false);
         return;
     }
@@ -201,9 +200,8 @@ void ConnectionFlow::setOnlineState() {
 }
 
 bool ConnectionFlow::confirmLeave() {
-    if (countUnsavedChanges(model_.channels, model_.savedChannels) != 0 &&
-        messages_.show({TextId::UnsavedChangesLost}, TextId::Exit, Icon::Question, Buttons::OkCancel) !=
-            UserAnswer::Ok) {
+    if (model_.unsavedChanges() != 0 && messages_.show({TextId::UnsavedChangesLost}, TextId::Exit,
+                                                       Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
         return false;
     }
     if (link_.isOpen()) {

@@ -13,6 +13,7 @@ void FunctionsCommand::showFunctionsWindow() {
         user_.showFunctionList(model_.functions);
         s_.clearKeyPanel();
         model_.savedFunctions = model_.functions;
+        model_.functionTable = model_.savedFunctionTable = window.table();
         if (notice) {
             user_.showFunctionsNotice();
             s_.refreshChannelList(false);

@@ -101,7 +101,8 @@ int FunctionsWindowModel::writeFunctionTable() {
         return I2cResult::NotTransferred;
     }
     // Kept until done, so that a write cut short can be completed at the next connect.
-    const WriteJournal journal(s_.journalFolder());
+    s_.keepSnapshot();
+    const WriteJournal journal(s_.settingsFolder());
     const QString serial = s_.interfaceSerial();
     journal.begin(serial, steps);
     Progress& progress = s_.progressWindow(TextId::Writing);

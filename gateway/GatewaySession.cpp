@@ -1,6 +1,7 @@
 #include "gateway/GatewaySession.h"
 
 #include "device/I2cResult.h"
+#include "gateway/ConfigurationSnapshots.h"
 #include "model/ChannelTable.h"
 
 GatewaySession::GatewaySession(IowKit& kit, Clock& clock, UserPort& user, LogFile& log,
@@ -117,4 +118,20 @@ int GatewaySession::writeEepromPiece(int address, const QString& piece, Progress
             break;
     }
     return I2cResult::NotTransferred;
+}
+
+GatewayConfiguration GatewaySession::configuration(bool saved) {
+    GatewayConfiguration configuration = model_.configuration(saved);
+    configuration.languageId = texts_.language().id;
+    configuration.productId = link_.productId();
+    configuration.serialNumber = interfaceSerial();
+    configuration.saved = log_.now();
+    configuration.programVersion = QStringLiteral("TK570 Konfigurator " TK570_VERSION);
+    return configuration;
+}
+
+void GatewaySession::keepSnapshot() {
+    if (!ConfigurationSnapshots(settingsFolder_).save(configuration(true)) && !settingsFolder_.isEmpty()) {
+        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Sicherung nicht gespeichert"));
+    }
 }

@@ -27,11 +27,17 @@ public:
     UserPort& user() { return user_; }
     LogFile& log() { return log_; }
 
-    // Where unfinished transfers are kept (the settings folder); none kept when empty.
-    const QString& journalFolder() const { return journalFolder_; }
-    void setJournalFolder(const QString& folder) { journalFolder_ = folder; }
+    // The settings folder, where unfinished transfers and snapshots are kept; none kept when empty.
+    const QString& settingsFolder() const { return settingsFolder_; }
+    void setSettingsFolder(const QString& folder) { settingsFolder_ = folder; }
     // The serial number of the interface in use.
     QString interfaceSerial() { return QString::fromStdString(link_.serialNumber()); }
+    // The configuration as it stands or as last read or written, with the interface in use,
+    // the language, the time and the program's version.
+    GatewayConfiguration configuration(bool saved);
+    // Keeps the configuration as last read among the snapshots, before a write changes the
+    // gateway; a snapshot that cannot be kept is logged.
+    void keepSnapshot();
 
     // The progress window with the caption "please wait" and the message.
     Progress& progressWindow(TextId message) {
@@ -66,7 +72,7 @@ private:
     Messages messages_;
     GatewayLink link_;
     ConfigurationModel model_;
-    QString journalFolder_;
+    QString settingsFolder_;
 };
 
 // Wait cursor for a scope.

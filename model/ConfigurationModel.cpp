@@ -8,3 +8,22 @@ ConfigurationModel::ConfigurationModel() {
     clearFunctionList(functions);
     clearFunctionList(savedFunctions);
 }
+
+GatewayConfiguration ConfigurationModel::configuration(bool saved) const {
+    GatewayConfiguration configuration;
+    const ChannelTable& table = saved ? savedChannels : channels;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        // A learned channel carries its own number after a read.
+        if (channels[i].channelNumber == static_cast<int>(i) + 1) {
+            const ChannelRecord& record = table[i];
+            configuration.channels.push_back(
+                {static_cast<int>(i) + 1, record.transmitterName, record.keyNames, record.keyCodes});
+        }
+    }
+    configuration.functions = saved ? savedFunctionTable : functionTable;
+    return configuration;
+}
+
+int ConfigurationModel::unsavedChanges() const {
+    return countUnsavedChanges(channels, savedChannels) + (functionTable != savedFunctionTable ? 1 : 0);
+}

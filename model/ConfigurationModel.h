@@ -5,6 +5,7 @@
 #include "model/ChannelRecord.h"
 #include "model/ChannelRow.h"
 #include "model/FunctionList.h"
+#include "model/GatewayConfiguration.h"
 
 // The configuration as the window shows it: the channels and functions with their unsaved
 // changes, the same as last read or written, the channel list's rows and the selection. A copy
@@ -16,7 +17,16 @@ struct ConfigurationModel {
     ChannelTable savedChannels;
     FunctionList functions;
     FunctionList savedFunctions;
+    // The function table as stored on the gateway (names, "-1" for a function not assigned, and
+    // code bytes): as it stands and as last read or written.
+    DaliFunctionTable functionTable{};
+    DaliFunctionTable savedFunctionTable{};
     std::vector<ChannelRow> listRows;  // the channel list as last shown
     int selectedRow = -1;
     int currentChannel = 0;
+
+    // The learned channels and the function table, as they stand or as last read or written.
+    GatewayConfiguration configuration(bool saved) const;
+    // The unsaved changes: those of the channel table, and one for a changed function table.
+    int unsavedChanges() const;
 };

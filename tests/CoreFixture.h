@@ -66,7 +66,7 @@ public:
                          std::uint16_t productId = 0x1501) {
         kit.addInterface(productId, "00001A2B", gateway);
         log.open(logPath());
-        session.setJournalFolder(folder.path());
+        session.setSettingsFolder(folder.path());
     }
 
     QString logPath() const { return folder.path() + QStringLiteral("/log.txt"); }

@@ -125,7 +125,7 @@ const std::set<int> FailureTexts = {104, 105, 106, 107, 108, 130, 132, 172, 185}
 struct Program {
     Program(SimulatedIowKit& kit, VirtualClock& clock, const QString& folder)
         : faulting(kit), session(faulting, clock, user, log, texts, Language::GermanId) {
-        session.setJournalFolder(folder);
+        session.setSettingsFolder(folder);
     }
     bool told(std::size_t fromMessage = 0) const {
         for (std::size_t i = fromMessage; i < user.messages.size(); ++i) {

@@ -24,7 +24,7 @@ GatewayState namedGateway() {
 struct Program {
     Program(SimulatedIowKit& kit, VirtualClock& clock, const QString& folder)
         : faulting(kit), session(faulting, clock, user, log, texts, Language::GermanId) {
-        session.setJournalFolder(folder);
+        session.setSettingsFolder(folder);
     }
     FaultingIowKit faulting;
     ScriptedUserPort user;

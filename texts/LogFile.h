@@ -22,6 +22,8 @@ public:
     void writeEntry(const QString& title, const QString& text);
 
     bool isOpen() const { return descriptor_ >= 0; }
+    // The time entries are stamped with.
+    QDateTime now() const { return now_(); }
     const QString& path() const { return path_; }
 
     static constexpr const char* OpenFailedText = "Fehler bei Erstellung der Log-Datei";

@@ -39,7 +39,7 @@ public:
     // Unfinished transfers are kept there too.
     void setSettingsFolder(const QString& folder) {
         settingsFolder_ = folder;
-        session_.setJournalFolder(folder);
+        session_.setSettingsFolder(folder);
     }
     // Shows a dialog of the functions window before it runs, for tests; none by default.
     std::function<void(QDialog&)> beforeFunctionsWindow;

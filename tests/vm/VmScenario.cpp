@@ -68,7 +68,7 @@ struct Program {
     explicit Program(const QString& languages)
         : texts(languages), session(kit, clock, user, log, texts, Language::GermanId) {
         log.open(logPath);
-        session.setJournalFolder(QStringLiteral("/tmp"));
+        session.setSettingsFolder(QStringLiteral("/tmp"));
     }
     void connect() {
         user.messages.clear();

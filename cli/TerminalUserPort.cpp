@@ -1,0 +1,111 @@
+#include "cli/TerminalUserPort.h"
+
+#include <unistd.h>
+
+#include <QTextStream>
+#include <cstdio>
+
+#include "dali/FunctionsWindowModel.h"
+
+TerminalUserPort::TerminalUserPort() : err_(stderr) {
+    terminal_ = isatty(STDERR_FILENO) != 0;
+}
+
+UserAnswer TerminalUserPort::showMessage(const UserMessage& message) {
+    if (message.icon == UserMessage::Icon::Error) {
+        errorShown_ = true;
+    }
+    progress_.end();
+    const bool question = message.buttons != UserMessage::Buttons::Ok;
+    if (!question) {
+        err_ << message.caption << ": " << message.text << Qt::endl;
+        return UserAnswer::Ok;
+    }
+    const bool yes = assumeYes_ || confirm(message.caption + QStringLiteral(": ") + message.text);
+    switch (message.buttons) {
+        case UserMessage::Buttons::OkCancel:
+            return yes ? UserAnswer::Ok : UserAnswer::Cancel;
+        case UserMessage::Buttons::YesNo:
+            return yes ? UserAnswer::Yes : UserAnswer::No;
+        case UserMessage::Buttons::YesNoCancel:
+            return yes ? UserAnswer::Yes : UserAnswer::Cancel;
+        case UserMessage::Buttons::Ok:
+            break;
+    }
+    return UserAnswer::Ok;
+}
+
+bool TerminalUserPort::confirm(const QString& question) {
+    if (assumeYes_) {
+        return true;
+    }
+    err_ << question << Qt::endl;
+    if (isatty(STDIN_FILENO) == 0) {
+        return false;  // nobody to ask: nothing is changed
+    }
+    err_ << (QLocale().language() == QLocale::German ? "[j/N] " : "[y/N] ") << Qt::flush;
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QStringLiteral("y") || answer == QStringLiteral("j") ||
+           answer == QStringLiteral("yes") || answer == QStringLiteral("ja");
+}
+
+int TerminalUserPort::chooseInterface(const QStringList& interfaceTexts) {
+    for (qsizetype i = 0; i < interfaceTexts.size() && !interfaceSerial_.isEmpty(); ++i) {
+        if (interfaceTexts[i].endsWith(QStringLiteral("SN: ") + interfaceSerial_)) {
+            return static_cast<int>(i);
+        }
+    }
+    err_ << interfaceTexts.join(QStringLiteral("\n")) << Qt::endl;
+    return -1;
+}
+
+bool TerminalUserPort::runFunctionsWindow(FunctionsWindowModel& window) {
+    return functionsWindow ? functionsWindow(window) : false;
+}
+
+std::optional<QString> TerminalUserPort::chooseFunctionFile(bool, const QString&) {
+    if (functionFile.isEmpty()) {
+        return std::nullopt;
+    }
+    return functionFile;
+}
+
+Progress& TerminalUserPort::progressWindow(const ProgressTexts& texts) {
+    progress_.message_ = texts.message;
+    return progress_;
+}
+
+void TerminalUserPort::TerminalProgress::begin(int maximum) {
+    maximum_ = std::max(1, maximum);
+    position_ = 0;
+    open_ = true;
+    draw();
+}
+
+void TerminalUserPort::TerminalProgress::set(int position) {
+    position_ = std::clamp(position, 0, maximum_);
+    draw();
+}
+
+void TerminalUserPort::TerminalProgress::step(int steps) {
+    position_ = std::min(maximum_, position_ + steps);
+    draw();
+}
+
+void TerminalUserPort::TerminalProgress::end() {
+    if (open_ && port_.terminal_) {
+        port_.err_ << "\r\033[K" << Qt::flush;
+    }
+    open_ = false;
+}
+
+void TerminalUserPort::TerminalProgress::draw() {
+    if (!open_ || !port_.terminal_) {
+        return;
+    }
+    constexpr int Width = 30;
+    const int filled = position_ * Width / maximum_;
+    port_.err_ << "\r" << message_ << " [" << QString(filled, u'#') << QString(Width - filled, u' ') << "] "
+               << position_ * 100 / maximum_ << "%" << Qt::flush;
+}

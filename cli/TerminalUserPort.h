@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+#include <functional>
+
+#include "gateway/UserPort.h"
+
+// The user of the command line: messages go to standard error with their caption, questions are
+// answered yes when --yes was given, asked on a terminal otherwise, and refused without one.
+// Progress is a bar on a terminal and nothing otherwise.
+class TerminalUserPort : public UserPort {
+public:
+    TerminalUserPort();
+
+    void setAssumeYes(bool yes) { assumeYes_ = yes; }
+    // The serial number of the interface to choose among several; empty: refuse to choose.
+    void setInterfaceSerial(const QString& serial) { interfaceSerial_ = serial; }
+    // What the functions window does when a command opens it.
+    std::function<bool(FunctionsWindowModel&)> functionsWindow;
+    // The file a function-file dialog gives.
+    QString functionFile;
+    // Whether an error message was shown since the last reset.
+    bool errorShown() const { return errorShown_; }
+    bool endedProgram() const { return endedWith_ >= 0; }
+
+    UserAnswer showMessage(const UserMessage& message) override;
+    Progress& progressWindow(const ProgressTexts& texts) override;
+    void setWaitCursor(bool) override {}
+    int chooseInterface(const QStringList& interfaceTexts) override;
+    void showChannelRows(const std::vector<ChannelRow>&) override {}
+    void clearKeyPanel() override {}
+    void emptyKeyPanel() override {}
+    void enableKeyPanel(bool) override {}
+    void setKeyFieldsEnabled(bool) override {}
+    void showFunctionList(const FunctionList&) override {}
+    void hideKeyMarks() override {}
+    void setOnline(bool) override {}
+    void enableTransmitterButtons(bool) override {}
+    int runLearnDialog(LearnSession&) override { return 3; }
+    int runSearchDialog(SearchSession&) override { return 2; }
+    std::optional<QString> askTransmitterName(const QString&, bool) override { return std::nullopt; }
+    bool confirmRemoval() override { return false; }
+    void selectListRow(int) override {}
+    void showFoundKey(int, int) override {}
+    bool runFunctionsWindow(FunctionsWindowModel& window) override;
+    void showFunctionsNotice() override {}
+    std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) override;
+    void debugTrace(const QString&) override {}
+    void endProgram(int status) override { endedWith_ = status; }
+
+    // Asks a yes/no question on the terminal; false without one.
+    bool confirm(const QString& question);
+    QTextStream& err() { return err_; }
+
+private:
+    class TerminalProgress : public Progress {
+    public:
+        explicit TerminalProgress(TerminalUserPort& port) : port_(port) {}
+        void begin(int maximum) override;
+        void set(int position) override;
+        void step(int steps) override;
+        void end() override;
+
+    private:
+        void draw();
+        TerminalUserPort& port_;
+        QString message_;
+        int maximum_ = 0;
+        int position_ = 0;
+        bool open_ = false;
+        friend class TerminalUserPort;
+    };
+
+    QTextStream err_;
+    TerminalProgress progress_{*this};
+    bool assumeYes_ = false;
+    bool terminal_ = false;
+    bool errorShown_ = false;
+    int endedWith_ = -1;
+    QString interfaceSerial_;
+};

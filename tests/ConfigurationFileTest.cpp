@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "CoreFixture.h"
+#include "config/ConfigurationDifferences.h"
+#include "config/ConfigurationWriter.h"
+#include "gateway/ConfigurationSnapshots.h"
+#include "model/ConfigurationFile.h"
+
+namespace {
+
+// A gateway with two transmitters and its own function names, as an installer leaves it.
+GatewayState buildingGateway() {
+    GatewayState state;
+    putText(state, 0x1C00, QStringLiteral("Flur an;Flur aus;Dimmen;Szene;a;b;c;d;END"));
+    state.bridgeBlock = {0x01, 0x03, 0x02, 0x05, 0x06, 0x3E, 0xBE, 0xF5, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFE};
+    learnChannel(state, 1, 0x10, 0x00);
+    learnChannel(state, 3, 0x44, 0x66);
+    learnChannel(state, 5, 0x00, 0x00);
+    putText(state, 0x0000, QStringLiteral("1;Flur;Auf;Ab;;\\2;;;;;\\3;Bad;;;;\\4;;;;;\\5;Keller;;;;\\END"));
+    return state;
+}
+
+GatewayConfiguration sample() {
+    GatewayConfiguration c;
+    c.channels.push_back({2,
+                          QStringLiteral("Flur EG"),
+                          {QStringLiteral("An"), QStringLiteral("Aus"), QString(), QString()},
+                          {2, 3, 0, 14}});
+    c.channels.push_back({17,
+                          QStringLiteral("Küche"),
+                          {QString(), QString(), QStringLiteral("Szene 1"), QString()},
+                          {0, 0, 8, 1}});
+    loadDefaultFunctions(c.functions, 1031);
+    c.functions[7].name = QStringLiteral("-1");
+    c.functions[7].keyKind = KeyKind::NotAssigned;
+    c.languageId = 0;
+    c.productId = 0x1503;
+    c.serialNumber = QStringLiteral("0000BEEF");
+    c.saved = QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5));
+    c.programVersion = QStringLiteral("TK570 Konfigurator 0.1.0");
+    return c;
+}
+
+}  // namespace
+
+TEST(ConfigurationFile, RoundTripKeepsEverything) {
+    const GatewayConfiguration written = sample();
+    ConfigurationFileProblem problem;
+    const std::optional<GatewayConfiguration> read =
+        ConfigurationFile::fromJson(ConfigurationFile::toJson(written), problem);
+    ASSERT_TRUE(read) << problem.detail.toStdString();
+    EXPECT_EQ(read->channels, written.channels);
+    EXPECT_EQ(read->functions, written.functions);
+    EXPECT_EQ(read->languageId, 0);
+    EXPECT_EQ(read->productId, 0x1503);
+    EXPECT_EQ(read->serialNumber, written.serialNumber);
+    EXPECT_EQ(read->saved, written.saved);
+    EXPECT_EQ(read->programVersion, written.programVersion);
+}
+
+TEST(ConfigurationFile, TheDocumentedExampleReads) {
+    QFile example(QStringLiteral(TK570_LANGUAGE_DIR "/../../docs/configuration-example.json"));
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    ConfigurationFileProblem problem;
+    const std::optional<GatewayConfiguration> read = ConfigurationFile::fromJson(example.readAll(), problem);
+    ASSERT_TRUE(read) << problem.detail.toStdString();
+    ASSERT_EQ(read->channels.size(), 2u);
+    EXPECT_EQ(read->channels[0].transmitterName, QStringLiteral("Flur EG"));
+    EXPECT_EQ(read->channels[1].keyCodes, (KeyCodes{0, 0, 2, 3}));
+    EXPECT_EQ(read->functions[5].addressByte, 0xFE);
+}
+
+// A damaged or newer file is refused and says what is wrong; nothing is half taken.
+TEST(ConfigurationFile, DamagedAndNewerFilesAreRefusedNamingTheProblem) {
+    const QByteArray good = ConfigurationFile::toJson(sample());
+    struct Case {
+        const char* what;
+        QByteArray contents;
+        TextId text;
+        QString detail;
+    };
+    auto changed = [&good](const char* from, const char* to) {
+        QByteArray contents = good;
+        EXPECT_TRUE(contents.contains(from)) << from;
+        return contents.replace(from, to);
+    };
+    const Case cases[] = {
+        {"cut short", good.left(good.size() / 2), TextId::ConfigurationFileNotOne, {}},
+        {"another JSON file", "{\"name\": \"x\"}", TextId::ConfigurationFileNotOne, QStringLiteral("format")},
+        {"newer format", changed("\"version\": 1", "\"version\": 2"), TextId::ConfigurationFileNewer,
+         QStringLiteral("2")},
+        {"key code out of range", changed("\"code\": 14", "\"code\": 16"), TextId::ConfigurationFileBadField,
+         QStringLiteral("channels[0].keys[3].code")},
+        {"channel out of range", changed("\"channel\": 17", "\"channel\": 33"),
+         TextId::ConfigurationFileBadField, QStringLiteral("channels[1].channel")},
+        {"channel twice", changed("\"channel\": 17", "\"channel\": 2"), TextId::ConfigurationFileBadField,
+         QStringLiteral("channels[1].channel")},
+        {"a name the names block cannot store", changed("Flur EG", "Flur;EG"),
+         TextId::ConfigurationFileBadField, QStringLiteral("channels[0].transmitter")},
+        {"a code byte that is text", changed("\"valueByte\": 3\n", "\"valueByte\": \"3\"\n"),
+         TextId::ConfigurationFileBadField, QStringLiteral("functions[0].valueByte")},
+        {"no serial number", changed("\"serialNumber\"", "\"serial\""), TextId::ConfigurationFileBadField,
+         QStringLiteral("interface.serialNumber")},
+    };
+    for (const Case& c : cases) {
+        ConfigurationFileProblem problem;
+        EXPECT_FALSE(ConfigurationFile::fromJson(c.contents, problem)) << c.what;
+        EXPECT_EQ(problem.text, c.text) << c.what;
+        if (!c.detail.isEmpty()) {
+            EXPECT_EQ(problem.detail, c.detail) << c.what;
+        }
+    }
+}
+
+TEST(ConfigurationFile, AFileIsReplacedWholeAndAMissingOneIsTold) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("b.json"));
+    ConfigurationFileProblem problem;
+    EXPECT_FALSE(ConfigurationFile::load(path, problem));
+    EXPECT_EQ(problem.text, TextId::ConfigurationFileCannotRead);
+    ASSERT_TRUE(ConfigurationFile::save(path, sample(), problem));
+    ASSERT_TRUE(ConfigurationFile::load(path, problem));
+    EXPECT_FALSE(
+        ConfigurationFile::save(folder.filePath(QStringLiteral("no/such/folder/b.json")), sample(), problem));
+    EXPECT_EQ(problem.text, TextId::ConfigurationFileCannotWrite);
+}
+
+// Only the newest 20 of a serial number are kept; other serial numbers keep their own.
+TEST(Snapshots, TheNewestTwentyOfEachSerialNumberAreKept) {
+    QTemporaryDir folder;
+    const ConfigurationSnapshots snapshots(folder.path());
+    GatewayConfiguration c = sample();
+    for (int i = 0; i < 23; ++i) {
+        c.serialNumber = QStringLiteral("0000BEEF");
+        c.saved = QDateTime(QDate(2026, 12, 1), QTime(8, 0)).addSecs(60 * i);
+        ASSERT_TRUE(snapshots.save(c));
+    }
+    c.serialNumber = QStringLiteral("../../1A2B");  // reduced to what can name no other path
+    ASSERT_TRUE(snapshots.save(c));
+    const auto entries = snapshots.list();
+    ASSERT_EQ(entries.size(), 21u);
+    EXPECT_EQ(entries.front().saved, c.saved);
+    EXPECT_EQ(entries.front().serialNumber, QStringLiteral("1A2B"));
+    EXPECT_EQ(entries[1].saved, QDateTime(QDate(2026, 12, 1), QTime(8, 22)));
+    EXPECT_EQ(entries.back().saved, QDateTime(QDate(2026, 12, 1), QTime(8, 3)));
+    EXPECT_EQ(QDir(snapshots.folder()).entryList(QDir::Files).size(), 21);
+}
+
+// Loading a file into the window: what would change is listed before anything changes, and
+// the usual transfer writes it, so that a fresh read gives the file's configuration.
+TEST(TakeConfiguration, DifferencesAreListedAndTheTransferWritesThem) {
+    CoreFixture f(buildingGateway());
+    f.connect();
+    const GatewayConfiguration before = f.session.configuration(false);
+    ASSERT_EQ(before.channels.size(), 3u);  // 1, 3 and 5
+    GatewayConfiguration file = before;
+    file.channels[0].transmitterName = QStringLiteral("Flur EG");
+    file.channels[1].keyCodes = {4, 5, 0, 0};  // function 3 as a two-key pair
+    file.channels[1].keyNames[3] = QStringLiteral("Licht");
+    file.channels.pop_back();                                                // channel 5: only learned here
+    file.channels.push_back({9, QStringLiteral("Garage"), {}, KeyCodes{}});  // channel 9: not learned here
+    file.functions[4].name = QStringLiteral("Alles aus");
+    file.functions[4].valueByte = 0x00;
+    file.functions[4].keyKind = keyKindOf(0x00, file.functions[4].addressByte);
+
+    const ConfigurationDifferences differences = compareConfigurations(before, file);
+    ASSERT_EQ(differences.changedChannels.size(), 2u);
+    EXPECT_EQ(differences.changedChannels[0].channelNumber, 1);
+    EXPECT_TRUE(differences.changedChannels[0].transmitterName);
+    EXPECT_FALSE(differences.changedChannels[0].keyNames || differences.changedChannels[0].keyCodes);
+    EXPECT_EQ(differences.changedChannels[1].channelNumber, 3);
+    EXPECT_TRUE(differences.changedChannels[1].keyNames && differences.changedChannels[1].keyCodes);
+    EXPECT_EQ(differences.changedFunctions, std::vector<int>{5});
+    EXPECT_EQ(differences.notLearned, std::vector<int>{9});
+    EXPECT_EQ(differences.notInFile, std::vector<int>{5});
+    const Texts english(f.texts, Language::EnglishId);
+    EXPECT_EQ(differences.describe(file, english).first(),
+              QStringLiteral("Channel 01 (\"Flur EG\"): transmitter name"));
+    EXPECT_EQ(f.session.configuration(false).channels, before.channels);  // nothing taken yet
+
+    takeConfiguration(f.session.model(), file, QStringLiteral("-"));
+    EXPECT_EQ(f.session.model().unsavedChanges(), 4);  // a name, key names, key codes, the functions
+    f.user.answers = {UserAnswer::Ok};
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    EXPECT_EQ(f.session.model().unsavedChanges(), 0);
+    EXPECT_FALSE(f.gateway().channels[8].learned);  // channel 9 was not made up
+
+    CoreFixture fresh(f.gateway());
+    fresh.connect();
+    const GatewayConfiguration now = fresh.session.configuration(false);
+    ASSERT_EQ(now.channels.size(), 3u);
+    EXPECT_EQ(now.channels[0], file.channels[0]);
+    EXPECT_EQ(now.channels[1], file.channels[1]);
+    EXPECT_EQ(now.channels[2], before.channels[2]);  // channel 5 stays as it was
+    EXPECT_EQ(now.functions, file.functions);
+    EXPECT_EQ(textAt(fresh.gateway(), 0x1C00, 40),
+              QStringLiteral("Flur an;Flur aus;Dimmen;Szene;Alles aus;"));
+}
+
+// Before a transfer changes the gateway, the configuration as last read is kept.
+TEST(TakeConfiguration, ATransferKeepsASnapshotOfWhatWasReadBefore) {
+    CoreFixture f(buildingGateway());
+    f.connect();
+    const GatewayConfiguration read = f.session.configuration(true);
+    f.session.model().channels[0].transmitterName = QStringLiteral("Neu");
+    f.user.answers = {UserAnswer::Ok};
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    const auto entries = ConfigurationSnapshots(f.folder.path()).list();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].serialNumber, QStringLiteral("00001A2B"));
+    ConfigurationFileProblem problem;
+    const std::optional<GatewayConfiguration> kept = ConfigurationFile::load(entries[0].path, problem);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->sameGatewayContent(read));
+    EXPECT_EQ(kept->channels[0].transmitterName, QStringLiteral("Flur"));
+}
