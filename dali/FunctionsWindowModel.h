@@ -42,6 +42,7 @@ public:
     bool defaultsRestored() const { return defaultsRestored_; }
     // A transfer is running: no other command may start.
     bool busy() const { return busy_; }
+    bool hasTable() const { return hasTable_; }
     QString notAssignedText() const { return messages_.text(TextId::FunctionNotAssigned); }
 
 private:
