@@ -46,6 +46,8 @@ public:
     bool runFunctionsWindow(FunctionsWindowModel& window) override;
     void showFunctionsNotice() override {}
     std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) override;
+    std::optional<QString> chooseConfigurationFile(bool, const QString&) override { return std::nullopt; }
+    int chooseEntry(const QString&, const QStringList&) override { return -1; }
     void debugTrace(const QString&) override {}
     void endProgram(int status) override { endedWith_ = status; }
 

@@ -21,3 +21,13 @@ UserAnswer Messages::showFixed(const QString& text, const QString& caption, User
     shown.icon = icon;
     return user_.showMessage(shown);
 }
+
+UserAnswer Messages::ask(const QString& text, TextId caption, UserMessage::Buttons buttons) {
+    UserMessage shown;
+    shown.text = text;
+    shown.captionId = caption;
+    shown.caption = this->text(caption);
+    shown.icon = UserMessage::Icon::Question;
+    shown.buttons = buttons;
+    return user_.showMessage(shown);
+}

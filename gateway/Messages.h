@@ -16,6 +16,8 @@ public:
     // A message made of texts shown one after the other, with a caption.
     UserAnswer show(std::initializer_list<TextId> textIds, TextId caption, UserMessage::Icon icon,
                     UserMessage::Buttons buttons = UserMessage::Buttons::Ok);
+    // A question whose text was put together from texts (a list of differences, say).
+    UserAnswer ask(const QString& text, TextId caption, UserMessage::Buttons buttons);
     // A message with fixed texts that are not looked up.
     UserAnswer showFixed(const QString& text, const QString& caption, UserMessage::Icon icon);
     void log(const QString& title, const QString& text) { log_.writeEntry(title, text); }

@@ -85,6 +85,10 @@ public:
     virtual void showFunctionsNotice() = 0;
     // A function file to save or to open, starting in the folder; none when cancelled.
     virtual std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) = 0;
+    // A configuration file to save or to open, starting in the folder; none when cancelled.
+    virtual std::optional<QString> chooseConfigurationFile(bool save, const QString& startFolder) = 0;
+    // One entry of a list (the snapshots, say): its index, or -1 when cancelled.
+    virtual int chooseEntry(const QString& caption, const QStringList& entries) = 0;
 
     // A diagnostic line for a developer, not shown to the user.
     virtual void debugTrace(const QString& line) = 0;

@@ -6,11 +6,29 @@
 
 #include "CoreFixture.h"
 #include "config/ConfigurationDifferences.h"
+#include "config/ConfigurationFileCommands.h"
 #include "config/ConfigurationWriter.h"
 #include "gateway/ConfigurationSnapshots.h"
 #include "model/ConfigurationFile.h"
 
 namespace {
+
+// What a gateway holds that counts: the names blocks up to their end marks, the bridge block and
+// the transceiver's channels. A shorter names text leaves the bytes after its end as they were.
+struct GatewayContent {
+    QString channelNames;
+    QString functionNames;
+    std::array<std::uint8_t, 32> bridgeBlock;
+    std::array<TransceiverChannel, 32> channels;
+    friend bool operator==(const GatewayContent&, const GatewayContent&) = default;
+};
+
+GatewayContent contentOf(const GatewayState& state) {
+    const QString names = textAt(state, 0x0000, 6144);
+    const QString functions = textAt(state, 0x1C00, 1024);
+    return {names.left(names.indexOf(QStringLiteral("\\END")) + 4),
+            functions.left(functions.indexOf(QStringLiteral(";END")) + 4), state.bridgeBlock, state.channels};
+}
 
 // A gateway with two transmitters and its own function names, as an installer leaves it.
 GatewayState buildingGateway() {
@@ -217,4 +235,70 @@ TEST(TakeConfiguration, ATransferKeepsASnapshotOfWhatWasReadBefore) {
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->sameGatewayContent(read));
     EXPECT_EQ(kept->channels[0].transmitterName, QStringLiteral("Flur"));
+}
+
+// The window's commands: save what is shown, load it into a gateway that was changed meanwhile,
+// and bring back what a transfer overwrote from its snapshot; each time the gateway's bytes
+// come back.
+TEST(ConfigurationFileCommandsTest, SaveLoadAndSnapshotBringBackTheGatewayBytes) {
+    CoreFixture f(buildingGateway());
+    f.connect();
+    f.user.answers = {UserAnswer::Ok};
+    ConfigurationWriter(f.session).transferConfigurationCommand();  // the names text as the program writes it
+    const GatewayContent original = contentOf(f.gateway());
+    const QString path = f.folder.filePath(QStringLiteral("b.json"));
+    f.user.files = {path};
+    ConfigurationFileCommands(f.session).saveConfigurationCommand();
+    ASSERT_TRUE(QFile::exists(path));
+
+    // Renamed and written: the snapshot keeps the names as read before.
+    f.session.model().channels[0].transmitterName = QStringLiteral("Flur OG");
+    f.session.model().channels[2].keyCodes = {2, 3, 0, 0};
+    f.user.answers = {UserAnswer::Ok};
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    ASSERT_NE(contentOf(f.gateway()), original);
+
+    f.user.messages.clear();
+    f.user.files = {path};
+    f.user.answers = {UserAnswer::Ok};
+    ConfigurationFileCommands(f.session).loadConfigurationCommand();
+    ASSERT_FALSE(f.user.messages.empty());
+    EXPECT_TRUE(f.user.messages.front().text.contains(QStringLiteral("Kanal 01 („Flur“): Sendername")))
+        << f.user.messages.front().text.toStdString();
+    EXPECT_EQ(f.session.model().unsavedChanges(), 2);
+    f.user.answers = {UserAnswer::Ok};
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    EXPECT_EQ(contentOf(f.gateway()), original);
+
+    // The same through the snapshot kept before the first transfer (the newest is the second's).
+    f.session.model().channels[0].transmitterName = QStringLiteral("Dachboden");
+    f.user.answers = {UserAnswer::Ok};
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    f.user.entryChoice = 0;  // newest: the configuration as read before this transfer
+    f.user.answers = {UserAnswer::Ok};
+    ConfigurationFileCommands(f.session).restoreSnapshotCommand();
+    EXPECT_EQ(f.user.offeredEntries.size(), 4);
+    EXPECT_TRUE(f.user.offeredEntries.front().endsWith(QStringLiteral("3 Sender, Interface 00001A2B")))
+        << f.user.offeredEntries.front().toStdString();
+    f.user.answers = {UserAnswer::Ok};
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    EXPECT_EQ(contentOf(f.gateway()), original);
+}
+
+TEST(ConfigurationFileCommandsTest, ADamagedFileIsToldAndChangesNothing) {
+    CoreFixture f(buildingGateway());
+    f.connect();
+    const QString path = f.folder.filePath(QStringLiteral("bad.json"));
+    QFile bad(path);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"format\": \"tk570-configuration\", \"version\": 1, \"channels\": 5}");
+    bad.close();
+    const GatewayConfiguration before = f.session.configuration(false);
+    f.user.files = {path};
+    ConfigurationFileCommands(f.session).loadConfigurationCommand();
+    ASSERT_EQ(f.user.messages.size(), 1u);
+    EXPECT_EQ(f.user.messages[0].icon, UserMessage::Icon::Error);
+    EXPECT_TRUE(f.user.messages[0].text.contains(path));
+    EXPECT_EQ(f.session.model().unsavedChanges(), 0);
+    EXPECT_TRUE(f.session.configuration(false).sameGatewayContent(before));
 }

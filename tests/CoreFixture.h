@@ -93,7 +93,8 @@ public:
     SimulatedIowKit kit{clock};
     ScriptedUserPort user;
     QTemporaryDir folder;
-    LogFile log{[] { return QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9)); }};
+    // The log's time runs on the virtual clock from a fixed start.
+    LogFile log{[this] { return QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9)).addMSecs(clock.nowMs()); }};
     TextCatalog texts{QStringLiteral(TK570_LANGUAGE_DIR)};
     GatewaySession session{kit, clock, user, log, texts, Language::GermanId};
 };

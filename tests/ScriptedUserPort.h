@@ -165,6 +165,21 @@ public:
         return functionsWindow(window);
     }
     void showFunctionsNotice() override { events << QStringLiteral("notice 191"); }
+    std::optional<QString> chooseConfigurationFile(bool save, const QString&) override {
+        events << (save ? QStringLiteral("saveConfigurationFile") : QStringLiteral("openConfigurationFile"));
+        if (files.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<QString> file = files.front();
+        files.pop_front();
+        return file;
+    }
+    QStringList offeredEntries;
+    int entryChoice = 0;  // the index chooseEntry gives (-1: cancel)
+    int chooseEntry(const QString&, const QStringList& entries) override {
+        offeredEntries = entries;
+        return entryChoice;
+    }
     std::optional<QString> chooseFunctionFile(bool save, const QString&) override {
         events << (save ? QStringLiteral("saveDialog") : QStringLiteral("openDialog"));
         if (files.empty()) {

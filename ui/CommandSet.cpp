@@ -44,6 +44,9 @@ const CommandInfo Commands[CommandSet::CommandCount] = {
     {"selectGerman", 32892, 0, 0, "", "", TextId::GermanItem, TextId::None},
     {"selectEnglish", 32891, 0, 0, "", "", TextId::EnglishItem, TextId::None},
     {"about", 32831, 32795, 32847, "", "about", TextId::AboutItem, TextId::AboutTip},
+    {"saveConfiguration", 33001, 0, 0, "Ctrl+S", "export-file", TextId::SaveConfigurationItem, TextId::None},
+    {"loadConfiguration", 33002, 0, 0, "Ctrl+K", "import-file", TextId::LoadConfigurationItem, TextId::None},
+    {"restoreSnapshot", 33003, 0, 0, "Ctrl+G", "", TextId::RestoreSnapshotItem, TextId::None},
 };
 
 // Menus and their items, in order; -1 is a separator.
@@ -55,7 +58,8 @@ struct MenuInfo {
 const MenuInfo Menus[] = {
     {TextId::MenuFile,
      {CommandSet::Connect, CommandSet::Disconnect, -1, CommandSet::WriteConfiguration,
-      CommandSet::ReadConfiguration, -1, CommandSet::Exit}},
+      CommandSet::ReadConfiguration, -1, CommandSet::SaveConfiguration, CommandSet::LoadConfiguration,
+      CommandSet::RestoreSnapshot, -1, CommandSet::Exit}},
     {TextId::MenuSettings,
      {CommandSet::FactorySettings, CommandSet::DaliFunctions, -1, CommandSet::AddTransmitter,
       CommandSet::RenameTransmitter, CommandSet::SearchTransmitter, CommandSet::RemoveTransmitter}},

@@ -33,6 +33,9 @@ public:
         SelectGerman,
         SelectEnglish,
         About,
+        SaveConfiguration,
+        LoadConfiguration,
+        RestoreSnapshot,
         CommandCount
     };
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "config/ConfigurationFileCommands.h"
 #include "config/ConfigurationReader.h"
 #include "config/ConfigurationWriter.h"
 #include "config/FactoryResetFlow.h"
@@ -196,6 +198,15 @@ void MainWindow::run(CommandSet::Command command) {
         case CommandSet::RemoveTransmitter:
             TransmitterCommands(session_).removeTransmitter();
             break;
+        case CommandSet::SaveConfiguration:
+            ConfigurationFileCommands(session_).saveConfigurationCommand();
+            break;
+        case CommandSet::LoadConfiguration:
+            ConfigurationFileCommands(session_).loadConfigurationCommand();
+            break;
+        case CommandSet::RestoreSnapshot:
+            ConfigurationFileCommands(session_).restoreSnapshotCommand();
+            break;
         case CommandSet::Exit:
             busy_ = false;
             close();
@@ -275,7 +286,8 @@ void MainWindow::updateCommandStates() {
     for (auto command :
          {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
           CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
-          CommandSet::SearchTransmitter}) {
+          CommandSet::SearchTransmitter, CommandSet::SaveConfiguration, CommandSet::LoadConfiguration,
+          CommandSet::RestoreSnapshot}) {
         commands_->setMenuEnabled(command, online_);
         commands_->setButtonEnabled(command, online_);
     }
@@ -558,6 +570,33 @@ std::optional<QString> MainWindow::chooseFunctionFile(bool save, const QString& 
         return std::nullopt;
     }
     return dialog.selectedFiles().front();
+}
+
+std::optional<QString> MainWindow::chooseConfigurationFile(bool save, const QString& startFolder) {
+    const QString filter = session_.texts().text(TextId::ConfigurationFileFilter);
+    QFileDialog dialog(this, QString(), startFolder, filter);
+    dialog.setDefaultSuffix(QStringLiteral("json"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
+}
+
+int MainWindow::chooseEntry(const QString& caption, const QStringList& entries) {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("entryChooser"));
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(caption);
+    dialog.setComboBoxItems(entries);
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    dialog.setOkButtonText(session_.texts().text(TextId::Ok));
+    dialog.setCancelButtonText(session_.texts().text(TextId::Cancel));
+    if (dialog.exec() != QDialog::Accepted) {
+        return -1;
+    }
+    return static_cast<int>(entries.indexOf(dialog.textValue()));
 }
 
 void MainWindow::debugTrace(const QString& line) {

@@ -73,6 +73,8 @@ public:
     bool runFunctionsWindow(FunctionsWindowModel& window) override;
     void showFunctionsNotice() override;
     std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) override;
+    std::optional<QString> chooseConfigurationFile(bool save, const QString& startFolder) override;
+    int chooseEntry(const QString& caption, const QStringList& entries) override;
     void debugTrace(const QString& line) override;
     void endProgram(int status) override;
 

@@ -1,0 +1,95 @@
+#include "config/ConfigurationFileCommands.h"
+
+#include "config/ConfigurationDifferences.h"
+#include "gateway/ConfigurationSnapshots.h"
+#include "model/ConfigurationFile.h"
+
+using Icon = UserMessage::Icon;
+using Buttons = UserMessage::Buttons;
+
+namespace {
+
+QString problemText(const Messages& messages, const ConfigurationFileProblem& problem, const QString& path) {
+    return messages.text(problem.text).arg(path, problem.detail);
+}
+
+}  // namespace
+
+void ConfigurationFileCommands::saveConfigurationCommand() {
+    const std::optional<QString> path = user_.chooseConfigurationFile(true, s_.settingsFolder());
+    if (!path) {
+        return;
+    }
+    ConfigurationFileProblem problem;
+    if (ConfigurationFile::save(*path, s_.configuration(false), problem)) {
+        messages_.showFixed(messages_.text(TextId::ConfigurationSaved).arg(*path),
+                            messages_.text(TextId::NoteCaption), Icon::Information);
+    } else {
+        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Konfiguration nicht gespeichert"));
+        messages_.showFixed(problemText(messages_, problem, *path), messages_.text(TextId::ErrorCaption),
+                            Icon::Error);
+    }
+}
+
+void ConfigurationFileCommands::loadConfigurationCommand() {
+    const std::optional<QString> path = user_.chooseConfigurationFile(false, s_.settingsFolder());
+    if (!path) {
+        return;
+    }
+    ConfigurationFileProblem problem;
+    const std::optional<GatewayConfiguration> file = ConfigurationFile::load(*path, problem);
+    if (!file) {
+        messages_.showFixed(problemText(messages_, problem, *path), messages_.text(TextId::ErrorCaption),
+                            Icon::Error);
+        return;
+    }
+    offerConfiguration(*file);
+}
+
+void ConfigurationFileCommands::restoreSnapshotCommand() {
+    const std::vector<ConfigurationSnapshots::Entry> entries =
+        ConfigurationSnapshots(s_.settingsFolder()).list();
+    if (entries.empty()) {
+        messages_.show({TextId::NoSnapshots}, TextId::NoteCaption, Icon::Information);
+        return;
+    }
+    QStringList lines;
+    std::vector<GatewayConfiguration> snapshots;
+    for (const ConfigurationSnapshots::Entry& entry : entries) {
+        ConfigurationFileProblem problem;
+        if (const std::optional<GatewayConfiguration> snapshot =
+                ConfigurationFile::load(entry.path, problem)) {
+            lines << messages_.text(TextId::SnapshotSummary)
+                         .arg(entry.saved.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
+                         .arg(snapshot->channels.size())
+                         .arg(snapshot->serialNumber);
+            snapshots.push_back(*snapshot);
+        }
+    }
+    const int chosen = user_.chooseEntry(messages_.text(TextId::SnapshotsCaption), lines);
+    if (chosen >= 0 && chosen < static_cast<int>(snapshots.size())) {
+        offerConfiguration(snapshots[static_cast<std::size_t>(chosen)]);
+    }
+}
+
+bool ConfigurationFileCommands::offerConfiguration(const GatewayConfiguration& file) {
+    const ConfigurationDifferences differences = compareConfigurations(s_.configuration(false), file);
+    const QStringList lines = differences.describe(file, s_.texts());
+    if (differences.nothingToTake()) {
+        QString text = messages_.text(TextId::NothingToTake);
+        if (!lines.isEmpty()) {
+            text += QStringLiteral("\n\n") + lines.join(u'\n');
+        }
+        messages_.showFixed(text, messages_.text(TextId::NoteCaption), Icon::Information);
+        return false;
+    }
+    if (messages_.ask(messages_.text(TextId::TakeConfigurationQuestion).arg(lines.join(u'\n')),
+                      TextId::ContinueCaption, Buttons::OkCancel) != UserAnswer::Ok) {
+        return false;
+    }
+    takeConfiguration(model_, file, messages_.text(TextId::FunctionNotAssigned));
+    user_.showFunctionList(model_.functions);
+    s_.refreshChannelList(true);
+    s_.clearKeyPanel();
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "gateway/SessionParts.h"
+#include "model/GatewayConfiguration.h"
+
+// The main window's configuration files: save what the window shows, and take a file or a
+// snapshot into the window as unsaved changes, after showing what would change.
+class ConfigurationFileCommands : private SessionParts {
+public:
+    explicit ConfigurationFileCommands(GatewaySession& session) : SessionParts(session) {}
+
+    void saveConfigurationCommand();
+    void loadConfigurationCommand();
+    void restoreSnapshotCommand();
+    // Shows what the configuration would change and, when the user agrees, takes it into the
+    // window. True when it was taken.
+    bool offerConfiguration(const GatewayConfiguration& file);
+};
