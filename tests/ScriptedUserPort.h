@@ -142,9 +142,22 @@ public:
             }
         }
     }
+    // The tick at which the user cancels each coming learn dialog (-1: never); cancelAtTick once
+    // none is left.
+    std::deque<int> learnCancelTicks;
+    int learnDialogs = 0;
     int runLearnDialog(LearnSession& learn) override {
-        events << QStringLiteral("learnDialog");
-        return runTicking(learn, LearnSession::Cancelled);
+        events << (learn.prompt().isEmpty() ? QStringLiteral("learnDialog")
+                                            : QStringLiteral("learnDialog ") + learn.prompt());
+        ++learnDialogs;
+        const int usual = cancelAtTick;
+        if (!learnCancelTicks.empty()) {
+            cancelAtTick = learnCancelTicks.front();
+            learnCancelTicks.pop_front();
+        }
+        const int result = runTicking(learn, LearnSession::Cancelled);
+        cancelAtTick = usual;
+        return result;
     }
     int runSearchDialog(SearchSession& search) override {
         events << QStringLiteral("searchDialog");

@@ -17,12 +17,15 @@ std::optional<int> LearnSession::open() {
         return std::nullopt;  // the dialog waits for Cancel
     }
     chosenChannel_ = 0;
-    for (int index = 0; index < Transceiver::ChannelCount; ++index) {
+    for (int index = 0; index < Transceiver::ChannelCount && fixedChannel_ < 0; ++index) {
         link_.clock().sleepMs(10);
         if (occupied[static_cast<std::size_t>(index)] == 0) {
             chosenChannel_ = index;
             break;
         }
+    }
+    if (fixedChannel_ >= 0) {
+        chosenChannel_ = fixedChannel_;
     }
     timerRunning_ = link_.transceiver().startLearning(chosenChannel_) == I2cResult::Success;
     if (!timerRunning_) {

@@ -14,6 +14,14 @@ public:
 
     explicit LearnSession(GatewaySession& session) : SessionParts(session) {}
 
+    // Learns into this channel (index 0..31) instead of the first free one.
+    void setChannel(int channelIndex) { fixedChannel_ = channelIndex; }
+    // What the dialog asks the user to do; the usual request when empty.
+    void setPrompt(const QString& prompt) { prompt_ = prompt; }
+    const QString& prompt() const { return prompt_; }
+    // Whether the dialog ended because the module waited its longest.
+    bool timedOut() const { return ticks_ > MaxTicks; }
+
     // Runs when the dialog opens; gives a result when the dialog ends at once.
     std::optional<int> open();
     // One timer tick; gives a result when the dialog ends.
@@ -25,6 +33,8 @@ public:
 
 private:
     int ticks_ = 0;
+    int fixedChannel_ = -1;
+    QString prompt_;
     int chosenChannel_ = 0;
     int learnedChannel_ = 0;
     bool timerRunning_ = false;

@@ -47,6 +47,7 @@ const CommandInfo Commands[CommandSet::CommandCount] = {
     {"saveConfiguration", 33001, 0, 0, "Ctrl+S", "export-file", TextId::SaveConfigurationItem, TextId::None},
     {"loadConfiguration", 33002, 0, 0, "Ctrl+K", "import-file", TextId::LoadConfigurationItem, TextId::None},
     {"restoreSnapshot", 33003, 0, 0, "Ctrl+G", "", TextId::RestoreSnapshotItem, TextId::None},
+    {"replaceGateway", 33004, 0, 0, "", "", TextId::ReplaceGatewayItem, TextId::None},
 };
 
 // Menus and their items, in order; -1 is a separator.
@@ -62,7 +63,8 @@ const MenuInfo Menus[] = {
       CommandSet::RestoreSnapshot, -1, CommandSet::Exit}},
     {TextId::MenuSettings,
      {CommandSet::FactorySettings, CommandSet::DaliFunctions, -1, CommandSet::AddTransmitter,
-      CommandSet::RenameTransmitter, CommandSet::SearchTransmitter, CommandSet::RemoveTransmitter}},
+      CommandSet::RenameTransmitter, CommandSet::SearchTransmitter, CommandSet::RemoveTransmitter, -1,
+      CommandSet::ReplaceGateway}},
     {TextId::MenuLanguage, {CommandSet::SelectGerman, CommandSet::SelectEnglish}},
     {TextId::MenuHelp, {CommandSet::About}},
 };

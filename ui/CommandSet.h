@@ -36,6 +36,7 @@ public:
         SaveConfiguration,
         LoadConfiguration,
         RestoreSnapshot,
+        ReplaceGateway,
         CommandCount
     };
 

@@ -25,6 +25,7 @@
 #include "dali/FunctionsCommand.h"
 #include "dali/FunctionsWindowModel.h"
 #include "transmitters/LearnSession.h"
+#include "transmitters/ReplaceGatewayFlow.h"
 #include "transmitters/SearchSession.h"
 #include "transmitters/TransmitterCommands.h"
 #include "ui/AboutDialog.h"
@@ -207,6 +208,9 @@ void MainWindow::run(CommandSet::Command command) {
         case CommandSet::RestoreSnapshot:
             ConfigurationFileCommands(session_).restoreSnapshotCommand();
             break;
+        case CommandSet::ReplaceGateway:
+            ReplaceGatewayFlow(session_).replaceGatewayCommand();
+            break;
         case CommandSet::Exit:
             busy_ = false;
             close();
@@ -287,7 +291,7 @@ void MainWindow::updateCommandStates() {
          {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
           CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
           CommandSet::SearchTransmitter, CommandSet::SaveConfiguration, CommandSet::LoadConfiguration,
-          CommandSet::RestoreSnapshot}) {
+          CommandSet::RestoreSnapshot, CommandSet::ReplaceGateway}) {
         commands_->setMenuEnabled(command, online_);
         commands_->setButtonEnabled(command, online_);
     }
@@ -486,9 +490,10 @@ void MainWindow::enableTransmitterButtons(bool on) {
 }
 
 int MainWindow::runLearnDialog(LearnSession& learn) {
-    TickingDialog dialog(session_.texts().text(TextId::NewTransmitter),
-                         session_.texts().text(TextId::PressTransmitterKey),
-                         session_.texts().text(TextId::Cancel), LearnSession::Cancelled, this);
+    TickingDialog dialog(
+        session_.texts().text(TextId::NewTransmitter),
+        learn.prompt().isEmpty() ? session_.texts().text(TextId::PressTransmitterKey) : learn.prompt(),
+        session_.texts().text(TextId::Cancel), LearnSession::Cancelled, this);
     dialog.setObjectName(QStringLiteral("learnDialog"));
     dialog.setTickInterval(dialogTickMs_);
     return dialog.run([&learn] { return learn.open(); }, [&learn] { return learn.tick(); },

@@ -1,0 +1,147 @@
+#include "transmitters/ReplaceGatewayFlow.h"
+
+#include "config/ConfigurationDifferences.h"
+#include "config/ConfigurationReader.h"
+#include "config/ConfigurationWriter.h"
+#include "device/I2cResult.h"
+#include "model/ChannelTable.h"
+#include "model/ConfigurationFile.h"
+#include "transmitters/LearnSession.h"
+
+using Icon = UserMessage::Icon;
+using Buttons = UserMessage::Buttons;
+
+void ReplaceGatewayFlow::replaceGatewayCommand() {
+    if (!link_.hasInterface()) {
+        messages_.show({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error);
+        return;
+    }
+    const std::optional<QString> path = user_.chooseConfigurationFile(false, s_.settingsFolder());
+    if (!path) {
+        return;
+    }
+    ConfigurationFileProblem problem;
+    const std::optional<GatewayConfiguration> file = ConfigurationFile::load(*path, problem);
+    if (!file) {
+        messages_.showFixed(messages_.text(problem.text).arg(*path, problem.detail),
+                            messages_.text(TextId::ErrorCaption), Icon::Error);
+        return;
+    }
+    if (messages_.ask(messages_.text(TextId::ReplaceQuestion).arg(file->channels.size()),
+                      TextId::ReplaceGatewayCaption, Buttons::OkCancel) != UserAnswer::Ok) {
+        return;
+    }
+    run(*file);
+}
+
+ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& file) {
+    Outcome outcome;
+    messages_.log(QStringLiteral("Aufruf"), QStringLiteral("Gateway ersetzen"));
+    s_.keepSnapshot();
+    s_.setTransceiverMode(Transceiver::Receive);
+    std::array<int, Transceiver::ChannelCount> occupied{};
+    int count = 0;
+    if (link_.transceiver().readChannelBitmap(occupied, count) != I2cResult::Success) {
+        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
+        s_.setTransceiverMode(Transceiver::Resting);
+        return outcome;
+    }
+    const int total = static_cast<int>(file.channels.size());
+    for (int i = 0; i < total && !outcome.cancelled; ++i) {
+        const ConfiguredChannel& channel = file.channels[static_cast<std::size_t>(i)];
+        if (occupied[static_cast<std::size_t>(channel.channelNumber - 1)] != 0) {
+            outcome.learned.push_back(channel.channelNumber);  // learned before: kept
+            continue;
+        }
+        outcome.cancelled = !learnChannel(channel, i + 1, total, outcome);
+    }
+    // What was learned gets its names, key codes and the function table, cancelled or not.
+    s_.setTransceiverMode(Transceiver::Receive);
+    for (int number : outcome.learned) {
+        ChannelRecord& record = model_.channels[static_cast<std::size_t>(number - 1)];
+        record.channelNumber = number;
+    }
+    s_.refreshChannelList(true);
+    takeConfiguration(model_, file, messages_.text(TextId::FunctionNotAssigned));
+    outcome.written = ConfigurationWriter(s_).writeConfiguration() == I2cResult::Success;
+    if (outcome.written) {
+        saveSnapshot(model_.channels, model_.savedChannels);
+        model_.savedFunctionTable = model_.functionTable;
+        model_.savedFunctions = model_.functions;
+        // Read back as a connect reads, and compared with the file.
+        ConfigurationReader reader(s_);
+        resetChannelTable(model_.channels);
+        resetChannelTable(model_.savedChannels);
+        const bool read = reader.readConfiguration() == I2cResult::Success &&
+                          reader.readFunctionList() == I2cResult::Success;
+        const GatewayConfiguration now = s_.configuration(false);
+        outcome.checked = read && now.functions == model_.functionTable;
+        for (int number : outcome.learned) {
+            const ConfiguredChannel* there = now.channel(number);
+            outcome.checked = outcome.checked && there && *there == *file.channel(number);
+        }
+        s_.refreshChannelList(true);
+    }
+    s_.clearKeyPanel();
+    user_.showFunctionList(model_.functions);
+    s_.setTransceiverMode(Transceiver::Resting);
+    tellOutcome(outcome, total);
+    return outcome;
+}
+
+bool ReplaceGatewayFlow::learnChannel(const ConfiguredChannel& channel, int position, int count,
+                                      Outcome& outcome) {
+    for (;;) {
+        LearnSession learn(s_);
+        learn.setChannel(channel.channelNumber - 1);
+        learn.setPrompt(
+            messages_.text(TextId::ReplacePressKey).arg(channel.transmitterName).arg(position).arg(count));
+        const int result = user_.runLearnDialog(learn);
+        if (result == LearnSession::Learned) {
+            outcome.learned.push_back(channel.channelNumber);
+            return true;
+        }
+        if (result == LearnSession::AlreadyKnown) {
+            messages_.show({TextId::AlreadyKnown}, TextId::NoteCaption, Icon::Error);
+            outcome.notLearned.push_back(channel.channelNumber);
+            return true;
+        }
+        if (learn.timedOut()) {
+            outcome.notLearned.push_back(channel.channelNumber);
+            return true;
+        }
+        // Cancelled by the user: skip this one, or end the assistant.
+        if (messages_.ask(messages_.text(TextId::ReplaceSkipQuestion).arg(channel.transmitterName),
+                          TextId::ReplaceGatewayCaption, Buttons::YesNo) == UserAnswer::Yes) {
+            outcome.notLearned.push_back(channel.channelNumber);
+            return true;
+        }
+        return false;
+    }
+}
+
+void ReplaceGatewayFlow::tellOutcome(const Outcome& outcome, int count) {
+    QStringList lines;
+    if (outcome.cancelled) {
+        lines << messages_.text(TextId::ReplaceCancelled);
+    }
+    if (outcome.written) {
+        lines << messages_.text(TextId::ReplaceSummary).arg(outcome.learned.size()).arg(count);
+    }
+    if (!outcome.notLearned.empty()) {
+        QStringList numbers;
+        for (int number : outcome.notLearned) {
+            numbers << QStringLiteral("%1").arg(number, 2, 10, QChar(u'0'));
+        }
+        lines << messages_.text(TextId::ReplaceNotLearned).arg(numbers.join(QStringLiteral(", ")));
+    }
+    if (!outcome.written) {
+        lines << messages_.text(TextId::WriteError);
+    } else if (!outcome.checked) {
+        lines << messages_.text(TextId::ReplaceCheckFailed);
+    }
+    const bool fine = outcome.written && outcome.checked;
+    messages_.showFixed(lines.join(QStringLiteral("\n")),
+                        messages_.text(fine ? TextId::ReplaceGatewayCaption : TextId::ErrorCaption),
+                        fine ? Icon::Information : Icon::Error);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "gateway/SessionParts.h"
+#include "model/GatewayConfiguration.h"
+
+// The assistant for a new or reset gateway: it teaches each transmitter of a configuration file
+// into the channel the file gives it, in channel order, then writes the names, key codes and the
+// function table and reads them back to check them. Cancelled part-way, it writes what was
+// learned until then, so that the gateway is consistent.
+class ReplaceGatewayFlow : private SessionParts {
+public:
+    struct Outcome {
+        std::vector<int> learned;     // channel numbers learned now or before
+        std::vector<int> notLearned;  // skipped, timed out or known in another channel
+        bool cancelled = false;
+        bool written = false;
+        bool checked = false;  // read back equal to the file
+    };
+
+    explicit ReplaceGatewayFlow(GatewaySession& session) : SessionParts(session) {}
+
+    // The window's command: a file chosen, the user asked, the assistant run.
+    void replaceGatewayCommand();
+    Outcome run(const GatewayConfiguration& file);
+
+private:
+    // Learns one transmitter; false when the user ends the assistant.
+    bool learnChannel(const ConfiguredChannel& channel, int position, int count, Outcome& outcome);
+    void tellOutcome(const Outcome& outcome, int count);
+};
