@@ -31,19 +31,24 @@ void ConfigurationFileCommands::saveConfigurationCommand() {
     }
 }
 
-void ConfigurationFileCommands::loadConfigurationCommand() {
+std::optional<GatewayConfiguration> ConfigurationFileCommands::chooseAndLoad() {
     const std::optional<QString> path = user_.chooseConfigurationFile(false, s_.settingsFolder());
     if (!path) {
-        return;
+        return std::nullopt;
     }
     ConfigurationFileProblem problem;
-    const std::optional<GatewayConfiguration> file = ConfigurationFile::load(*path, problem);
+    std::optional<GatewayConfiguration> file = ConfigurationFile::load(*path, problem);
     if (!file) {
         messages_.showFixed(problemText(messages_, problem, *path), messages_.text(TextId::ErrorCaption),
                             Icon::Error);
-        return;
     }
-    offerConfiguration(*file);
+    return file;
+}
+
+void ConfigurationFileCommands::loadConfigurationCommand() {
+    if (const std::optional<GatewayConfiguration> file = chooseAndLoad()) {
+        offerConfiguration(*file);
+    }
 }
 
 void ConfigurationFileCommands::restoreSnapshotCommand() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "gateway/SessionParts.h"
 #include "model/GatewayConfiguration.h"
@@ -14,6 +15,8 @@ public:
     void saveConfigurationCommand();
     void loadConfigurationCommand();
     void restoreSnapshotCommand();
+    // A configuration file the user chooses, read; none when cancelled or unusable (told).
+    std::optional<GatewayConfiguration> chooseAndLoad();
     // Shows what the configuration would change and, when the user agrees, takes it into the
     // window. True when it was taken.
     bool offerConfiguration(const GatewayConfiguration& file);

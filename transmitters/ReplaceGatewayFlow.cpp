@@ -1,11 +1,11 @@
 #include "transmitters/ReplaceGatewayFlow.h"
 
 #include "config/ConfigurationDifferences.h"
+#include "config/ConfigurationFileCommands.h"
 #include "config/ConfigurationReader.h"
 #include "config/ConfigurationWriter.h"
 #include "device/I2cResult.h"
 #include "model/ChannelTable.h"
-#include "model/ConfigurationFile.h"
 #include "transmitters/LearnSession.h"
 
 using Icon = UserMessage::Icon;
@@ -16,15 +16,8 @@ void ReplaceGatewayFlow::replaceGatewayCommand() {
         messages_.show({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error);
         return;
     }
-    const std::optional<QString> path = user_.chooseConfigurationFile(false, s_.settingsFolder());
-    if (!path) {
-        return;
-    }
-    ConfigurationFileProblem problem;
-    const std::optional<GatewayConfiguration> file = ConfigurationFile::load(*path, problem);
+    const std::optional<GatewayConfiguration> file = ConfigurationFileCommands(s_).chooseAndLoad();
     if (!file) {
-        messages_.showFixed(messages_.text(problem.text).arg(*path, problem.detail),
-                            messages_.text(TextId::ErrorCaption), Icon::Error);
         return;
     }
     if (messages_.ask(messages_.text(TextId::ReplaceQuestion).arg(file->channels.size()),
