@@ -20,6 +20,7 @@
 #include "hardware/LinuxIowKit.h"
 #include "hardware/LinuxSystemCalls.h"
 #include "model/ConfigurationFile.h"
+#include "report/HandoverSheet.h"
 #include "sim/SimulatorSession.h"
 #include "texts/Language.h"
 #include "texts/LogFile.h"
@@ -36,6 +37,7 @@ const char* const Commands =
     "  functions export FILE.dli         save the DALI function table to a function file\n"
     "  functions import FILE.dli [--yes] write a function file's table to the gateway\n"
     "  factory-reset --yes               reset the gateway to its factory state\n"
+    "  report FILE.pdf                   the handover sheet for the building's owner, as a PDF\n"
     "\n"
     "Exit status: 0 success, 1 a device or file failure, 2 a usage error.\n"
     "Messages and progress go to standard error, machine output to standard output.\n";
@@ -118,7 +120,8 @@ int CommandLineTool::run(const QStringList& arguments) {
     }
     static const QStringList known{QStringLiteral("list"),      QStringLiteral("show"),
                                    QStringLiteral("backup"),    QStringLiteral("restore"),
-                                   QStringLiteral("functions"), QStringLiteral("factory-reset")};
+                                   QStringLiteral("functions"), QStringLiteral("factory-reset"),
+                                   QStringLiteral("report")};
     if (!known.contains(positional.first())) {
         return usage(QStringLiteral("unknown command \"%1\"").arg(positional.first()));
     }
@@ -194,6 +197,8 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
         status = functions(session, user, positional);
     } else if (command == QStringLiteral("factory-reset")) {
         status = factoryReset(session, user);
+    } else if (command == QStringLiteral("report")) {
+        status = report(session, user, positional[1]);
     }
     connection.confirmLeave();
     return status;
@@ -325,4 +330,13 @@ int CommandLineTool::functions(GatewaySession& session, TerminalUserPort& user,
 int CommandLineTool::factoryReset(GatewaySession& session, TerminalUserPort& user) {
     FactoryResetFlow(session).factoryReset();
     return user.errorShown() ? Failure : Success;
+}
+
+int CommandLineTool::report(GatewaySession& session, TerminalUserPort& user, const QString& path) {
+    if (!HandoverSheet::write(path, session.configuration(true), session.texts())) {
+        user.err() << session.texts().text(TextId::HandoverNotSaved).arg(path) << Qt::endl;
+        return Failure;
+    }
+    user.err() << session.texts().text(TextId::HandoverSaved).arg(path) << Qt::endl;
+    return Success;
 }

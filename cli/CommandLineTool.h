@@ -29,6 +29,7 @@ private:
     int restore(GatewaySession& session, TerminalUserPort& user, const QString& path);
     int functions(GatewaySession& session, TerminalUserPort& user, const QStringList& positional);
     int factoryReset(GatewaySession& session, TerminalUserPort& user);
+    int report(GatewaySession& session, TerminalUserPort& user, const QString& path);
     int usage(const QString& problem);
 
     const TextCatalog& catalog_;

@@ -2,8 +2,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "cli/CommandLineTool.h"
 #include "texts/TextCatalog.h"
@@ -26,10 +29,19 @@ QString languageFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("tk570"));
-    app.setApplicationVersion(QStringLiteral(TK570_VERSION));
+    // Only the handover sheet paints (fonts need Qt Gui); it needs no display.
+    bool painting = false;
+    for (int i = 1; i < argc; ++i) {
+        painting = painting || std::strcmp(argv[i], "report") == 0;
+    }
+    if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const std::unique_ptr<QCoreApplication> app = painting ? std::make_unique<QGuiApplication>(argc, argv)
+                                                           : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tk570"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TK570_VERSION));
     const TextCatalog texts(languageFolder());
     QTextStream out(stdout);
-    return CommandLineTool(texts, out).run(app.arguments());
+    return CommandLineTool(texts, out).run(QCoreApplication::arguments());
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
@@ -210,5 +211,38 @@ TEST_F(CommandLine, AFactoryResetEmptiesTheGateway) {
     const SimulatorState after = readState();
     for (const TransceiverChannel& channel : after.gateway.channels) {
         EXPECT_FALSE(channel.learned);
+    }
+}
+
+// The handover sheet: one page for the functions, then one per eight transmitters, and the
+// names in its text (read back with pdftotext).
+TEST_F(CommandLine, TheHandoverSheetHasAPagePerEightTransmittersAndTheirNames) {
+    SimulatorState state = buildingState();
+    std::string names = "1;Flur EG;Auf;Ab;;\\";
+    for (int number = 2; number <= 10; ++number) {
+        state.gateway.channels[static_cast<std::size_t>(number - 1)] = {
+            true, 0xA000u + static_cast<std::uint32_t>(number), 0, 0};
+        names += std::to_string(number) + ";Raum " + std::to_string(number) + ";;;;Licht\\";
+    }
+    putText(state.gateway, 0x0000, names + "END");
+    writeState(state);
+    const Result report = run({QStringLiteral("report"), file("sheet.pdf")});
+    ASSERT_EQ(report.status, 0) << report.err.toStdString();
+
+    auto tool = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    const QString info = tool(QStringLiteral("pdfinfo"), {file("sheet.pdf")});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("A4"))) << info.toStdString();
+    const QString text = tool(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-layout"), file("sheet.pdf"), QStringLiteral("-")});
+    for (const QString& expected :
+         {QStringLiteral("TK570 handover sheet"), QStringLiteral("Flur EG"), QStringLiteral("Raum 10"),
+          QStringLiteral("Flur an"), QStringLiteral("Page 3 of 3"), QStringLiteral("00001A2B")}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "config/ConfigurationWriter.h"
+#include "config/FactoryResetFlow.h"
 #include "transmitters/ReplaceGatewayFlow.h"
 
 namespace {
@@ -101,4 +103,36 @@ TEST(ReplaceGateway, SkipTimeOutAlreadyKnownAndCancelLeaveAConsistentGateway) {
     ASSERT_EQ(now.channels.size(), 2u);
     EXPECT_EQ(now.channels[0], file.channels[0]);
     EXPECT_EQ(now.channels[1].channelNumber, 20);  // learned before, left as it was
+}
+
+// The installer's whole way: a backup, a factory reset (a new gateway), the assistant teaching
+// the same transmitters, and the backup restored give back what the gateway held.
+TEST(ReplaceGateway, BackupResetReplaceAndRestoreBringBackTheGateway) {
+    GatewayState state = configuredGateway();
+    for (int number : {2, 5, 6}) {
+        state.channels[static_cast<std::size_t>(number - 1)] = {true, transmitterOf(number), 0x32, 0x10};
+    }
+    putText(
+        state, 0x0000,
+        QStringLiteral("1;;;;;\\2;Flur EG;An;Aus;;\\3;;;;;\\4;;;;;\\5;Küche;;;Licht;\\6;Bad;a;b;c;d\\END"));
+    ResetGateway f(state);
+    f.user.answers = {UserAnswer::Ok};
+    ConfigurationWriter(f.session).transferConfigurationCommand();  // the names as the program writes them
+    const GatewayConfiguration backup = f.session.configuration(false);
+    const QString names = textAt(f.gateway(), 0x0000, 6144);
+    const QString before = names.left(names.indexOf(QStringLiteral("\\END")) + 4);
+    const auto bridge = f.gateway().bridgeBlock;
+    const auto channels = f.gateway().channels;
+
+    f.user.answers = {UserAnswer::Ok};
+    FactoryResetFlow(f.session).factoryReset();
+    ASSERT_FALSE(f.gateway().channels[1].learned);
+    f.pressFor({2, 5, 6});
+    const ReplaceGatewayFlow::Outcome outcome = ReplaceGatewayFlow(f.session).run(backup);
+    EXPECT_TRUE(outcome.written && outcome.checked);
+
+    const QString after = textAt(f.gateway(), 0x0000, 6144);
+    EXPECT_EQ(after.left(after.indexOf(QStringLiteral("\\END")) + 4), before);
+    EXPECT_EQ(f.gateway().bridgeBlock, bridge);
+    EXPECT_EQ(f.gateway().channels, channels);
 }

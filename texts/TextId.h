@@ -171,6 +171,13 @@ enum class TextId : int {
     ReplaceCancelled = 285,
     ReplaceCheckFailed = 286,
     ReplaceGatewayCaption = 287,
+    HandoverTitle = 288,
+    HandoverStand = 289,
+    HandoverPage = 290,
+    PrintHandoverItem = 291,
+    PdfFilter = 292,
+    HandoverSaved = 293,
+    HandoverNotSaved = 294,
     // The simulator window.
     SimulatorTitle = 300,
     SimulatorTransmitters = 301,

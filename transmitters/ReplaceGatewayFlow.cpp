@@ -54,6 +54,13 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
         ChannelRecord& record = model_.channels[static_cast<std::size_t>(number - 1)];
         record.channelNumber = number;
     }
+    // A free channel is written as a read leaves it: number 0.
+    for (std::size_t index = 0; index < model_.channels.size(); ++index) {
+        ChannelRecord& record = model_.channels[index];
+        if (record.channelNumber != static_cast<int>(index) + 1) {
+            record.channelNumber = 0;
+        }
+    }
     s_.refreshChannelList(true);
     takeConfiguration(model_, file, messages_.text(TextId::FunctionNotAssigned));
     outcome.written = ConfigurationWriter(s_).writeConfiguration() == I2cResult::Success;

@@ -48,6 +48,7 @@ const CommandInfo Commands[CommandSet::CommandCount] = {
     {"loadConfiguration", 33002, 0, 0, "Ctrl+K", "import-file", TextId::LoadConfigurationItem, TextId::None},
     {"restoreSnapshot", 33003, 0, 0, "Ctrl+G", "", TextId::RestoreSnapshotItem, TextId::None},
     {"replaceGateway", 33004, 0, 0, "", "", TextId::ReplaceGatewayItem, TextId::None},
+    {"printHandoverSheet", 33005, 0, 0, "Ctrl+P", "", TextId::PrintHandoverItem, TextId::None},
 };
 
 // Menus and their items, in order; -1 is a separator.
@@ -60,7 +61,7 @@ const MenuInfo Menus[] = {
     {TextId::MenuFile,
      {CommandSet::Connect, CommandSet::Disconnect, -1, CommandSet::WriteConfiguration,
       CommandSet::ReadConfiguration, -1, CommandSet::SaveConfiguration, CommandSet::LoadConfiguration,
-      CommandSet::RestoreSnapshot, -1, CommandSet::Exit}},
+      CommandSet::RestoreSnapshot, CommandSet::PrintHandoverSheet, -1, CommandSet::Exit}},
     {TextId::MenuSettings,
      {CommandSet::FactorySettings, CommandSet::DaliFunctions, -1, CommandSet::AddTransmitter,
       CommandSet::RenameTransmitter, CommandSet::SearchTransmitter, CommandSet::RemoveTransmitter, -1,

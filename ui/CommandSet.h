@@ -37,6 +37,7 @@ public:
         LoadConfiguration,
         RestoreSnapshot,
         ReplaceGateway,
+        PrintHandoverSheet,
         CommandCount
     };
 

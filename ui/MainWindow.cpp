@@ -24,6 +24,7 @@
 #include "connection/ConnectionFlow.h"
 #include "dali/FunctionsCommand.h"
 #include "dali/FunctionsWindowModel.h"
+#include "report/HandoverSheet.h"
 #include "transmitters/LearnSession.h"
 #include "transmitters/ReplaceGatewayFlow.h"
 #include "transmitters/SearchSession.h"
@@ -208,6 +209,9 @@ void MainWindow::run(CommandSet::Command command) {
         case CommandSet::RestoreSnapshot:
             ConfigurationFileCommands(session_).restoreSnapshotCommand();
             break;
+        case CommandSet::PrintHandoverSheet:
+            printHandoverSheet();
+            break;
         case CommandSet::ReplaceGateway:
             ReplaceGatewayFlow(session_).replaceGatewayCommand();
             break;
@@ -291,7 +295,7 @@ void MainWindow::updateCommandStates() {
          {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
           CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
           CommandSet::SearchTransmitter, CommandSet::SaveConfiguration, CommandSet::LoadConfiguration,
-          CommandSet::RestoreSnapshot, CommandSet::ReplaceGateway}) {
+          CommandSet::RestoreSnapshot, CommandSet::ReplaceGateway, CommandSet::PrintHandoverSheet}) {
         commands_->setMenuEnabled(command, online_);
         commands_->setButtonEnabled(command, online_);
     }
@@ -575,6 +579,24 @@ std::optional<QString> MainWindow::chooseFunctionFile(bool save, const QString& 
         return std::nullopt;
     }
     return dialog.selectedFiles().front();
+}
+
+// The handover sheet of the configuration the window shows, as a PDF the user places.
+void MainWindow::printHandoverSheet() {
+    const Texts& texts = session_.texts();
+    QFileDialog dialog(this, QString(), settingsFolder_, texts.text(TextId::PdfFilter));
+    dialog.setObjectName(QStringLiteral("handoverFileDialog"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString path = dialog.selectedFiles().front();
+    const bool written = HandoverSheet::write(path, session_.configuration(false), texts);
+    session_.messages().showFixed(
+        texts.text(written ? TextId::HandoverSaved : TextId::HandoverNotSaved).arg(path),
+        texts.text(written ? TextId::NoteCaption : TextId::ErrorCaption),
+        written ? UserMessage::Icon::Information : UserMessage::Icon::Error);
 }
 
 std::optional<QString> MainWindow::chooseConfigurationFile(bool save, const QString& startFolder) {

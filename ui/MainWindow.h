@@ -95,6 +95,7 @@ private:
     void showListMenu(const QPoint& position);
     // Enables each command as the state says; called whenever the state changes.
     void updateCommandStates();
+    void printHandoverSheet();
     void updateConnectionButtons();
     void showConnectionState(bool online);
 
