@@ -176,6 +176,7 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     TerminalUserPort user;
     user.setAssumeYes(assumeYes_);
     user.setInterfaceSerial(interface_);
+    user.setAnswerPrompt(Texts(catalog_, languageId_).text(TextId::AnswerYesNo));
     LogFile log;
     GatewaySession session(kit, clock, user, log, catalog_, languageId_);
     session.setSettingsFolder(prepareSettingsFolderAndLog(

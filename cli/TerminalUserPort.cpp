@@ -43,7 +43,7 @@ bool TerminalUserPort::confirm(const QString& question) {
     if (isatty(STDIN_FILENO) == 0) {
         return false;  // nobody to ask: nothing is changed
     }
-    err_ << (QLocale().language() == QLocale::German ? "[j/N] " : "[y/N] ") << Qt::flush;
+    err_ << answerPrompt_ << Qt::flush;
     QTextStream in(stdin);
     const QString answer = in.readLine().trimmed().toLower();
     return answer == QStringLiteral("y") || answer == QStringLiteral("j") ||

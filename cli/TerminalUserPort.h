@@ -14,6 +14,8 @@ public:
     TerminalUserPort();
 
     void setAssumeYes(bool yes) { assumeYes_ = yes; }
+    // What a question ends with on the terminal ("[y/N] ").
+    void setAnswerPrompt(const QString& prompt) { answerPrompt_ = prompt; }
     // The serial number of the interface to choose among several; empty: refuse to choose.
     void setInterfaceSerial(const QString& serial) { interfaceSerial_ = serial; }
     // What the functions window does when a command opens it.
@@ -81,4 +83,5 @@ private:
     bool errorShown_ = false;
     int endedWith_ = -1;
     QString interfaceSerial_;
+    QString answerPrompt_ = QStringLiteral("[y/N] ");
 };

@@ -180,12 +180,7 @@ public:
     void showFunctionsNotice() override { events << QStringLiteral("notice 191"); }
     std::optional<QString> chooseConfigurationFile(bool save, const QString&) override {
         events << (save ? QStringLiteral("saveConfigurationFile") : QStringLiteral("openConfigurationFile"));
-        if (files.empty()) {
-            return std::nullopt;
-        }
-        const std::optional<QString> file = files.front();
-        files.pop_front();
-        return file;
+        return nextFile();
     }
     QStringList offeredEntries;
     int entryChoice = 0;  // the index chooseEntry gives (-1: cancel)
@@ -195,6 +190,10 @@ public:
     }
     std::optional<QString> chooseFunctionFile(bool save, const QString&) override {
         events << (save ? QStringLiteral("saveDialog") : QStringLiteral("openDialog"));
+        return nextFile();
+    }
+    // The next planned file dialog answer; a cancelled dialog when none is left.
+    std::optional<QString> nextFile() {
         if (files.empty()) {
             return std::nullopt;
         }
