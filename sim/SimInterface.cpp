@@ -50,15 +50,15 @@ std::size_t SimInterface::writeReport(const std::uint8_t* buffer, std::size_t le
     clock_.spendMs(latencyMs_);
     std::vector<std::uint8_t> report(buffer, buffer + length);
     if (length != reportSize()) {
-        log_.push_back({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
+        addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
         return 0;  // the endpoint takes whole reports only
     }
     if (faults_.fires(faults_.shortWrite)) {
         report.pop_back();
-        log_.push_back({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
+        addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
         return length - 1;
     }
-    log_.push_back({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
+    addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
     ++reportsSent_;
     carryOut(report);
     return length;
@@ -70,7 +70,7 @@ std::size_t SimInterface::readReport(std::uint8_t* buffer, std::size_t length) {
             answers_.pop_front();  // the lost answer
         }
         clock_.spendMs(static_cast<int>(readTimeoutMs_ ? readTimeoutMs_ : DefaultReadTimeoutMs));
-        log_.push_back({clock_.nowMs(), ReportLogEntry::Direction::ReadTimeout, {}});
+        addToLog({clock_.nowMs(), ReportLogEntry::Direction::ReadTimeout, {}});
         return 0;
     }
     clock_.spendMs(latencyMs_);
@@ -82,7 +82,7 @@ std::size_t SimInterface::readReport(std::uint8_t* buffer, std::size_t length) {
     }
     std::copy_n(answer.begin(), delivered, buffer);
     answer.resize(delivered);
-    log_.push_back({clock_.nowMs(), ReportLogEntry::Direction::FromInterface, answer});
+    addToLog({clock_.nowMs(), ReportLogEntry::Direction::FromInterface, answer});
     ++reportsReceived_;
     return delivered;
 }
@@ -201,4 +201,11 @@ void SimInterface::i2cRead(const std::vector<std::uint8_t>& report) {
 
 void SimInterface::queueAnswer(std::vector<std::uint8_t> answer) {
     answers_.push_back(std::move(answer));
+}
+
+void SimInterface::addToLog(ReportLogEntry entry) {
+    log_.push_back(std::move(entry));
+    if (logLimit_ > 0 && log_.size() >= 2 * logLimit_) {
+        log_.erase(log_.begin(), log_.end() - static_cast<std::ptrdiff_t>(logLimit_));
+    }
 }

@@ -33,6 +33,9 @@ public:
     SimFaults& faults() { return faults_; }
     const std::vector<ReportLogEntry>& log() const { return log_; }
     void clearLog() { log_.clear(); }
+    // Keeps at least the newest `entries` entries and at most twice as many; 0 keeps every entry
+    // (as tests want). The running programs bound it, since every read adds thousands.
+    void setLogLimit(std::size_t entries) { logLimit_ = entries; }
     std::size_t reportsSent() const { return reportsSent_; }
     std::size_t reportsReceived() const { return reportsReceived_; }
     void setReportLatencyMs(int milliseconds) { latencyMs_ = milliseconds; }
@@ -60,7 +63,10 @@ private:
     Clock& clock_;
     std::unique_ptr<SimGateway> gateway_;
     SimFaults faults_;
+    void addToLog(ReportLogEntry entry);
+
     std::vector<ReportLogEntry> log_;
+    std::size_t logLimit_ = 0;
     std::deque<std::vector<std::uint8_t>> answers_;
     I2cDevice* openTransaction_ = nullptr;
     bool i2cEnabled_ = false;

@@ -76,7 +76,8 @@ std::string SimulatorSession::open(const std::string& path) {
             return error;
         }
     }
-    kit_.addInterface(state);
+    // A session runs for hours: its report log keeps the newest entries only.
+    kit_.addInterface(state).setLogLimit(LogLimit);
     loaded_ = true;
     lastSaveFailed_ = false;
     return {};

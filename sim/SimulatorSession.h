@@ -9,6 +9,9 @@
 // written over. The file belongs to one session at a time: a second program on it is refused.
 class SimulatorSession {
 public:
+    // The report log entries kept at least (a full read makes about 2,000).
+    static constexpr std::size_t LogLimit = 10000;
+
     explicit SimulatorSession(Clock& clock) : kit_(clock) {}
     ~SimulatorSession();
     SimulatorSession(const SimulatorSession&) = delete;

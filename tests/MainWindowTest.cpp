@@ -129,6 +129,15 @@ private Q_SLOTS:
         QVERIFY(s.window->keyPanel().isEnabled());
     }
 
+    void theLanguageMenuChecksTheLanguageInUse() {
+        Setup s;
+        QVERIFY(s.action("selectGermanAction")->isChecked());
+        QVERIFY(!s.action("selectEnglishAction")->isChecked());
+        s.window->run(CommandSet::SelectEnglish);
+        QVERIFY(!s.action("selectGermanAction")->isChecked());
+        QVERIFY(s.action("selectEnglishAction")->isChecked());
+    }
+
     void languageSwitchWhileOnlineKeepsConnectDisabledAndDisconnectEnabled() {
         DialogAnswerer answerer;
         Setup s;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "device/I2cLink.h"
 #include "device/VirtualClock.h"
 #include "sim/SimulatorSession.h"
 
@@ -157,3 +158,30 @@ TEST_F(SimulatorSessionTest, SaveAfterCommandReportsAFailureOnceUntilASaveWorks)
 }
 
 }  // namespace
+
+// A running session's report log keeps the newest entries only; a bare interface keeps them all.
+TEST_F(SimulatorSessionTest, TheReportLogOfASessionStaysBounded) {
+    SimulatorSession session(clock);
+    ASSERT_EQ(session.open((folder / "gateway.txt").string()), "");
+    SimulatedIowKit& kit = session.kit();
+    I2cLink link(kit, clock);
+    link.setHandle(kit.openAll());
+    link.setI2cMode(1);
+    const std::size_t probes = SimulatorSession::LogLimit * 2;
+    for (std::size_t i = 0; i < probes; ++i) {
+        link.probeI2cAddress(0xA0);
+    }
+    const std::vector<ReportLogEntry>& log = kit.simInterface(0).log();
+    EXPECT_GE(log.size(), SimulatorSession::LogLimit);
+    EXPECT_LT(log.size(), 2 * SimulatorSession::LogLimit);
+    EXPECT_EQ(log.back().timeMs, clock.nowMs());  // the newest entry is kept
+
+    SimulatedIowKit bare(clock);
+    bare.addInterface(0x1501, "00000001", GatewayState{});
+    I2cLink bareLink(bare, clock);
+    bareLink.setHandle(bare.openAll());
+    for (std::size_t i = 0; i < probes; ++i) {
+        bareLink.probeI2cAddress(0xA0);
+    }
+    EXPECT_EQ(bare.simInterface(0).log().size(), 2 * probes);  // request and answer each
+}

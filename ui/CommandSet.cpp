@@ -119,6 +119,10 @@ void CommandSet::build(const Texts& texts) {
                 action->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
                 action->setShortcutContext(Qt::WindowShortcut);
             }
+            if (command == SelectGerman || command == SelectEnglish) {
+                action->setCheckable(true);  // the language in use is checked
+                action->setChecked((command == SelectGerman) == german);
+            }
             menu->addAction(action);
             menuActions_[command] = action;
         }
