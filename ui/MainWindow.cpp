@@ -569,10 +569,10 @@ void MainWindow::showFunctionsNotice() {
     notice.exec();
 }
 
-std::optional<QString> MainWindow::chooseFunctionFile(bool save, const QString& startFolder) {
-    const QString filter = QStringLiteral("Function files (*.dli);;All Files (*)");
+std::optional<QString> MainWindow::chooseFile(bool save, const QString& startFolder, const QString& filter,
+                                              const QString& suffix) {
     QFileDialog dialog(this, QString(), startFolder, filter);
-    dialog.setDefaultSuffix(QStringLiteral("dli"));
+    dialog.setDefaultSuffix(suffix);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -581,17 +581,20 @@ std::optional<QString> MainWindow::chooseFunctionFile(bool save, const QString& 
     return dialog.selectedFiles().front();
 }
 
+std::optional<QString> MainWindow::chooseFunctionFile(bool save, const QString& startFolder) {
+    return chooseFile(save, startFolder, QStringLiteral("Function files (*.dli);;All Files (*)"),
+                      QStringLiteral("dli"));
+}
+
 // The handover sheet of the configuration the window shows, as a PDF the user places.
 void MainWindow::printHandoverSheet() {
     const Texts& texts = session_.texts();
-    QFileDialog dialog(this, QString(), settingsFolder_, texts.text(TextId::PdfFilter));
-    dialog.setObjectName(QStringLiteral("handoverFileDialog"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const std::optional<QString> chosen =
+        chooseFile(true, settingsFolder_, texts.text(TextId::PdfFilter), QStringLiteral("pdf"));
+    if (!chosen) {
         return;
     }
-    const QString path = dialog.selectedFiles().front();
+    const QString& path = *chosen;
     const bool written = HandoverSheet::write(path, session_.configuration(false), texts);
     session_.messages().showFixed(
         texts.text(written ? TextId::HandoverSaved : TextId::HandoverNotSaved).arg(path),
@@ -600,15 +603,8 @@ void MainWindow::printHandoverSheet() {
 }
 
 std::optional<QString> MainWindow::chooseConfigurationFile(bool save, const QString& startFolder) {
-    const QString filter = session_.texts().text(TextId::ConfigurationFileFilter);
-    QFileDialog dialog(this, QString(), startFolder, filter);
-    dialog.setDefaultSuffix(QStringLiteral("json"));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return dialog.selectedFiles().front();
+    return chooseFile(save, startFolder, session_.texts().text(TextId::ConfigurationFileFilter),
+                      QStringLiteral("json"));
 }
 
 int MainWindow::chooseEntry(const QString& caption, const QStringList& entries) {

@@ -96,6 +96,9 @@ private:
     // Enables each command as the state says; called whenever the state changes.
     void updateCommandStates();
     void printHandoverSheet();
+    // A file to save or open, starting in the folder; none when cancelled.
+    std::optional<QString> chooseFile(bool save, const QString& startFolder, const QString& filter,
+                                      const QString& suffix);
     void updateConnectionButtons();
     void showConnectionState(bool online);
 
