@@ -144,7 +144,7 @@ private Q_SLOTS:
         s.connect();
         s.window->run(CommandSet::SelectEnglish);
         QCoreApplication::processEvents();
-        QCOMPARE(s.window->menuBar()->actions().first()->text(), QStringLiteral("File"));
+        QCOMPARE(s.window->menuBar()->actions().first()->text(), QStringLiteral("&File"));
         QVERIFY(!s.window->commands().isButtonEnabled(CommandSet::Connect));
         QVERIFY(s.window->commands().isButtonEnabled(CommandSet::Disconnect));
         QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::Connect));
@@ -157,8 +157,8 @@ private Q_SLOTS:
     void englishWithoutTheEnglishFileShowsEnglishMenusWithGermanTexts() {
         QTemporaryDir noLanguageFiles;
         Setup s(2057, noLanguageFiles.path());
-        QCOMPARE(s.window->menuBar()->actions().first()->text(), QStringLiteral("File"));
-        QCOMPARE(s.window->menuBar()->actions().at(1)->text(), QStringLiteral("Settings"));
+        QCOMPARE(s.window->menuBar()->actions().first()->text(), QStringLiteral("&File"));
+        QCOMPARE(s.window->menuBar()->actions().at(1)->text(), QStringLiteral("&Settings"));
         QCOMPARE(s.window->findChild<QLabel*>("keyLabelA")->text(), QStringLiteral("Taste A"));
         QCOMPARE(s.window->statusText()->text(), QStringLiteral("Offline"));
     }

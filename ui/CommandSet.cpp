@@ -17,7 +17,7 @@ struct CommandInfo {
     int englishButton;
     const char* shortcut;
     const char* picture;
-    TextId item;  // the menu text, with the accelerator after "\t"
+    TextId item;  // the menu text; the menu shows the shortcut in the language of Qt's texts
     TextId tip;   // the toolbar button's text and tooltip
 };
 
@@ -114,7 +114,10 @@ void CommandSet::build(const Texts& texts) {
             }
             const auto command = static_cast<Command>(item);
             const CommandInfo& c = Commands[command];
-            QAction* action = makeAction(command, "Action", c.menuNumber, texts.text(c.item), menu);
+            // An older language file may still give the shortcut after a tab: it is shown from
+            // the key sequence instead, in the language of Qt's texts ("Strg+I").
+            const QString text = texts.text(c.item).section(QLatin1Char('\t'), 0, 0).trimmed();
+            QAction* action = makeAction(command, "Action", c.menuNumber, text, menu);
             if (*c.shortcut) {
                 action->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
                 action->setShortcutContext(Qt::WindowShortcut);

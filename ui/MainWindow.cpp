@@ -39,6 +39,7 @@
 #include "ui/NameEdit.h"
 #include "ui/Pictures.h"
 #include "ui/ProgressDialog.h"
+#include "ui/QtTranslations.h"
 #include "ui/RemoveTransmitterDialog.h"
 #include "ui/TickingDialog.h"
 #include "ui/TransmitterNameDialog.h"
@@ -61,6 +62,7 @@ MainWindow::MainWindow(IowKit& kit, Clock& clock, const TextCatalog& texts, LogF
     setWindowTitle(QStringLiteral("TK570 Konfigurator"));
     setWindowIcon(picture(QStringLiteral("program")));
     session_.texts().setLanguage(languageId);
+    QtTranslations::use(session_.texts().language());
     buildCentralArea();
     buildStatusLine();
     commands_->build(session_.texts());
@@ -247,6 +249,7 @@ void MainWindow::deviceChanged() {
 
 void MainWindow::selectLanguage(int languageId) {
     session_.texts().setLanguage(languageId);
+    QtTranslations::use(session_.texts().language());
     setTexts();
     commands_->build(session_.texts());
     // The new menus and toolbar show the state as it is.
