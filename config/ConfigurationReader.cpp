@@ -1,6 +1,7 @@
 #include "config/ConfigurationReader.h"
 
 #include "device/I2cResult.h"
+#include "device/ProgressSection.h"
 #include "model/ChannelNamesBlock.h"
 #include "model/ChannelTable.h"
 #include "model/FunctionNamesBlock.h"
@@ -11,7 +12,6 @@ using Buttons = UserMessage::Buttons;
 int ConfigurationReader::readConfiguration() {
     failed_ = false;
     Progress& progress = s_.progressWindow(TextId::Loading);
-    progress.begin(16);
     std::array<int, Transceiver::ChannelCount> occupied{};
     const int result = readChannels(occupied, progress);
     progress.end();
@@ -29,11 +29,16 @@ int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>
     if (count == 0) {
         return 0;
     }
+    // The channel table (read), the names block by block, then each learned channel's key bytes.
+    const int blocks = link_.eeprom().rangeBlockCount(6144);
+    progress.begin(1 + blocks + count);
+    progress.set(1);
     for (std::size_t k = 0; k < occupied.size(); ++k) {
         model_.channels[k].channelNumber = occupied[k];
     }
     QString block;
-    const int read = s_.readEepromRange(0x00, &progress, 6144, block);
+    ProgressSection namesBlock(progress, 1);
+    const int read = s_.readEepromRange(0x00, &namesBlock, 6144, block);
     if (read != I2cResult::Success) {
         failed_ = true;
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("EEPROM konnte nicht gelesen werden"));
@@ -41,6 +46,7 @@ int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>
         return read;
     }
     const ChannelNamesLines lines = parseChannelNamesText(block);
+    int keysRead = 0;
     for (std::size_t k = 0; k < occupied.size(); ++k) {
         if (occupied[k] == 0) {
             continue;
@@ -60,6 +66,7 @@ int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>
             failed_ = true;
             return keys;
         }
+        progress.set(1 + blocks + ++keysRead);
     }
     saveSnapshot(model_.channels, model_.savedChannels);
     const int refreshed = s_.refreshChannelList(false);

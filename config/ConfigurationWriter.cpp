@@ -38,22 +38,23 @@ int ConfigurationWriter::writeConfiguration() {
     const QString serial = s_.interfaceSerial();
     journal.begin(serial, steps);
     Progress& progress = s_.progressWindow(TextId::Writing);
-    progress.begin(static_cast<int>(text.size()));
+    progress.begin(static_cast<int>(steps.size()));  // one step a piece, key bytes or block
     int result = I2cResult::Success;
     for (std::size_t i = 0; i < steps.size() && result == I2cResult::Success; ++i) {
         if (i < pieces) {
             link_.clock().sleepMs(50);
         }
-        result = VerifiedWrite(s_).step(steps[i], nullptr);
+        result = VerifiedWrite(s_).step(steps[i]);
         if (result != I2cResult::Success) {
             messages_.log(QStringLiteral("Fehler"),
                           i < pieces || i >= keySteps
                               ? QStringLiteral("Fehler beim Schreiben des EEPROMs")
                               : QStringLiteral("PXM31 Custom Bytes nicht geschrieben"));
-        } else if (i < pieces) {
-            progress.set(steps[i].target + 32);
-        } else if (i < keySteps) {
+        } else if (i >= pieces && i < keySteps) {
             link_.clock().sleepMs(50);
+        }
+        if (result == I2cResult::Success) {
+            progress.set(static_cast<int>(i) + 1);
         }
     }
     progress.end();

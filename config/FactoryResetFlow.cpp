@@ -18,10 +18,13 @@ void FactoryResetFlow::factoryReset() {
         s_.keepSnapshot();
         user_.setWaitCursor(true);
         Progress& progress = s_.progressWindow(TextId::Writing);
-        progress.begin(100);
+        // One bar: the erase, each 32-byte piece of the cleared EEPROM, the function codes, each
+        // piece of the default function names, and the three pauses.
+        const int names = static_cast<int>(defaultFunctionNames().size() + 31) / 32;
+        progress.begin(1 + Eeprom::Size / 32 + 1 + names + 3);
         // The names are only cleared once no transmitter is left that they belong to.
         const bool erased = eraseAllChannels();
-        progress.step(20);
+        progress.step();
         const bool cleared = erased && clearEeprom(&progress) == I2cResult::Success;
         bool reset = false;
         if (cleared) {
@@ -63,7 +66,7 @@ bool FactoryResetFlow::eraseAllChannels() {
 }
 
 void FactoryResetFlow::advanceProgressAndWait(Progress& progress) {
-    progress.step(20);
+    progress.step();
     link_.clock().sleepMs(250);
 }
 
@@ -75,11 +78,23 @@ int FactoryResetFlow::clearEeprom(Progress* progress) {
     return result;
 }
 
-int FactoryResetFlow::writeDefaultFunctions(Progress* progress) {
+DaliFunctionTable FactoryResetFlow::defaultFunctions() const {
     DaliFunctionTable defaults;
     loadDefaultFunctions(defaults, s_.texts().language().id);
+    return defaults;
+}
+
+QString FactoryResetFlow::defaultFunctionNames() const {
+    return buildFunctionNamesText(defaultFunctions());
+}
+
+int FactoryResetFlow::writeDefaultFunctions(Progress* progress) {
+    const DaliFunctionTable defaults = defaultFunctions();
     WaitCursor waitCursor(user_);
     int result = writeFunctionCodes(defaults);
+    if (progress) {
+        progress->step();
+    }
     if (result != I2cResult::Success) {
         return result;
     }

@@ -14,6 +14,9 @@ public:
     int clearEeprom(Progress* progress);
     // The default codes into the bridge and, when that worked, their names into the EEPROM.
     int writeDefaultFunctions(Progress* progress);
+    // The default table of the program's language, and its names block.
+    DaliFunctionTable defaultFunctions() const;
+    QString defaultFunctionNames() const;
     // 1; -2 request short; -1 answer short (both logged); another failure of the bridge write.
     int writeFunctionCodes(const DaliFunctionTable& table);
     // Writes "0" over the function names block alone.

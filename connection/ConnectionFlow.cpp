@@ -149,7 +149,7 @@ void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
     progress.begin(static_cast<int>(steps->size()));
     int result = I2cResult::Success;
     for (std::size_t i = 0; i < steps->size() && result == I2cResult::Success; ++i) {
-        result = VerifiedWrite(s_).step((*steps)[i], nullptr);
+        result = VerifiedWrite(s_).step((*steps)[i]);
         progress.set(static_cast<int>(i) + 1);
     }
     progress.end();

@@ -1,5 +1,7 @@
 #include "dali/FunctionsWindowModel.h"
 
+#include "device/ProgressSection.h"
+
 #include <QFile>
 
 #include "dali/FunctionFile.h"
@@ -55,7 +57,9 @@ std::vector<FunctionsWindowModel::Row> FunctionsWindowModel::rows() const {
 void FunctionsWindowModel::readFunctionTable() {
     BusyScope busy(busy_);
     Progress& progress = s_.progressWindow(TextId::Loading);
-    progress.begin(32);
+    // The bridge block, then the function names block by block.
+    const int blocks = link_.eeprom().rangeBlockCount(1024);
+    progress.begin(1 + blocks);
     BridgeBlock block{};
     if (link_.bridge().readBridgeBlock(block) != I2cResult::Success) {
         hasTable_ = false;
@@ -65,7 +69,9 @@ void FunctionsWindowModel::readFunctionTable() {
     }
     parseBridgeBlock(block, table_);
     QString text;
-    if (s_.readEepromRange(0x1C, &progress, 1024, text) != I2cResult::Success) {
+    progress.set(1);
+    ProgressSection namesBlock(progress, 1);
+    if (s_.readEepromRange(0x1C, &namesBlock, 1024, text) != I2cResult::Success) {
         hasTable_ = false;
         progress.end();
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
@@ -106,10 +112,11 @@ int FunctionsWindowModel::writeFunctionTable() {
     const QString serial = s_.interfaceSerial();
     journal.begin(serial, steps);
     Progress& progress = s_.progressWindow(TextId::Writing);
-    progress.begin(100);
+    progress.begin(static_cast<int>(steps.size()));
     int result = I2cResult::Success;
     for (std::size_t i = 0; i < steps.size() && result == I2cResult::Success; ++i) {
-        result = VerifiedWrite(s_).step(steps[i], &progress);
+        result = VerifiedWrite(s_).step(steps[i]);
+        progress.set(static_cast<int>(i) + 1);
     }
     progress.end();
     if (result == I2cResult::Success) {

@@ -33,6 +33,8 @@ public:
     int writeEepromBytesWide(std::uint8_t high, std::uint8_t low, Progress* progress, const ByteText& data);
     // The largest block a range read asks for at once through this interface.
     int rangeBlockSize();
+    // How many blocks a range read of that many bytes takes, each told to its progress.
+    int rangeBlockCount(int length) { return (length + rangeBlockSize() - 1) / rangeBlockSize(); }
 
 private:
     I2cLink& link_;

@@ -17,10 +17,10 @@ ByteText storedForm(const QString& piece) {
 
 }  // namespace
 
-int VerifiedWrite::eepromPiece(int address, const QString& piece, Progress* progress) {
+int VerifiedWrite::eepromPiece(int address, const QString& piece) {
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        result = s_.writeEepromPiece(address, piece, progress);
+        result = s_.writeEepromPiece(address, piece, nullptr);
         if (result == I2cResult::NotTransferred) {
             return result;  // an interface of neither transfer class: nothing to repeat
         }
@@ -45,9 +45,12 @@ int VerifiedWrite::eepromText(int address, const QString& text, Progress* progre
         if (pauseMs > 0) {
             link_.clock().sleepMs(pauseMs);
         }
-        result = eepromPiece(address, text.mid(offset, 32), progress);
+        result = eepromPiece(address, text.mid(offset, 32));
         if (result != I2cResult::Success) {
             break;
+        }
+        if (progress) {
+            progress->step();
         }
     }
     return result;
@@ -105,10 +108,10 @@ int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
     return result;
 }
 
-int VerifiedWrite::step(const WriteStep& step, Progress* progress) {
+int VerifiedWrite::step(const WriteStep& step) {
     switch (step.kind) {
         case WriteStep::Kind::EepromPiece:
-            return eepromPiece(step.target, QString::fromLatin1(step.bytes), progress);
+            return eepromPiece(step.target, QString::fromLatin1(step.bytes));
         case WriteStep::Kind::KeyBytes:
             return keyBytes(step.target, {static_cast<std::uint8_t>(step.bytes.at(0)),
                                           static_cast<std::uint8_t>(step.bytes.at(1))});

@@ -16,15 +16,15 @@ public:
     explicit VerifiedWrite(GatewaySession& session) : SessionParts(session) {}
 
     // One EEPROM piece (at most 32 bytes, inside one page) in the interface's transfer class.
-    int eepromPiece(int address, const QString& piece, Progress* progress);
+    int eepromPiece(int address, const QString& piece);
     // Pieces of at most 32 characters from the address on; stops at the first that fails.
-    // A pause before each piece when pauseMs > 0.
+    // A pause before each piece when pauseMs > 0; the progress advances by one step a piece.
     int eepromText(int address, const QString& text, Progress* progress, int pauseMs = 0);
     // The key bytes of one channel.
     int keyBytes(int channelIndex, PackedKeys packed);
     // The bridge block; its first 16 bytes (the code bytes) are compared.
     int bridgeBlock(const BridgeBlock& block);
-    int step(const WriteStep& step, Progress* progress);
+    int step(const WriteStep& step);
 
     // The steps of an EEPROM text written in 32-byte pieces from the address.
     static std::vector<WriteStep> eepromSteps(int address, const QString& text);

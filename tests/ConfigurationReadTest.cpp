@@ -55,16 +55,23 @@ TEST(ReadConfiguration, WithoutEndMarkerEveryOccupiedChannelIsNamelessButKeepsIt
     EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), 0);
 }
 
-TEST(ReadConfiguration, ProgressRunsOverTheBlocksOfTheNamesBlock) {
+// One bar over the whole read: the channel table, the 6144-byte names block in blocks of 90
+// bytes (15 answers of 6 bytes on this 8-byte interface) and the key bytes of the three learned
+// channels; it ends full.
+TEST(ReadConfiguration, ProgressRunsOverTableNamesBlockAndKeyBytesToItsEnd) {
     CoreFixture f(gatewayWithNames(QStringLiteral("\\END")));
     f.connect();
-    QStringList expected{"progress.open 135/133 max=16"};
-    for (int block = 0; block < 25; ++block) {
-        expected << QStringLiteral("progress.position %1").arg(block);
+    const int blocks = (6144 + 89) / 90;
+    QStringList expected{QStringLiteral("progress.open 135/133 max=%1").arg(1 + blocks + 3),
+                         "progress.position 1"};
+    for (int block = 0; block < blocks; ++block) {
+        expected << QStringLiteral("progress.position %1").arg(1 + block);
     }
-    const QStringList progress = f.user.eventsStartingWith(QStringLiteral("progress"));
-    EXPECT_EQ(progress.mid(0, 26), expected);
-    EXPECT_EQ(progress.last(), QStringLiteral("progress.close"));
+    for (int channel = 1; channel <= 3; ++channel) {
+        expected << QStringLiteral("progress.position %1").arg(1 + blocks + channel);
+    }
+    expected << "progress.close";
+    EXPECT_EQ(f.user.eventsStartingWith(QStringLiteral("progress")), expected);
 }
 
 // A channel shown with key codes it does not have would get them written by the next transfer.

@@ -88,9 +88,10 @@ TEST_F(Transfer, TheExampleBlockGoesToTheEepromInPiecesThenTheKeyBytesInListOrde
 
     EXPECT_EQ(textAt(f.gateway(), 0x0000, 240), expected);
     EXPECT_EQ(f.gateway().eeprom[240], '#') << "bytes behind the block stay as they were";
-    QStringList expectedProgress{"progress.open 135/134 max=240"};
-    for (int address = 32; address <= 256; address += 32) {
-        expectedProgress << QStringLiteral("progress.position %1").arg(address);
+    // One step for each of the eight pieces and the three channels' key bytes.
+    QStringList expectedProgress{"progress.open 135/134 max=11"};
+    for (int step = 1; step <= 11; ++step) {
+        expectedProgress << QStringLiteral("progress.position %1").arg(step);
     }
     expectedProgress << "progress.close";
     EXPECT_EQ(f.user.eventsStartingWith(QStringLiteral("progress")), expectedProgress);
@@ -183,7 +184,7 @@ TEST_F(Transfer, AWholeNumberOfPiecesWritesNoEmptyPiece) {
     f.session.model().channels = table;
     ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
     const int pieces = static_cast<int>(buildChannelNamesText(table).size() / 32);
-    EXPECT_EQ(f.user.eventsStartingWith(QStringLiteral("progress.position")).size(), pieces);
+    EXPECT_EQ(static_cast<int>(eepromPieceAddresses().size()), pieces);
 }
 
 }  // namespace

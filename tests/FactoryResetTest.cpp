@@ -34,6 +34,7 @@ TEST_P(FactoryReset, ErasesEverythingAndWritesTheDefaultsOfTheLanguage) {
     f.connect();
     f.user.messages.clear();
     f.clock.clearWaits();
+    f.user.events.clear();
     FactoryResetFlow(f.session).factoryReset();
 
     const GatewayState& g = f.gateway();
@@ -53,6 +54,15 @@ TEST_P(FactoryReset, ErasesEverythingAndWritesTheDefaultsOfTheLanguage) {
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
     // Three pauses of 250 ms and a millisecond before each of the 256 pieces.
     EXPECT_EQ(std::count(f.clock.waits().begin(), f.clock.waits().end(), 250), 3);
+
+    // One bar, filled once: the erase, 256 cleared pieces, the codes, the names' pieces (7 of
+    // them for either language) and the three pauses, one step each.
+    const QStringList progress = f.user.eventsStartingWith(QStringLiteral("progress"));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.front(), QStringLiteral("progress.open 135/134 max=268"));
+    EXPECT_EQ(progress.count(QStringLiteral("progress.step")), 268);
+    EXPECT_EQ(progress.size(), 270) << "only single steps between open and close";
+    EXPECT_EQ(progress.back(), QStringLiteral("progress.close"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FactoryReset,

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/InputDropper.h"
 #include "ui/Pictures.h"
@@ -52,18 +53,15 @@ void ProgressDialog::setRange(int maximum, int step, int start) {
     bar_->setValue(start);
 }
 
+// The bar only moves forward, and never past its end.
 void ProgressDialog::setPosition(int position) {
-    bar_->setValue(std::min(position, bar_->maximum()));
+    bar_->setValue(std::clamp(position, bar_->value(), bar_->maximum()));
     // Paint now; user input meanwhile is dropped, never replayed once the operation is over.
     InputDropper::processPendingEvents();
 }
 
 void ProgressDialog::advance(int steps) {
-    int next = bar_->value() + step_ * steps;
-    if (next > bar_->maximum()) {
-        next = next - bar_->maximum() - 1;  // a stepped bar starts again from 0
-    }
-    bar_->setValue(next);
+    bar_->setValue(std::clamp(bar_->value() + step_ * steps, bar_->value(), bar_->maximum()));
     InputDropper::processPendingEvents();
 }
 

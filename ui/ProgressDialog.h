@@ -18,7 +18,7 @@ public:
     void setMessage(const QString& message);
     void setRange(int maximum, int step, int start);
     void setPosition(int position);
-    // Advances by as many steps; past the end the bar starts again from 0.
+    // Advances by as many steps, up to the end.
     void advance(int steps);
     int position() const;
     QString message() const;

@@ -1,5 +1,7 @@
 #include "ui/ProgressWindow.h"
 
+#include <QApplication>
+
 #include "ui/InputDropper.h"
 #include "ui/ProgressDialog.h"
 
@@ -14,10 +16,20 @@ void ProgressWindow::setTexts(const QString& caption, const QString& message) {
 
 void ProgressWindow::begin(int maximum) {
     end();
-    dialog_ = new ProgressDialog(owner_);
+    // Above the window that started the transfer: a dialog such as the functions window, when
+    // one is open, else the owner; centred on it.
+    QWidget* starter = QApplication::activeModalWidget();
+    if (!starter || !starter->isVisible()) {
+        starter = owner_;
+    }
+    dialog_ = new ProgressDialog(starter);
     dialog_->setTitle(caption_);
     dialog_->setMessage(message_);
     dialog_->setRange(maximum, 1, 0);
+    dialog_->adjustSize();
+    QRect frame = dialog_->frameGeometry();
+    frame.moveCenter(starter->frameGeometry().center());
+    dialog_->move(frame.topLeft());
     dialog_->show();
     dialog_->raise();
     InputDropper::processPendingEvents();
