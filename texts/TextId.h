@@ -175,6 +175,8 @@ enum class TextId : int {
     PdfFilter = 292,
     HandoverSaved = 293,
     HandoverNotSaved = 294,
+    FunctionFileFilter = 295,
+    AllFilesFilter = 296,
     // The simulator window.
     SimulatorTitle = 300,
     SimulatorTransmitters = 301,

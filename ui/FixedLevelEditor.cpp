@@ -15,6 +15,7 @@ FixedLevelEditor::FixedLevelEditor(const Texts& texts, const DaliFunction& funct
     setObjectName(QStringLiteral("fixedLevelEditor"));
     slider_->setObjectName(QStringLiteral("levelSlider"));
     slider_->setRange(0, 255);
+    slider_->setMinimumWidth(320);  // a pixel or more a step: single steps can be set with the mouse
     percent_->setObjectName(QStringLiteral("percentLabel"));
     percent_->setAlignment(Qt::AlignCenter);
     connect(slider_, &QSlider::valueChanged, this,

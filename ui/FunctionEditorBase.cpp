@@ -9,6 +9,7 @@
 #include "model/NameCheck.h"
 #include "ui/AddressingChooser.h"
 #include "ui/NameEdit.h"
+#include "ui/TitleWidth.h"
 
 FunctionEditorBase::FunctionEditorBase(const Texts& texts, const QString& name, QWidget* parent)
     : QDialog(parent), texts_(texts), name_(new NameEdit), counter_(new QLabel) {
@@ -51,6 +52,7 @@ void FunctionEditorBase::finishLayout(QGridLayout* middle) {
     column->addLayout(middle);
     column->addLayout(buttons);
     name_->setFocus();
+    keepTitleWhole(*this);
 }
 
 void FunctionEditorBase::accept() {

@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 
 #include "ui/Pictures.h"
+#include "ui/TitleWidth.h"
 
 FunctionsChangedNotice::FunctionsChangedNotice(const Texts& texts, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("functionsChangedNotice"));
     setWindowTitle(texts.text(TextId::DaliFunctions));
+    keepTitleWhole(*this);
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("warning-large"), QSize(64, 59)));
     auto* label = new QLabel(texts.text(TextId::FunctionsChanged));

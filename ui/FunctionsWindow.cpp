@@ -17,6 +17,7 @@
 #include "ui/FixedLevelEditor.h"
 #include "ui/InputDropper.h"
 #include "ui/Pictures.h"
+#include "ui/TitleWidth.h"
 
 FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const Texts& texts, QWidget* parent)
     : QDialog(parent),
@@ -26,6 +27,7 @@ FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const Texts& texts
       list_(new QTreeWidget) {
     setObjectName(QStringLiteral("functionsWindow"));
     setWindowTitle(text(TextId::DaliFunctions));
+    keepTitleWhole(*this);
     auto* layout = new QVBoxLayout(this);
     buildMenusAndToolbar(layout);
     new CommandKeyGuard(this);

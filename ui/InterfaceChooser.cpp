@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/Pictures.h"
+#include "ui/TitleWidth.h"
 
 InterfaceChooser::InterfaceChooser(const QStringList& interfaceTexts, const QString& title,
                                    const QString& prompt, const QString& cancelText,
@@ -14,6 +15,7 @@ InterfaceChooser::InterfaceChooser(const QStringList& interfaceTexts, const QStr
     : QDialog(parent), list_(new QComboBox), select_(new QPushButton(selectText)) {
     setObjectName(QStringLiteral("interfaceChooser"));
     setWindowTitle(title);
+    keepTitleWhole(*this);
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("interface"), QSize(64, 59)));
     auto* label = new QLabel(prompt);

@@ -1,5 +1,6 @@
 #include "ui/KeyPanel.h"
 
+#include <algorithm>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,14 +50,14 @@ void KeyPanel::setTexts() {
     }
 }
 
-void KeyPanel::layout(int keyRowsTop) {
+void KeyPanel::layout(int keyRowsTop, int width) {
     for (int k = 0; k < 4; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const int y = keyRowsTop + 28 * k;
         labels_[i]->setGeometry(20, y + 3, 58, 20);
         names_[i]->setGeometry(80, y, 245, 24);
         marks_[i]->setGeometry(350, y + 4, 16, 16);
-        combos_[i]->setGeometry(370, y, 255, 24);
+        combos_[i]->setGeometry(370, y, std::max(255, width - 380), 24);
     }
 }
 

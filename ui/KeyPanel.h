@@ -22,7 +22,8 @@ public:
 
     void setTexts();
     // Places the rows for a client area of the given height (pixels).
-    void layout(int keyRowsTop);
+    // The rows from their top on; the function lists reach to the right edge, less a margin.
+    void layout(int keyRowsTop, int width);
     void fillFunctions(const FunctionList& functions);
     void showChannel(int index);
     void clear();

@@ -151,7 +151,7 @@ void MainWindow::layoutCentralArea() {
     list_->setGeometry(10, 28, cx - 20, std::max(60, cy - 250));
     list_->setColumnWidth(2, std::max(60, cx - 125));
     keysTitle_->setGeometry(20, cy - 170 - ToolbarHeight, 300, 18);
-    keyPanel_->layout(cy - 150 - ToolbarHeight);
+    keyPanel_->layout(cy - 150 - ToolbarHeight, cx);
     cleanButton_->setGeometry(525, 4, 105, 22);
 }
 
@@ -336,7 +336,7 @@ UserAnswer MainWindow::showMessage(const UserMessage& message) {
                                    : message.icon == Icon::Warning  ? QMessageBox::Warning
                                    : message.icon == Icon::Question ? QMessageBox::Question
                                                                     : QMessageBox::Information;
-    QMessageBox box(icon, message.caption, message.text, QMessageBox::NoButton, this);
+    QMessageBox box(icon, message.caption, message.text, QMessageBox::NoButton, dialogParent());
     auto add = [&](QMessageBox::StandardButton button, const QString& text) {
         QPushButton* added = box.addButton(button);
         added->setText(text);
@@ -567,6 +567,11 @@ bool MainWindow::runFunctionsWindow(FunctionsWindowModel& window) {
     return dialog.run();
 }
 
+QWidget* MainWindow::dialogParent() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : this;
+}
+
 void MainWindow::showFunctionsNotice() {
     FunctionsChangedNotice notice(session_.texts(), this);
     notice.exec();
@@ -574,7 +579,11 @@ void MainWindow::showFunctionsNotice() {
 
 std::optional<QString> MainWindow::chooseFile(bool save, const QString& startFolder, const QString& filter,
                                               const QString& suffix) {
-    QFileDialog dialog(this, QString(), startFolder, filter);
+    // Qt's own dialog, so that it speaks the program's language; above the window that asks.
+    QFileDialog dialog(dialogParent(), QString(), startFolder, filter);
+    dialog.setObjectName(QStringLiteral("fileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectNameFilter(filter.section(QStringLiteral(";;"), 0, 0));
     dialog.setDefaultSuffix(suffix);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -585,8 +594,11 @@ std::optional<QString> MainWindow::chooseFile(bool save, const QString& startFol
 }
 
 std::optional<QString> MainWindow::chooseFunctionFile(bool save, const QString& startFolder) {
-    return chooseFile(save, startFolder, QStringLiteral("Function files (*.dli);;All Files (*)"),
-                      QStringLiteral("dli"));
+    const Texts& texts = session_.texts();
+    return chooseFile(
+        save, startFolder,
+        texts.text(TextId::FunctionFileFilter) + QStringLiteral(";;") + texts.text(TextId::AllFilesFilter),
+        QStringLiteral("dli"));
 }
 
 // The handover sheet of the configuration the window shows, as a PDF the user places.

@@ -99,6 +99,8 @@ private:
     // A file to save or open, starting in the folder; none when cancelled.
     std::optional<QString> chooseFile(bool save, const QString& startFolder, const QString& filter,
                                       const QString& suffix);
+    // The window a dialog opens above: an open dialog such as the functions window, else this.
+    QWidget* dialogParent();
     void updateConnectionButtons();
     void showConnectionState(bool online);
 

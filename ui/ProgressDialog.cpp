@@ -10,6 +10,7 @@
 
 #include "ui/InputDropper.h"
 #include "ui/Pictures.h"
+#include "ui/TitleWidth.h"
 
 ProgressDialog::ProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -36,6 +37,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
 
 void ProgressDialog::setTitle(const QString& title) {
     setWindowTitle(title);
+    keepTitleWhole(*this);
 }
 void ProgressDialog::setMessage(const QString& message) {
     message_->setText(message);

@@ -6,10 +6,12 @@
 #include <QVBoxLayout>
 
 #include "ui/Pictures.h"
+#include "ui/TitleWidth.h"
 
 RemoveTransmitterDialog::RemoveTransmitterDialog(const Texts& texts, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("removeTransmitterDialog"));
     setWindowTitle(texts.text(TextId::RemoveTransmitter));
+    keepTitleWhole(*this);
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("remove"), QSize(48, 48)));
     auto* label = new QLabel(texts.text(TextId::RemoveQuestion));

@@ -9,11 +9,13 @@
 #include <QVBoxLayout>
 
 #include "ui/Pictures.h"
+#include "ui/TitleWidth.h"
 
 TickingDialog::TickingDialog(const QString& title, const QString& message, const QString& cancelText,
                              int cancelResult, QWidget* parent)
     : QDialog(parent), bar_(new QProgressBar), cancelResult_(cancelResult) {
     setWindowTitle(title);
+    keepTitleWhole(*this);
     setWindowModality(Qt::WindowModal);
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("transmitter"), QSize(64, 59)));

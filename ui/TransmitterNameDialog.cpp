@@ -11,12 +11,14 @@
 #include "model/NameCheck.h"
 #include "ui/NameEdit.h"
 #include "ui/Pictures.h"
+#include "ui/TitleWidth.h"
 
 TransmitterNameDialog::TransmitterNameDialog(const Texts& texts, const QString& startText, bool renameForm,
                                              QWidget* parent)
     : QDialog(parent), texts_(texts), renameForm_(renameForm), field_(new NameEdit) {
     setObjectName(QStringLiteral("transmitterNameDialog"));
     setWindowTitle(texts.text(TextId::ChangeName));
+    keepTitleWhole(*this);
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("transmitter"), QSize(64, 59)));
     auto* prompt = new QLabel(texts.text(TextId::NewTransmitterNamePrompt));
