@@ -1,7 +1,11 @@
 #include "model/NameCheck.h"
 
+// Control characters (tabs, line breaks, C1 codes) would break the line a name is shown or
+// printed in, and no keyboard enters them on purpose.
 bool isStorableNameCharacter(QChar character) {
-    return character != u';' && character != u'\\' && character.unicode() <= 0xFF && character.unicode() != 0;
+    const char16_t code = character.unicode();
+    const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+    return character != u';' && character != u'\\' && code <= 0xFF && !control;
 }
 
 NameProblem checkName(const QString& name) {

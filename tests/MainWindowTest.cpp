@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -16,6 +17,7 @@
 #include "ui/InputDropper.h"
 #include "ui/MainWindow.h"
 #include "ui/NameEdit.h"
+#include "ui/NoticeBubble.h"
 #include "ui/TransmitterNameDialog.h"
 
 Q_DECLARE_METATYPE(UserMessage::Buttons)
@@ -225,9 +227,50 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("abc"));
         field->setText(QStringLiteral("Licht;Aus\\1 €"));
         QCOMPARE(field->text(), QStringLiteral("LichtAus1 "));
-        QCOMPARE(s.record(1).keyNames[0], QStringLiteral("LichtAus1 "));
+        QCOMPARE(s.record(1).keyNames[0], QStringLiteral("LichtAus1"));  // the blank after it is not kept
         QVERIFY(!field->lastNotice().isEmpty());
         QCOMPARE(field->maxLength(), 32);
+    }
+
+    // A tab or line break pasted into a name is removed, and the user is told beside the field,
+    // briefly, by a notice a click goes through; blanks around an entered name are dropped.
+    void namesRefuseControlCharactersAndLoseTheBlanksAroundThem() {
+        DialogAnswerer answerer;
+        Setup s;
+        s.connect();
+        s.selectRow(0);
+        NameEdit* field = s.window->keyPanel().nameField(0);
+        field->setFocus();
+        field->setText(QStringLiteral("  Licht\tan\n "));
+        QCOMPARE(field->text(), QStringLiteral("  Lichtan "));
+        QCOMPARE(s.record(1).keyNames[0], QStringLiteral("Lichtan"));
+        Q_EMIT field->editingFinished();
+        QCOMPARE(field->text(), QStringLiteral("Lichtan"));
+
+        NoticeBubble* notice = field->notice();
+        QVERIFY(notice && notice->isVisible());
+        QVERIFY(notice->windowFlags().testFlag(Qt::WindowTransparentForInput));
+        QVERIFY(notice->hideTimer().isActive() && notice->hideTimer().interval() <= 3000);
+        const QRect fieldArea(field->mapToGlobal(QPoint(0, 0)), field->size());
+        QVERIFY(notice->geometry().left() >= fieldArea.right());
+        for (int k = 1; k < 4; ++k) {
+            NameEdit* other = s.window->keyPanel().nameField(k);
+            QVERIFY(!notice->geometry().intersects(QRect(other->mapToGlobal(QPoint(0, 0)), other->size())));
+        }
+    }
+
+    // The search marks the found key's name; showing another transmitter takes the mark away,
+    // also when that transmitter's name for the key is the same text.
+    void theSearchMarkGoesWhenAnotherTransmitterIsShown() {
+        DialogAnswerer answerer;
+        Setup s;
+        s.connect();
+        s.window->showFoundKey(4, 1);  // channel 5, key B: no name, as channel 9's key B
+        NameEdit* field = s.window->keyPanel().nameField(1);
+        QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base), QColor(0x79, 0xCD, 0xCD));
+        s.selectRow(2);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
     }
 
     void clickingEmptySpaceOfTheListClearsTheKeyPanel() {

@@ -96,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(s.kit.simInterface(0).gateway()->state().channels[2].learned);
     }
 
-    void namesNeedThreeCharactersAfterTrimmingAndAreStoredUntrimmed() {
+    void namesNeedThreeCharactersAfterTrimmingAndAreStoredTrimmed() {
         const TextCatalog catalog(TK570_LANGUAGE_DIR);
         const Texts texts(catalog, Language::GermanId);
         TransmitterNameDialog dialog(texts, QString(), true);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(counterOf(dialog), QStringLiteral("Zeichen: 5/32"));
         apply->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dialog.name(), QStringLiteral(" abc "));
+        QCOMPARE(dialog.name(), QStringLiteral("abc"));
     }
 
     void theNameFieldRefusesSeparatorsAndStopsAt32Characters() {

@@ -61,6 +61,6 @@ void FunctionEditorBase::accept() {
         return;
     }
     result_ = collect();
-    result_.name = name_->text();  // as typed, blanks included
+    result_.name = name_->text().trimmed();  // blanks before and after are not kept
     QDialog::accept();
 }

@@ -1,10 +1,10 @@
 #include "ui/KeyPanel.h"
 
-#include <algorithm>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "gateway/GatewaySession.h"
 #include "model/NameCheck.h"
@@ -87,9 +87,11 @@ void KeyPanel::showChannel(int index) {
     if (!record) {
         return;
     }
-    // Showing a channel never changes its record: only edits of the names do.
+    // Showing a channel never changes its record: only edits of the names do. A search
+    // highlight belongs to the channel shown before, also when its texts equal this one's.
     filling_ = true;
     for (std::size_t k = 0; k < 4; ++k) {
+        names_[k]->setColours(Qt::white, Qt::black);
         names_[k]->setText(record->keyNames[k]);
     }
     filling_ = false;
@@ -124,8 +126,10 @@ void KeyPanel::comboChosen(int key, int item) {
 void KeyPanel::nameChanged(int key, const QString& text) {
     names_[static_cast<std::size_t>(key)]->setColours(Qt::white, Qt::black);
     ChannelRecord* record = filling_ ? nullptr : currentRecord();
-    if (record && isStorableName(text) && record->keyNames[static_cast<std::size_t>(key)] != text) {
-        record->keyNames[static_cast<std::size_t>(key)] = text;
+    // Blanks before or after an entered name are not kept; the field loses them when left.
+    const QString name = text.trimmed();
+    if (record && isStorableName(name) && record->keyNames[static_cast<std::size_t>(key)] != name) {
+        record->keyNames[static_cast<std::size_t>(key)] = name;
     }
 }
 

@@ -1,13 +1,19 @@
 #include "ui/NameEdit.h"
 
 #include <QKeyEvent>
-#include <QToolTip>
 
 #include "model/NameCheck.h"
+#include "ui/NoticeBubble.h"
 
 NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(MaxTypedLength);
     connect(this, &QLineEdit::textChanged, this, &NameEdit::textHasChanged);
+    // An entered name loses blanks before and after it once the field is left.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (const QString trimmed = text().trimmed(); trimmed != text()) {
+            setText(trimmed);
+        }
+    });
 }
 
 void NameEdit::setText(const QString& text) {
@@ -62,7 +68,10 @@ void NameEdit::clean() {
     cleaning_ = false;
     lastNotice_ = noticeText_;
     if (!noticeText_.isEmpty() && isVisible()) {
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), noticeText_, this);
+        if (!notice_) {
+            notice_ = new NoticeBubble(this);
+        }
+        notice_->showBeside(noticeText_);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QString>
 
+class NoticeBubble;
+
 // A name field: only characters a names block can store, and at most 32 characters typed or
 // pasted. Refused characters are dropped when typed; whatever reaches the field otherwise
 // (pasted, dropped or set by the program) is cleaned by the same name check and the user is told
@@ -20,6 +22,8 @@ public:
     void setColours(const QColor& background, const QColor& text);
     // The text shown by the last cleaning, for tests and tooltips.
     const QString& lastNotice() const { return lastNotice_; }
+    // Where that notice is shown, once one was.
+    NoticeBubble* notice() const { return notice_; }
     // The notice shown when something was removed (TextId::NameNotStorable in the current language).
     void setNoticeText(const QString& text) { noticeText_ = text; }
 
@@ -40,4 +44,5 @@ private:
     QString noticeText_;
     QString lastNotice_;
     bool cleaning_ = false;
+    NoticeBubble* notice_ = nullptr;
 };

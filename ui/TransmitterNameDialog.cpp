@@ -67,12 +67,12 @@ void TransmitterNameDialog::updateCounter() {
 }
 
 void TransmitterNameDialog::apply() {
-    const QString text = field_->text();
+    const QString text = field_->text().trimmed();  // blanks before and after are not kept
     if (const TextId problem = checkDialogName(text); problem != TextId::None) {
         showError(problem, TextId::ErrorCaption);
         return;
     }
-    name_ = text;  // stored as typed, blanks included
+    name_ = text;
     accept();
 }
 
