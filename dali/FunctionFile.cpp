@@ -48,10 +48,26 @@ FunctionFileImport parseFunctionFile(const QByteArray& bytes, const DaliFunction
     if (text.startsWith(QChar(0xFEFF))) {
         text.remove(0, 1);  // an encoding mark of other tools, not a character of the first name
     }
-    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < lines.size() && i < 8; ++i) {
-        DaliFunction& entry = result.table[static_cast<std::size_t>(i)];
-        const QStringList fields = lines[i].split(u';', Qt::SkipEmptyParts);
+    // Text in UTF-16LE of Latin-1 letters has a zero in every second byte; a file in another
+    // encoding has next to none.
+    const QByteArray head = bytes.left(64);
+    qsizetype zeros = 0;
+    for (qsizetype i = 1; i < head.size(); i += 2) {
+        zeros += head[i] == '\0' ? 1 : 0;
+    }
+    result.utf16 = head.isEmpty() || zeros * 4 >= head.size() / 2;
+    const QStringList lines = text.split(u'\n');
+    std::size_t next = 0;
+    for (qsizetype lineIndex = 0; lineIndex < lines.size() && next < result.table.size(); ++lineIndex) {
+        QString line = lines[lineIndex];
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+        if (line.isEmpty()) {
+            continue;
+        }
+        DaliFunction& entry = result.table[next++];
+        const QStringList fields = line.split(u';', Qt::SkipEmptyParts);
         if (fields.isEmpty()) {
             continue;
         }
@@ -72,6 +88,13 @@ FunctionFileImport parseFunctionFile(const QByteArray& bytes, const DaliFunction
         if (!isStorableName(entry.name) && result.storable) {
             result.storable = false;
             result.badName = entry.name;
+            result.badLine = static_cast<int>(lineIndex) + 1;
+            for (QChar character : entry.name) {
+                if (!isStorableNameCharacter(character)) {
+                    result.badCharacter = character;
+                    break;
+                }
+            }
         }
     }
     return result;

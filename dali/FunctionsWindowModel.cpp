@@ -1,11 +1,11 @@
 #include "dali/FunctionsWindowModel.h"
 
-#include "device/ProgressSection.h"
-
+#include <QDir>
 #include <QFile>
 
 #include "dali/FunctionFile.h"
 #include "device/I2cResult.h"
+#include "device/ProgressSection.h"
 #include "gateway/VerifiedWrite.h"
 #include "gateway/WriteJournal.h"
 #include "model/FunctionNamesBlock.h"
@@ -217,14 +217,26 @@ int FunctionsWindowModel::importFunctionFile() {
         return ImportCancelled;
     }
     QFile file(*path);
+    const QString fileName = QDir::toNativeSeparators(*path);
     if (!file.open(QIODevice::ReadOnly)) {
-        messages_.show({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error);
+        messages_.showFixed(
+            messages_.text(TextId::ConfigurationFileCannotRead).arg(fileName, file.errorString()),
+            messages_.text(TextId::ErrorCaption), Icon::Error);
         return ImportFailed;
     }
     const FunctionFileImport imported =
         parseFunctionFile(file.read(2046), table_, messages_.text(TextId::FunctionNotAssigned));
     if (!imported.storable) {
-        messages_.show({TextId::NameNotStorable}, TextId::ErrorCaption, Icon::Error);
+        // Which file, which line, which character: enough to find and mend it.
+        const QChar bad = imported.badCharacter;
+        QString text = messages_.text(TextId::FunctionFileRefused)
+                           .arg(fileName, QString::number(imported.badLine), imported.badName,
+                                bad.isPrint() ? QString(bad) : QString(),
+                                QStringLiteral("%1").arg(bad.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+        if (!imported.utf16) {
+            text += QStringLiteral("\n\n") + messages_.text(TextId::FunctionFileNotUtf16);
+        }
+        messages_.showFixed(text, messages_.text(TextId::ErrorCaption), Icon::Error);
         return ImportFailed;
     }
     table_ = imported.table;

@@ -248,24 +248,46 @@ TEST(FunctionsWindow, FactoryDefaultsThatCannotBeWrittenClaimNoSuccess) {
               (TextIds{{TextId::TransferFunctionsBeforeLeaving}, {TextId::WriteError}}));
 }
 
-TEST(FunctionsWindow, ImportFailuresChangeNothing) {
+// A refused import says which file, which line and what is wrong, and changes nothing.
+TEST(FunctionsWindow, ImportFailuresNameFileLineAndCauseAndChangeNothing) {
     Window f;
     FunctionsWindowModel model = f.open();
     const DaliFunctionTable before = model.table();
-    f.user.files = {f.folder.path() + "/missing.dli"};
+    const QString missing = f.folder.path() + "/missing.dli";
+    f.user.files = {missing};
     EXPECT_EQ(model.importFunctionFile(), FunctionsWindowModel::ImportFailed);
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::ErrorOccurred}}));
+    ASSERT_FALSE(f.user.messages.empty());
+    EXPECT_TRUE(f.user.messages.back().text.startsWith(
+        QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: ").arg(missing)))
+        << f.user.messages.back().text.toStdString();
 
-    const QString path = f.folder.path() + "/euro.dli";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(utf16LeBytes("Eins;03;FF\n10 €;01;FF"));
-    file.close();
-    f.user.files = {path};
-    EXPECT_EQ(model.importFunctionFile(), FunctionsWindowModel::ImportFailed);
-    EXPECT_EQ(f.user.messageTextIds().back(), std::vector<TextId>{TextId::NameNotStorable});
-    EXPECT_EQ(model.table(), before);
-    EXPECT_FALSE(model.modified());
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a euro sign after a blank line and a CRLF line", utf16LeBytes("Eins;03;FF\r\n\n10 €;01;FF"),
+         "In Zeile 3 enthält der Name „10 €“ das Zeichen „€“ (U+20AC)"},
+        {"a tab in a name", utf16LeBytes("Ei\tns;03;FF"),
+         "In Zeile 1 enthält der Name „Ei\tns“ das Zeichen „“ (U+0009)"},
+        {"a file in UTF-8", QByteArray("Eins;03;FF\nZwei;01;FF"), "diese Datei ist anders gespeichert"},
+    };
+    for (const Case& c : cases) {
+        const QString path = f.folder.path() + "/bad.dli";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        f.user.files = {path};
+        EXPECT_EQ(model.importFunctionFile(), FunctionsWindowModel::ImportFailed) << c.what;
+        const QString text = f.user.messages.back().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Die Datei „%1“ wird nicht importiert").arg(path)))
+            << c.what;
+        EXPECT_TRUE(text.contains(c.expected)) << c.what << ": " << text.toStdString();
+        EXPECT_EQ(model.table(), before) << c.what;
+        EXPECT_FALSE(model.modified()) << c.what;
+    }
 }
 
 TEST(FunctionsWindow, ExportThenImportGivesTheSameTable) {

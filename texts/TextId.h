@@ -177,6 +177,8 @@ enum class TextId : int {
     HandoverNotSaved = 294,
     FunctionFileFilter = 295,
     AllFilesFilter = 296,
+    FunctionFileRefused = 297,
+    FunctionFileNotUtf16 = 298,
     // The simulator window.
     SimulatorTitle = 300,
     SimulatorTransmitters = 301,
