@@ -195,6 +195,28 @@ private Q_SLOTS:
         QVERIFY(checked);
     }
 
+    // Rows with and without a mark stand equally high, and a capital with an accent fits.
+    void listRowsHaveOneHeightThatHoldsAccentedCapitals() {
+        MainWindowSetup s(Language::GermanId, TK570_LANGUAGE_DIR,
+                          TestGateway(TestNamesBlock(QStringLiteral("ÄÖÜ Érker"))));
+        s.connect();
+        std::vector<ChannelRow> rows;
+        for (int i : {1, 4, 8}) {
+            rows.push_back({i, i + 1, i == 1 ? QStringLiteral("ÄÖÜ Érker") : QStringLiteral("Bad"), i == 4});
+        }
+        s.window->showChannelRows(rows);
+        QTreeWidget* list = s.window->channelList();
+        QVERIFY(!list->topLevelItem(1)->icon(0).isNull());
+        const int accented = list->fontMetrics().boundingRect(QStringLiteral("ÄÖÜÉ")).height();
+        QSet<int> heights;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            heights << list->visualItemRect(list->topLevelItem(row)).height();
+        }
+        QCOMPARE(heights.size(), 1);
+        QVERIFY2(*heights.begin() >= accented + 2,
+                 qPrintable(QStringLiteral("%1 < %2 + 2").arg(*heights.begin()).arg(accented)));
+    }
+
     void theLevelSliderHasAPixelForEveryStep() {
         const TextCatalog catalog(TK570_LANGUAGE_DIR);
         FixedLevelEditor editor(Texts(catalog, Language::GermanId), {QStringLiteral("x"), 0x3E, 0xFE, 0});

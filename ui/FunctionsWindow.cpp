@@ -16,6 +16,7 @@
 #include "ui/DaliFunctionEditor.h"
 #include "ui/FixedLevelEditor.h"
 #include "ui/InputDropper.h"
+#include "ui/ListRowHeight.h"
 #include "ui/Pictures.h"
 #include "ui/TitleWidth.h"
 
@@ -42,6 +43,7 @@ FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const Texts& texts
     list_->setColumnWidth(1, 300);
     list_->header()->setStretchLastSection(true);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    giveRowsOneHeight(*list_);
     connect(list_, &QWidget::customContextMenuRequested, this, &FunctionsWindow::showRowMenu);
     auto* close = new QPushButton(text(TextId::Close));
     close->setObjectName(QStringLiteral("closeButton"));

@@ -36,6 +36,7 @@
 #include "ui/InputDropper.h"
 #include "ui/InterfaceChooser.h"
 #include "ui/KeyPanel.h"
+#include "ui/ListRowHeight.h"
 #include "ui/NameEdit.h"
 #include "ui/Pictures.h"
 #include "ui/ProgressDialog.h"
@@ -103,6 +104,8 @@ void MainWindow::buildCentralArea() {
     list_->setColumnWidth(0, 25);
     list_->setColumnWidth(1, 60);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->setIconSize(QSize(16, 16));
+    giveRowsOneHeight(*list_);
     list_->viewport()->installEventFilter(this);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &MainWindow::rowSelected);
     connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::showListMenu);
