@@ -17,6 +17,7 @@
 #include "ui/MainWindow.h"
 #include "ui/SimulatorWindow.h"
 #include "ui/UdevDeviceMonitor.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -80,7 +81,6 @@ int main(int argc, char** argv) {
     // Unfinished transfers, snapshots and function files are kept in the settings folder.
     window.setSettingsFolder(prepareSettingsFolderAndLog(
         log, window, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
-    window.show();
 
     UdevDeviceMonitor deviceMonitor;
     if (!simulator) {
@@ -103,7 +103,11 @@ int main(int argc, char** argv) {
             QMessageBox::warning(&window, QStringLiteral("TK570 Konfigurator"),
                                  text.arg(QString::fromStdString(error)));
         });
-        simulatorWindow->move(window.frameGeometry().topRight() + QPoint(12, 0));
+        // Beside the main window, never over it: both are placed before either is shown.
+        placeSideBySide(window, *simulatorWindow);
+    }
+    window.show();
+    if (simulatorWindow) {
         simulatorWindow->show();
     }
     const int status = app.exec();

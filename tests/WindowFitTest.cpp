@@ -29,6 +29,7 @@
 #include "ui/SimulatorWindow.h"
 #include "ui/TickingDialog.h"
 #include "ui/TransmitterNameDialog.h"
+#include "ui/WindowPlacement.h"
 
 // What a user sees at the size a window opens at, in either language (and, run with
 // QT_SCALE_FACTOR=2, at 200 %): whole texts, menus reachable by keyboard, progress that means
@@ -217,9 +218,26 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 < %2 + 2").arg(*heights.begin()).arg(accented)));
     }
 
+    void theSimulatorWindowStandsBesideTheMainWindow() {
+        MainWindowSetup s;
+        const TextCatalog catalog(TK570_LANGUAGE_DIR);
+        const Texts texts(catalog, Language::GermanId);
+        SimulatorWindow simulator(s.kit, texts);
+        s.window->hide();
+        placeSideBySide(*s.window, simulator);
+        s.window->show();
+        simulator.show();
+        QCoreApplication::processEvents();
+        const QRect area = s.window->screen()->availableGeometry();
+        QVERIFY(!s.window->frameGeometry().intersects(simulator.frameGeometry()));
+        QVERIFY(simulator.frameGeometry().left() > s.window->frameGeometry().right());
+        QVERIFY(area.contains(s.window->frameGeometry()) && area.contains(simulator.frameGeometry()));
+    }
+
     void theLevelSliderHasAPixelForEveryStep() {
         const TextCatalog catalog(TK570_LANGUAGE_DIR);
-        FixedLevelEditor editor(Texts(catalog, Language::GermanId), {QStringLiteral("x"), 0x3E, 0xFE, 0});
+        const Texts texts(catalog, Language::GermanId);
+        FixedLevelEditor editor(texts, {QStringLiteral("x"), 0x3E, 0xFE, 0});
         editor.show();
         QCoreApplication::processEvents();
         auto* slider = editor.findChild<QSlider*>(QStringLiteral("levelSlider"));
