@@ -47,7 +47,7 @@ void SimInterface::attachGateway(const GatewayState& state) {
 }
 
 std::size_t SimInterface::writeReport(const std::uint8_t* buffer, std::size_t length) {
-    clock_.spendMs(latencyMs_);
+    clock_.spendMs(latencyOn_ ? latencyMs_ : 0);
     std::vector<std::uint8_t> report(buffer, buffer + length);
     if (length != reportSize()) {
         addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
@@ -73,7 +73,7 @@ std::size_t SimInterface::readReport(std::uint8_t* buffer, std::size_t length) {
         addToLog({clock_.nowMs(), ReportLogEntry::Direction::ReadTimeout, {}});
         return 0;
     }
-    clock_.spendMs(latencyMs_);
+    clock_.spendMs(latencyOn_ ? latencyMs_ : 0);
     std::vector<std::uint8_t> answer = std::move(answers_.front());
     answers_.pop_front();
     std::size_t delivered = std::min(length, answer.size());

@@ -39,6 +39,10 @@ public:
     std::size_t reportsSent() const { return reportsSent_; }
     std::size_t reportsReceived() const { return reportsReceived_; }
     void setReportLatencyMs(int milliseconds) { latencyMs_ = milliseconds; }
+    int reportLatencyMs() const { return latencyMs_; }
+    // Off: reports pass without the interface's latency (read time-outs still take their time).
+    void setLatencyOn(bool on) { latencyOn_ = on; }
+    bool isLatencyOn() const { return latencyOn_; }
 
     void setReadTimeout(unsigned milliseconds) { readTimeoutMs_ = milliseconds; }
     void setWriteTimeout(unsigned milliseconds) { writeTimeoutMs_ = milliseconds; }
@@ -71,6 +75,7 @@ private:
     I2cDevice* openTransaction_ = nullptr;
     bool i2cEnabled_ = false;
     int latencyMs_ = 8;
+    bool latencyOn_ = true;
     unsigned readTimeoutMs_ = 0;
     unsigned writeTimeoutMs_ = 0;
     std::size_t reportsSent_ = 0;

@@ -3,6 +3,7 @@
 SimInterface& SimulatedIowKit::add(std::unique_ptr<SimInterface> device) {
     Slot slot;
     slot.device = std::move(device);
+    slot.device->setLatencyOn(latencyOn_);
     slot.handleValue = nextHandleValue_++;
     slots_.push_back(std::move(slot));
     return *slots_.back().device;
@@ -141,4 +142,11 @@ std::size_t SimulatedIowKit::readReport(IowHandle handle, int pipe, std::uint8_t
                                         std::size_t length) {
     SimInterface* device = find(handle);
     return (device && pipe == SpecialModePipe) ? device->readReport(buffer, length) : 0;
+}
+
+void SimulatedIowKit::setLatencyOn(bool on) {
+    latencyOn_ = on;
+    for (Slot& slot : slots_) {
+        slot.device->setLatencyOn(on);
+    }
 }

@@ -33,6 +33,11 @@ public:
     void unplug(std::size_t index);
     void plug(std::size_t index);
 
+    // With latency, every report takes its interface's time on the clock, as on hardware; on by
+    // default, for interfaces added later too.
+    void setLatencyOn(bool on);
+    bool isLatencyOn() const { return latencyOn_; }
+
     std::vector<SimTransmitter>& transmitters() { return transmitters_; }
     const std::vector<SimTransmitter>& transmitters() const { return transmitters_; }
     // A key (0 = A .. 3 = D) of a hand transmitter is pressed near every plugged gateway.
@@ -60,6 +65,7 @@ private:
     SimInterface* find(IowHandle handle);
     std::vector<const Slot*> pluggedSlots() const;
     SimInterface& add(std::unique_ptr<SimInterface> device);
+    bool latencyOn_ = true;
 
     Clock& clock_;
     std::vector<Slot> slots_;

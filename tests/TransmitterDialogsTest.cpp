@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -94,6 +95,32 @@ private Q_SLOTS:
         s.window->run(CommandSet::AddTransmitter);
         QVERIFY(answerer.texts.isEmpty());  // no time-out
         QVERIFY(s.kit.simInterface(0).gateway()->state().channels[2].learned);
+    }
+
+    // With the switch on, each report takes the interface's latency on the clock; off, a
+    // transfer takes only the program's own waits.
+    void theSimulatorsLatencySwitchDecidesWhetherReportsTakeTime() {
+        DialogAnswerer answerer;
+        Setup s;
+        SimulatorWindow simulator(s.kit, s.window->session().texts());
+        auto* latency = simulator.findChild<QCheckBox*>(QStringLiteral("latencyCheckBox"));
+        QVERIFY(latency->isChecked());
+        SimInterface& device = s.kit.simInterface(0);
+        auto readTakes = [&s, &device] {
+            const std::int64_t start = s.clock.nowMs();
+            s.clock.clearWaits();
+            const std::size_t reports = device.reportsSent() + device.reportsReceived();
+            s.window->run(CommandSet::Connect);
+            s.window->run(CommandSet::Disconnect);
+            const std::int64_t reportTime = s.clock.nowMs() - start - s.clock.totalWaitMs();
+            return std::pair{reportTime, device.reportsSent() + device.reportsReceived() - reports};
+        };
+        const auto [withLatency, reports] = readTakes();
+        QVERIFY(reports > 100);
+        QCOMPARE(withLatency, std::int64_t(reports) * device.reportLatencyMs());
+        latency->click();
+        QVERIFY(!s.kit.isLatencyOn() && !device.isLatencyOn());
+        QCOMPARE(readTakes().first, std::int64_t(0));
     }
 
     void namesNeedThreeCharactersAfterTrimmingAndAreStoredTrimmed() {

@@ -267,6 +267,7 @@ const QHash<int, QString>& germanTexts() {
         {TextId::SimulatorTimeoutOn, QStringLiteral(u"Zeitüberschreitung Nr.")},
         {TextId::SimulatorArmFaults, QStringLiteral(u"Fehler scharf schalten")},
         {TextId::SimulatorTransmitterName, QStringLiteral(u"Handsender %1")},
+        {TextId::SimulatorLatency, QStringLiteral(u"Übertragungszeit wie am Gerät")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -405,6 +406,7 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::SimulatorTimeoutOn, QStringLiteral(u"Read time-out no.")},
         {TextId::SimulatorArmFaults, QStringLiteral(u"Arm faults")},
         {TextId::SimulatorTransmitterName, QStringLiteral(u"Hand transmitter %1")},
+        {TextId::SimulatorLatency, QStringLiteral(u"Transfer time as on hardware")},
     });
     return texts;
 }

@@ -198,5 +198,6 @@ enum class TextId : int {
     SimulatorTimeoutOn = 315,
     SimulatorArmFaults = 316,
     SimulatorTransmitterName = 317,
+    SimulatorLatency = 318,
     Disconnect = 1001,
 };

@@ -8,4 +8,7 @@
 class EventPumpingClock : public SystemClock {
 public:
     void sleepMs(int milliseconds) override;
+    // A simulated device's bus time passes as real time too, so that transfers take as long as
+    // on hardware, and the windows keep painting meanwhile.
+    void spendMs(int milliseconds) override { sleepMs(milliseconds); }
 };

@@ -67,9 +67,15 @@ SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, const Texts& texts, QWidg
     connect(type_, &QComboBox::currentIndexChanged, this, [this] {
         kit_.simInterface(0).setProductId(static_cast<std::uint16_t>(type_->currentData().toUInt()));
     });
+    // Off, transfers run as fast as the program's own waits allow.
+    auto* latency = new QCheckBox(texts_.text(TextId::SimulatorLatency));
+    latency->setObjectName(QStringLiteral("latencyCheckBox"));
+    latency->setChecked(kit_.isLatencyOn());
+    connect(latency, &QCheckBox::toggled, this, [this](bool on) { kit_.setLatencyOn(on); });
     auto* usbLayout = new QFormLayout(usb);
     usbLayout->addRow(plugged_);
     usbLayout->addRow(texts_.text(TextId::SimulatorType), type_);
+    usbLayout->addRow(latency);
 
     auto* faults = new QGroupBox(texts_.text(TextId::SimulatorFaults));
     auto* faultLayout = new QFormLayout(faults);
