@@ -96,11 +96,37 @@ private:
             .width();
     }
 
+    // Tab visits the controls as they stand: row by row from the top, left to right in a row.
+    static QStringList tabOrderFaults(QWidget* window) {
+        QList<QWidget*> chain;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+            if (w->window() == window && w->isVisibleTo(window) && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()) {
+                chain << w;
+            }
+        }
+        QStringList faults;
+        for (qsizetype i = 1; i < chain.size(); ++i) {
+            const QRect before(chain[i - 1]->mapTo(window, QPoint(0, 0)), chain[i - 1]->size());
+            const QRect next(chain[i]->mapTo(window, QPoint(0, 0)), chain[i]->size());
+            const bool below = next.top() > before.center().y();
+            const bool sameRowToTheRight =
+                next.top() <= before.bottom() && next.bottom() >= before.top() && next.left() > before.left();
+            if (!below && !sameRowToTheRight) {
+                faults << chain[i - 1]->objectName() + QStringLiteral(" -> ") + chain[i]->objectName();
+            }
+        }
+        return faults;
+    }
+
     static void verifyWhole(QWidget* window) {
         window->show();
         QCoreApplication::processEvents();
         const QStringList cut = cutWidgets(window);
         QVERIFY2(cut.isEmpty(), qPrintable(window->objectName() + QStringLiteral(": ") + cut.join(u'\n')));
+        const QStringList tabs = tabOrderFaults(window);
+        QVERIFY2(tabs.isEmpty(),
+                 qPrintable(window->objectName() + QStringLiteral(" tab order: ") + tabs.join(u',')));
         window->hide();
     }
 

@@ -30,6 +30,10 @@ AddressingChooser::AddressingChooser(const QString& allText, const QString& sing
     update();
 }
 
+QList<QWidget*> AddressingChooser::controls() const {
+    return {all_, single_, devices_, group_, groups_};
+}
+
 void AddressingChooser::addTo(QGridLayout* layout, int row) {
     layout->addWidget(all_, row, 0);
     layout->addWidget(single_, row + 1, 0);

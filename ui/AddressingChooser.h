@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 #include "model/DaliFunction.h"
@@ -18,6 +19,8 @@ public:
                       QWidget* parent);
 
     void addTo(QGridLayout* layout, int row);
+    // Its controls in the order they stand, for the tab order.
+    QList<QWidget*> controls() const;
     void set(const DaliAddress& address);
     Addressing addressing() const;
     int deviceItem() const;

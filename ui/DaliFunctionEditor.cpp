@@ -42,7 +42,7 @@ DaliFunctionEditor::DaliFunctionEditor(const Texts& texts, const DaliFunction& f
     grid->addWidget(scenes_, 1, 1);
     grid->addWidget(deviceLabel, 2, 0);
     addressing_->addTo(grid, 3);
-    finishLayout(grid);
+    finishLayout(grid, QList<QWidget*>{modes_, scenes_} + addressing_->controls());
 }
 
 void DaliFunctionEditor::fillScenes(int mode) {

@@ -39,7 +39,7 @@ FixedLevelEditor::FixedLevelEditor(const Texts& texts, const DaliFunction& funct
     auto* grid = new QGridLayout;
     addressing_->addTo(grid, 0);
     grid->addWidget(box, 3, 0, 1, 2);
-    finishLayout(grid);
+    finishLayout(grid, addressing_->controls() + QList<QWidget*>{slider_});
 }
 
 QString FixedLevelEditor::percentText() const {

@@ -31,7 +31,7 @@ FunctionEditorBase::FunctionEditorBase(const Texts& texts, const QString& name, 
     };
 }
 
-void FunctionEditorBase::finishLayout(QGridLayout* middle) {
+void FunctionEditorBase::finishLayout(QGridLayout* middle, const QList<QWidget*>& middleControls) {
     auto* nameLabel = new QLabel(text(TextId::Name));
     nameLabel->setObjectName(QStringLiteral("nameLabel"));
     auto* acceptButton = new QPushButton(text(TextId::Apply));
@@ -51,6 +51,11 @@ void FunctionEditorBase::finishLayout(QGridLayout* middle) {
     column->addWidget(counter_);
     column->addLayout(middle);
     column->addLayout(buttons);
+    const QList<QWidget*> order =
+        QList<QWidget*>{name_} + middleControls + QList<QWidget*>{acceptButton, cancel};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
     name_->setFocus();
     keepTitleWhole(*this);
 }

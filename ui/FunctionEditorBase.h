@@ -30,7 +30,8 @@ protected:
     const Texts& texts() const { return texts_; }
     // Builds the result from the editor's controls.
     virtual DaliFunction collect() const = 0;
-    void finishLayout(QGridLayout* middle);
+    // Tab goes from the name through the middle's controls, in the order given, to the buttons.
+    void finishLayout(QGridLayout* middle, const QList<QWidget*>& middleControls);
     void accept() override;
 
     AddressingChooser* addressing_;
