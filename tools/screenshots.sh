@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot.png: the main window online with a few named transmitters, on a
-# simulated gateway, in a real window under Xvfb. Needs xvfb, xdotool and imagemagick.
+# Takes the pictures in docs/screenshots/, in German and English: the program's real windows on a
+# simulated gateway with a few named transmitters, under Xvfb with the Openbox window manager, so
+# that title bars and frames show as on a desktop. Needs a built tree (bash tools/build.sh) and
+# xvfb, openbox and imagemagick (apt-get install xvfb openbox imagemagick).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+[[ -n "${KEEP:-}" ]] && trap - EXIT
 
 # A gateway with three named transmitters and the default function table.
 python3 - "$work/gateway.txt" <<'PY'
@@ -31,21 +34,16 @@ for row in range(0, 8192, 32):
 open(sys.argv[1], "w").write("\n".join(lines) + "\n")
 PY
 
+mkdir -p "$root/docs/screenshots"
 cat >"$work/take.sh" <<SH
 #!/usr/bin/env bash
 set -e
-"$root/build/app/tk570-konfigurator" --simulate="$work/gateway.txt" &
-program=\$!
-sleep 2
-window=\$(xdotool search --name "^TK570 Konfigurator\$" | head -1)
-xdotool windowfocus --sync "\$window"
-xdotool key ctrl+i
-sleep 3
-xdotool mousemove 120 112 click 1
+openbox &
 sleep 1
-import -window "\$window" "$root/docs/screenshot.png"
-kill \$program
+for language in de en; do
+    "$root/build/tools/screenshot-tour/tk570-screenshot-tour" "$work/gateway.txt" "$root/resources/lang" \
+        "$root/docs/screenshots" "\$language"
+done
 SH
 chmod +x "$work/take.sh"
-LANG=de_DE.UTF-8 HOME="$work" xvfb-run -a -s "-screen 0 1280x800x24" "$work/take.sh"
-echo "docs/screenshot.png written"
+HOME="$work" xvfb-run -a -s "-screen 0 1600x1000x24" "$work/take.sh"
