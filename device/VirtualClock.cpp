@@ -7,6 +7,9 @@ void VirtualClock::sleepMs(int milliseconds) {
     if (waitsAdvanceTime_ && milliseconds > 0) {
         now_ += milliseconds;
     }
+    if (afterWait) {
+        afterWait();
+    }
 }
 
 void VirtualClock::spendMs(int milliseconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "device/Clock.h"
@@ -17,6 +18,8 @@ public:
     void clearWaits() { waits_.clear(); }
     // When off, waits are recorded but time stands still: the program "skips" its waits.
     void setWaitsAdvanceTime(bool on) { waitsAdvanceTime_ = on; }
+    // Called after every wait, so that a test or tool can act while a command runs.
+    std::function<void()> afterWait;
 
 private:
     std::int64_t now_ = 0;

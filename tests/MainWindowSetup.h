@@ -30,16 +30,7 @@ inline GatewayState TestGateway(const QString& names = TestNamesBlock()) {
 }
 
 // A virtual clock that calls back after every wait, so that a test can act while a command runs.
-class HookedClock : public VirtualClock {
-public:
-    std::function<void()> afterWait;
-    void sleepMs(int milliseconds) override {
-        VirtualClock::sleepMs(milliseconds);
-        if (afterWait) {
-            afterWait();
-        }
-    }
-};
+using HookedClock = VirtualClock;
 
 // The main window on the simulated test gateway, shown and active.
 struct MainWindowSetup {

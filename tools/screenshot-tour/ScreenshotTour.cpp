@@ -32,18 +32,6 @@
 
 namespace {
 
-// The program's clock, instant, with a look at the windows after every wait.
-class TourClock : public VirtualClock {
-public:
-    std::function<void()> afterWait;
-    void sleepMs(int milliseconds) override {
-        VirtualClock::sleepMs(milliseconds);
-        if (afterWait) {
-            afterWait();
-        }
-    }
-};
-
 class Tour {
 public:
     Tour(QString outFolder, QString language)
@@ -107,7 +95,7 @@ int main(int argc, char** argv) {
     }
     const QString language = arguments[4];
     const int languageId = language == QStringLiteral("de") ? Language::GermanId : Language::EnglishId;
-    TourClock clock;
+    VirtualClock clock;  // instant; it looks at the windows after every wait
     SimulatorSession simulator(clock);
     if (const std::string error = simulator.open(arguments[1].toStdString()); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
