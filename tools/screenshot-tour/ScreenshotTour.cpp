@@ -1,7 +1,7 @@
 // Walks the program's windows on a simulated gateway and photographs each as the desktop shows it
 // (run under an X server with a window manager; tools/screenshots.sh does that): the interface
-// chooser with three interfaces, the main window online, the functions window, both editors and
-// the progress window halfway through a factory reset.
+// chooser with three interfaces, the main window online, the About box, the functions window, both
+// editors and the progress window halfway through a factory reset.
 //
 // tk570-screenshot-tour STATE-FILE LANGUAGE-FOLDER OUT-FOLDER de|en
 #include <QAbstractButton>
@@ -24,6 +24,7 @@
 #include "texts/Language.h"
 #include "texts/LogFile.h"
 #include "texts/TextCatalog.h"
+#include "ui/AboutDialog.h"
 #include "ui/DaliFunctionEditor.h"
 #include "ui/FixedLevelEditor.h"
 #include "ui/InterfaceChooser.h"
@@ -136,6 +137,10 @@ int main(int argc, char** argv) {
         chooserWatch.stop();
         window.channelList()->setCurrentItem(window.channelList()->topLevelItem(0));
         tour.shoot(&window, QStringLiteral("main-window"));
+        AboutDialog about(&window);
+        about.show();
+        tour.shoot(&about, QStringLiteral("about"));
+        about.close();
 
         // The functions window and its two editors over it.
         QTimer functionsWatch;
