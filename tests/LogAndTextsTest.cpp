@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <set>
@@ -97,12 +99,25 @@ TEST_F(TextLookup, AMissingLanguageFileFallsBackToGerman) {
     EXPECT_EQ(texts.lookup(161, ""), QStringLiteral("Offline"));
 }
 
-TEST_F(TextLookup, EveryLookupReadsTheFileAgain) {
+// An edited file shows at once; a file whose size and modification time stayed is not read
+// again (its same-size edit with the old time stays unseen), and a removed one falls back.
+TEST_F(TextLookup, AFileIsReadAgainOnlyWhenItsSizeOrTimeChanged) {
     write("english.txt", "137\tCancel\n");
     const TextCatalog texts(dir.path());
     EXPECT_EQ(texts.lookup(137, "english.txt"), QStringLiteral("Cancel"));
     write("english.txt", "137\tAbort\n");
     EXPECT_EQ(texts.lookup(137, "english.txt"), QStringLiteral("Abort"));
+
+    const QString path = dir.path() + "/english.txt";
+    const QDateTime time = QFileInfo(path).lastModified();
+    write("english.txt", "137\tStop!\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(texts.lookup(137, "english.txt"), QStringLiteral("Abort"));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(texts.lookup(137, "english.txt"), QStringLiteral("Abbrechen"));
 }
 
 // Every text the code names has its number in both shipped files, so none shows as "???".

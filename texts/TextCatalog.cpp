@@ -1,6 +1,7 @@
 #include "texts/TextCatalog.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "texts/BuiltInTexts.h"
 
@@ -42,14 +43,27 @@ QHash<int, QString> TextCatalog::parseLanguageFile(const QByteArray& contents) {
     return texts;
 }
 
+const TextCatalog::ReadFile& TextCatalog::current(const QString& languageFileName) const {
+    const QString path = programFolder_ + u'/' + languageFileName;
+    const QFileInfo info(path);  // a fresh look at the file every time
+    ReadFile& cached = files_[languageFileName];
+    if (cached.exists == info.exists() && cached.size == info.size() &&
+        cached.modified == info.lastModified()) {
+        return cached;
+    }
+    cached = ReadFile{info.exists(), info.size(), info.lastModified(), {}};
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        cached.texts = parseLanguageFile(file.readAll());
+    }
+    return cached;
+}
+
 QString TextCatalog::lookup(int number, const QString& languageFileName) const {
     if (!languageFileName.isEmpty()) {
-        QFile file(programFolder_ + u'/' + languageFileName);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QHash<int, QString> texts = parseLanguageFile(file.readAll());
-            if (const auto found = texts.constFind(number); found != texts.constEnd()) {
-                return *found;
-            }
+        const QHash<int, QString>& texts = current(languageFileName).texts;
+        if (const auto found = texts.constFind(number); found != texts.constEnd()) {
+            return *found;
         }
     }
     if (languageFileName == QStringLiteral("english.txt")) {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 
-// Texts by number. A lookup reads the language file anew from the program's folder (nothing
-// is cached, so a translator's edit shows at once), falls back to the program's own texts (the
-// window texts in English for English, everything else in German), and gives "???" for a
-// number found nowhere.
+// Texts by number. A lookup takes the language file from the program's folder, read again
+// whenever its size or modification time changed (so a translator's edit shows at once, while an
+// unchanged file is parsed once), falls back to the program's own texts (the window texts in
+// English for English, everything else in German), and gives "???" for a number found nowhere.
 class TextCatalog {
 public:
     explicit TextCatalog(QString programFolder) : programFolder_(std::move(programFolder)) {}
@@ -19,5 +20,15 @@ public:
     static QHash<int, QString> parseLanguageFile(const QByteArray& contents);
 
 private:
+    // A language file as last read, with what tells whether it changed since.
+    struct ReadFile {
+        bool exists = false;
+        qint64 size = -1;
+        QDateTime modified;
+        QHash<int, QString> texts;
+    };
+    const ReadFile& current(const QString& languageFileName) const;
+
     QString programFolder_;
+    mutable QHash<QString, ReadFile> files_;
 };
