@@ -78,7 +78,10 @@ int CommandLineTool::run(const QStringList& arguments) {
     const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("Answer every question with yes."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("show: print the configuration file's JSON."));
-    parser.addOptions({simulate, interfaceOption, language, yes, json});
+    const QCommandLineOption fixedTiming(
+        QStringLiteral("fixed-timing"),
+        QStringLiteral("Write the EEPROM with the fixed waits instead of waiting for its acknowledge."));
+    parser.addOptions({simulate, interfaceOption, language, yes, json, fixedTiming});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("See Commands below."),
                                  QStringLiteral("<command> [arguments]"));
     helpText_ = parser.helpText() + QStringLiteral("\n") + QString::fromLatin1(Commands);
@@ -113,6 +116,7 @@ int CommandLineTool::run(const QStringList& arguments) {
                       : (languageName == QStringLiteral("de") ? Language::GermanId : Language::EnglishId);
     assumeYes_ = parser.isSet(yes);
     json_ = parser.isSet(json);
+    fixedTiming_ = parser.isSet(fixedTiming);
     interface_ = parser.value(interfaceOption);
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
@@ -179,6 +183,7 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     user.setAnswerPrompt(Texts(catalog_, languageId_).text(TextId::AnswerYesNo));
     LogFile log;
     GatewaySession session(kit, clock, user, log, catalog_, languageId_);
+    session.setFixedTimingForced(fixedTiming_);
     session.setSettingsFolder(prepareSettingsFolderAndLog(
         log, user, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     ConnectionFlow connection(session);

@@ -38,6 +38,7 @@ private:
     QString helpText_;
     int languageId_ = 0;
     bool assumeYes_ = false;
+    bool fixedTiming_ = false;
     bool json_ = false;
     QString interface_;
     QString settingsFolder_;

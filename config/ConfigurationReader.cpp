@@ -2,6 +2,7 @@
 
 #include "device/I2cResult.h"
 #include "device/ProgressSection.h"
+#include "gateway/VerifiedWrite.h"
 #include "model/ChannelNamesBlock.h"
 #include "model/ChannelTable.h"
 #include "model/FunctionNamesBlock.h"
@@ -97,6 +98,7 @@ int ConfigurationReader::readFunctionList() {
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
         return bridgeRead;
     }
+    s_.image().take(VerifiedWrite::bridgeStep(bridgeBlock));
     parseBridgeBlock(bridgeBlock, model_.functions);
     parseBridgeBlock(bridgeBlock, model_.functionTable);
     for (std::size_t i = 0; i < model_.functions.size(); ++i) {

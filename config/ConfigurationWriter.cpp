@@ -10,18 +10,17 @@
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
 
-// The pieces and key bytes are kept in the journal until all of them were written and read
-// back, so that a transfer cut short can be completed at the next connect.
+// Only the steps whose bytes the gateway does not hold already are written. They are kept in the
+// journal until all of them were written and read back, so that a transfer cut short can be
+// completed at the next connect.
 int ConfigurationWriter::writeConfiguration() {
     const QString text = buildChannelNamesText(model_.channels);
     std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(0x0000, text);
-    const std::size_t pieces = steps.size();
     for (const ChannelRow& row : model_.listRows) {
         ChannelRecord& record = model_.channels.at(static_cast<std::size_t>(row.index));
         record.packed = packKeyCodes(record.keyCodes);
         steps.push_back(VerifiedWrite::keyBytesStep(row.index, record.packed));
     }
-    const std::size_t keySteps = steps.size();
     // A function table taken from a configuration file goes with the same transfer.
     if (model_.functionTable != model_.savedFunctionTable) {
         for (const WriteStep& step :
@@ -34,6 +33,11 @@ int ConfigurationWriter::writeConfiguration() {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
         return I2cResult::NotTransferred;
     }
+    steps = s_.image().changedSteps(steps);
+    stepsWritten_ = steps.size();
+    if (steps.empty()) {
+        return I2cResult::Success;  // the gateway holds all of it already
+    }
     const WriteJournal journal(s_.settingsFolder());
     const QString serial = s_.interfaceSerial();
     journal.begin(serial, steps);
@@ -41,16 +45,17 @@ int ConfigurationWriter::writeConfiguration() {
     progress.begin(static_cast<int>(steps.size()));  // one step a piece, key bytes or block
     int result = I2cResult::Success;
     for (std::size_t i = 0; i < steps.size() && result == I2cResult::Success; ++i) {
-        if (i < pieces) {
+        const bool names = steps[i].kind == WriteStep::Kind::EepromPiece && steps[i].target < 0x1C00;
+        const bool keys = steps[i].kind == WriteStep::Kind::KeyBytes;
+        if (names && !s_.usesFastTiming()) {
             link_.clock().sleepMs(50);
         }
         result = VerifiedWrite(s_).step(steps[i]);
         if (result != I2cResult::Success) {
             messages_.log(QStringLiteral("Fehler"),
-                          i < pieces || i >= keySteps
-                              ? QStringLiteral("Fehler beim Schreiben des EEPROMs")
-                              : QStringLiteral("PXM31 Custom Bytes nicht geschrieben"));
-        } else if (i >= pieces && i < keySteps) {
+                          keys ? QStringLiteral("PXM31 Custom Bytes nicht geschrieben")
+                               : QStringLiteral("Fehler beim Schreiben des EEPROMs"));
+        } else if (keys) {
             link_.clock().sleepMs(50);
         }
         if (result == I2cResult::Success) {
@@ -73,7 +78,8 @@ void ConfigurationWriter::transferConfigurationCommand() {
     s_.keepSnapshot();
     s_.setTransceiverMode(Transceiver::Receive);
     if (writeConfiguration() == I2cResult::Success) {
-        messages_.show({TextId::DataSaved}, TextId::NoteCaption, Icon::Information);
+        messages_.show({stepsWritten_ == 0 ? TextId::NothingToTransfer : TextId::DataSaved},
+                       TextId::NoteCaption, Icon::Information);
         link_.clock().sleepMs(100);
         user_.hideKeyMarks();
         clearAllMarks(model_.channels);

@@ -10,6 +10,11 @@ public:
 
     // 1 when every piece and every channel's key bytes were written; else the first failure.
     int writeConfiguration();
+    // How many pieces, key bytes and blocks the last write sent (0: the gateway held them all).
+    std::size_t stepsWritten() const { return stepsWritten_; }
     // The transfer command: asks, writes, reports and marks the configuration as saved.
     void transferConfigurationCommand();
+
+private:
+    std::size_t stepsWritten_ = 0;
 };

@@ -57,6 +57,7 @@ void FactoryResetFlow::factoryReset() {
 bool FactoryResetFlow::eraseAllChannels() {
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
+    s_.image().forgetKeyBytes();
     if (link_.transceiver().eraseAllChannels() == I2cResult::Success &&
         link_.transceiver().readChannelBitmap(occupied, count) == I2cResult::Success && count == 0) {
         return true;

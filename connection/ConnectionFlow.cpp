@@ -14,6 +14,7 @@ using Buttons = UserMessage::Buttons;
 void ConnectionFlow::connectGateway() {
     model_.selectedRow = -1;
     link_.forget();
+    s_.image().clear();  // another gateway, perhaps: nothing of it is known before it is read
     if (!openGatewayInterface()) {
         closeAfterFailedConnect();
         return;
@@ -187,6 +188,7 @@ void ConnectionFlow::resetToOffline() {
     user_.setOnline(false);
     user_.emptyKeyPanel();
     link_.forget();
+    s_.image().clear();
     resetChannelTable(model_.channels);
     resetChannelTable(model_.savedChannels);
     clearFunctionList(model_.functions);

@@ -67,6 +67,7 @@ void FunctionsWindowModel::readFunctionTable() {
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
         return;
     }
+    s_.image().take(VerifiedWrite::bridgeStep(block));
     parseBridgeBlock(block, table_);
     QString text;
     progress.set(1);
@@ -105,6 +106,13 @@ int FunctionsWindowModel::writeFunctionTable() {
     steps.push_back(VerifiedWrite::bridgeStep(buildBridgeBlock(table_)));
     if (link_.i2c().transferClassOf() == TransferClass::None) {
         return I2cResult::NotTransferred;
+    }
+    steps = s_.image().changedSteps(steps);  // what the gateway holds already is not sent again
+    stepsWritten_ = steps.size();
+    if (steps.empty()) {
+        modified_ = false;
+        hasTable_ = true;
+        return I2cResult::Success;
     }
     // Kept until done, so that a write cut short can be completed at the next connect.
     s_.keepSnapshot();
@@ -152,8 +160,10 @@ void FunctionsWindowModel::writeCommand() {
         return;
     }
     const bool written = writeFunctionTable() == I2cResult::Success;
-    messages_.show({written ? TextId::DataSaved : TextId::WriteError},
-                   written ? TextId::NoteCaption : TextId::ErrorCaption, Icon::Information);
+    const TextId told = !written             ? TextId::WriteError
+                        : stepsWritten_ == 0 ? TextId::NothingToTransfer
+                                             : TextId::DataSaved;
+    messages_.show({told}, written ? TextId::NoteCaption : TextId::ErrorCaption, Icon::Information);
 }
 
 void FunctionsWindowModel::readCommand() {
@@ -183,6 +193,7 @@ void FunctionsWindowModel::factoryDefaultsCommand() {
     loadDefaultFunctions(table_, s_.texts().language().id);
     hasTable_ = true;
     modified_ = true;
+    s_.image().forgetBridgeBlock();  // written without a read-back here; the table's write checks it
     const bool written = link_.bridge().writeBridgeBlock(buildBridgeBlock(table_)) == I2cResult::Success &&
                          writeFunctionTable() == I2cResult::Success;
     clearRows();

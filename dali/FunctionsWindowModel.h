@@ -50,6 +50,7 @@ private:
     void clearRows() { listed_ = false; }
     // The write, answered with TextId::WriteError when it failed; true on success.
     bool writeOrTell();
+    std::size_t stepsWritten_ = 0;  // by the last table write; 0: the gateway held it all
     QString startFolder_;
     std::array<int, 8> usage_;
     DaliFunctionTable table_;

@@ -73,6 +73,26 @@ int Eeprom::readEepromBlock(int count, ByteText& text) {
     return result;
 }
 
+void Eeprom::fixedWait(int milliseconds) {
+    if (timing_ == Timing::Fixed) {
+        link_.clock().sleepMs(milliseconds);
+    }
+}
+
+int Eeprom::awaitWriteCycle(std::uint8_t high, std::uint8_t low) {
+    const std::int64_t start = link_.clock().nowMs();
+    for (;;) {
+        const int result = setEepromAddress(high, low);
+        if (result != I2cResult::ErrorFlag7) {
+            return result;
+        }
+        if (link_.clock().nowMs() - start >= MaxWriteCycleMs) {
+            return result;  // slower than the chip may be
+        }
+        link_.clock().sleepMs(1);
+    }
+}
+
 int Eeprom::rangeBlockSize() {
     const int capacity = I2cLink::busBytesPerReport(link_.getReportSize());
     return std::min(MaxBlock, I2cLink::MaxQueuedAnswers * capacity);
@@ -114,14 +134,14 @@ int Eeprom::writeEepromBytes(std::uint8_t high, std::uint8_t low, Progress* prog
     const std::vector<std::uint8_t> busBytes = writeBusBytes(high, low, data);
     std::vector<WriteBody> bodies;
     for (const WriteBody& body : splitWriteTransaction(busBytes, 6)) {
-        link_.clock().sleepMs(10);
+        fixedWait(10);
         bodies.push_back(body);
     }
     for (std::size_t r = 0; r < bodies.size(); ++r) {
         if (progress) {
             progress->step();
         }
-        link_.clock().sleepMs(10);
+        fixedWait(10);
         Report report(8, 0);
         report[0] = I2cLink::WriteReportId;
         report[1] = bodies[r].flagsAndCount;
@@ -134,9 +154,9 @@ int Eeprom::writeEepromBytes(std::uint8_t high, std::uint8_t low, Progress* prog
             link_.discardPendingAnswers();
             return I2cResult::AnswerShort;
         }
-        link_.clock().sleepMs(5);
+        fixedWait(5);
     }
-    return I2cResult::Success;
+    return timing_ == Timing::Fast ? awaitWriteCycle(high, low) : I2cResult::Success;
 }
 
 int Eeprom::writeEepromBytesWide(std::uint8_t high, std::uint8_t low, Progress* progress,
@@ -147,7 +167,7 @@ int Eeprom::writeEepromBytesWide(std::uint8_t high, std::uint8_t low, Progress* 
         if (progress) {
             progress->step();
         }
-        link_.clock().sleepMs(10);
+        fixedWait(10);
     }
     for (const WriteBody& body : bodies) {
         Report report(64, 0);
@@ -173,7 +193,7 @@ int Eeprom::writeEepromBytesWide(std::uint8_t high, std::uint8_t low, Progress* 
         if (report[1] & I2cLink::Flag7) {
             return I2cResult::WideWriteFailed;
         }
-        link_.clock().sleepMs(5);
+        fixedWait(5);
     }
-    return I2cResult::Success;
+    return timing_ == Timing::Fast ? awaitWriteCycle(high, low) : I2cResult::Success;
 }

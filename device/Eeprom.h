@@ -16,8 +16,18 @@ public:
     // Bound of the 64-byte write's wait for a settled answer: 100 tries 10 ms apart, the report
     // time-out of 1000 ms.
     static constexpr int WideAnswerRetries = 100;
+    // The chip's write cycle ends at most 5 ms after the stop condition; the fast timing waits
+    // for its acknowledge at most twice as long before it gives up.
+    static constexpr int MaxWriteCycleMs = 10;
+
+    // Fixed: the documented waits around every report of a write. Fast: none between the
+    // reports; after the transaction the chip is asked until it acknowledges again.
+    enum class Timing { Fixed, Fast };
 
     explicit Eeprom(I2cLink& link) : link_(link) {}
+
+    void setTiming(Timing timing) { timing_ = timing; }
+    Timing timing() const { return timing_; }
 
     int setEepromAddress(std::uint8_t high, std::uint8_t low);
     // Reads `count` bytes (1..255) from the address pointer; the text read so far is kept also
@@ -35,7 +45,15 @@ public:
     int rangeBlockSize();
     // How many blocks a range read of that many bytes takes, each told to its progress.
     int rangeBlockCount(int length) { return (length + rangeBlockSize() - 1) / rangeBlockSize(); }
+    // Asks the EEPROM for its acknowledge, by setting its address pointer, until it gives one:
+    // busy with a write cycle it acknowledges nothing. ErrorFlag7 when it stayed busy longer
+    // than MaxWriteCycleMs, another failure of the transaction as it came.
+    int awaitWriteCycle(std::uint8_t high, std::uint8_t low);
 
 private:
+    // A fixed wait, made only with the fixed timing.
+    void fixedWait(int milliseconds);
+
     I2cLink& link_;
+    Timing timing_ = Timing::Fixed;
 };

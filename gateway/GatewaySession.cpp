@@ -32,6 +32,8 @@ int GatewaySession::readChannelKeyBytes(int channelIndex) {
         case Transceiver::KeyReadStep::None: {
             ChannelRecord& record = model_.channels.at(static_cast<std::size_t>(channelIndex));
             record.packed = read.packed;
+            image_.takeKeyBytes(channelIndex, QByteArray{static_cast<char>(read.packed.ab),
+                                                         static_cast<char>(read.packed.cd)});
             record.keyCodes = unpackKeyBytes(read.packed);
             return I2cResult::Success;
         }
@@ -102,10 +104,22 @@ int GatewaySession::readEepromRange(std::uint8_t startPage, Progress* progress, 
     ByteText bytes;
     const int result = link_.eeprom().readEepromRange(startPage, progress, length, bytes);
     text = QString::fromStdU16String(bytes);
+    if (result == I2cResult::Success) {
+        image_.takeEeprom(startPage * 256, text.toLatin1());  // one character a byte, 0..255
+    }
     return result;
 }
 
+void GatewaySession::fallBackToFixedTiming() {
+    if (!usesFastTiming()) {
+        return;
+    }
+    fastTimingFailed_ = true;
+    messages_.log(QStringLiteral("Hinweis"), QStringLiteral("EEPROM: feste Wartezeiten ab jetzt"));
+}
+
 int GatewaySession::writeEepromPiece(int address, const QString& piece, Progress* progress) {
+    link_.eeprom().setTiming(usesFastTiming() ? Eeprom::Timing::Fast : Eeprom::Timing::Fixed);
     const auto high = static_cast<std::uint8_t>(address >> 8);
     const auto low = static_cast<std::uint8_t>(address & 0xFF);
     const ByteText bytes = piece.toStdU16String();

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "device/GatewayLink.h"
+#include "gateway/GatewayImage.h"
 #include "gateway/Messages.h"
 #include "gateway/UserPort.h"
 #include "model/ConfigurationModel.h"
@@ -26,6 +27,8 @@ public:
     Messages& messages() { return messages_; }
     UserPort& user() { return user_; }
     LogFile& log() { return log_; }
+    // What the connected gateway is known to hold; reads and verified writes keep it.
+    GatewayImage& image() { return image_; }
 
     // The settings folder, where unfinished transfers and snapshots are kept; none kept when empty.
     const QString& settingsFolder() const { return settingsFolder_; }
@@ -65,6 +68,14 @@ public:
     int readEepromRange(std::uint8_t startPage, Progress* progress, int length, QString& text);
     int writeEepromPiece(int address, const QString& piece, Progress* progress);
 
+    // The EEPROM's timing: fast (waiting for its acknowledge after a write) unless the setting
+    // forces the fixed waits or the fast timing failed once in this run.
+    void setFixedTimingForced(bool on) { fixedTimingForced_ = on; }
+    bool fixedTimingForced() const { return fixedTimingForced_; }
+    bool usesFastTiming() const { return !fixedTimingForced_ && !fastTimingFailed_; }
+    // After a failure the fixed waits might have met: fixed for the rest of the run, logged once.
+    void fallBackToFixedTiming();
+
 private:
     UserPort& user_;
     LogFile& log_;
@@ -72,7 +83,10 @@ private:
     Messages messages_;
     GatewayLink link_;
     ConfigurationModel model_;
+    GatewayImage image_;
     QString settingsFolder_;
+    bool fixedTimingForced_ = false;
+    bool fastTimingFailed_ = false;
 };
 
 // Wait cursor for a scope.

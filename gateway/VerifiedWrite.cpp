@@ -15,25 +15,40 @@ ByteText storedForm(const QString& piece) {
     return bytes;
 }
 
+QByteArray bytesOf(const ByteText& text) {
+    QByteArray bytes;
+    for (char16_t byte : text) {
+        bytes.append(static_cast<char>(byte));
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int VerifiedWrite::eepromPiece(int address, const QString& piece) {
+    // Until read back, the piece's bytes on the gateway are not known.
+    const WriteStep step{WriteStep::Kind::EepromPiece, address, bytesOf(storedForm(piece))};
+    s_.image().forget(step);
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const bool fast = s_.usesFastTiming();
         result = s_.writeEepromPiece(address, piece, nullptr);
         if (result == I2cResult::NotTransferred) {
             return result;  // an interface of neither transfer class: nothing to repeat
         }
-        if (result != I2cResult::Success) {
-            continue;
-        }
         ByteText stored;
-        result = readBack(address, static_cast<int>(piece.size()), stored);
+        if (result == I2cResult::Success) {
+            result = readBack(address, static_cast<int>(piece.size()), stored);
+        }
         if (result == I2cResult::Success && stored == storedForm(piece)) {
+            s_.image().take(step);
             return result;
         }
         if (result == I2cResult::Success) {
             result = I2cResult::ReadBackDiffers;
+        }
+        if (fast) {
+            s_.fallBackToFixedTiming();  // the piece is written again with the fixed waits
         }
     }
     return result;
@@ -42,7 +57,7 @@ int VerifiedWrite::eepromPiece(int address, const QString& piece) {
 int VerifiedWrite::eepromText(int address, const QString& text, Progress* progress, int pauseMs) {
     int result = I2cResult::NotTransferred;
     for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {
-        if (pauseMs > 0) {
+        if (pauseMs > 0 && !s_.usesFastTiming()) {
             link_.clock().sleepMs(pauseMs);
         }
         result = eepromPiece(address, text.mid(offset, 32));
@@ -57,7 +72,9 @@ int VerifiedWrite::eepromText(int address, const QString& text, Progress* progre
 }
 
 int VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
-    link_.clock().sleepMs(10);
+    if (!s_.usesFastTiming()) {
+        link_.clock().sleepMs(10);  // the fast timing waited for the write cycle already
+    }
     int result = link_.eeprom().setEepromAddress(static_cast<std::uint8_t>(address >> 8),
                                                  static_cast<std::uint8_t>(address & 0xFF));
     if (result != I2cResult::Success) {
@@ -67,6 +84,8 @@ int VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
 }
 
 int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
+    const WriteStep step = keyBytesStep(channelIndex, packed);
+    s_.image().forget(step);
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         result = link_.transceiver().writeKeyBytes(channelIndex, packed);
@@ -78,6 +97,7 @@ int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
         }
         const Transceiver::KeyBytesRead read = link_.transceiver().readKeyBytes(channelIndex);
         if (read.failedStep == Transceiver::KeyReadStep::None && read.packed == packed) {
+            s_.image().take(step);
             return I2cResult::Success;
         }
         result = read.failedStep == Transceiver::KeyReadStep::None ? I2cResult::ReadBackDiffers
@@ -87,6 +107,7 @@ int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
 }
 
 int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
+    s_.image().forgetBridgeBlock();
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         result = link_.bridge().writeBridgeBlock(block);
@@ -99,6 +120,7 @@ int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
         BridgeBlock stored{};
         result = link_.bridge().readBridgeBlock(stored);
         if (result == I2cResult::Success && std::equal(block.begin(), block.begin() + 16, stored.begin())) {
+            s_.image().take(bridgeStep(stored));  // the block as the bridge keeps it
             return result;
         }
         if (result == I2cResult::Success) {
@@ -127,12 +149,7 @@ int VerifiedWrite::step(const WriteStep& step) {
 std::vector<WriteStep> VerifiedWrite::eepromSteps(int address, const QString& text) {
     std::vector<WriteStep> steps;
     for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {
-        const ByteText bytes = storedForm(text.mid(offset, 32));
-        QByteArray piece;
-        for (char16_t byte : bytes) {
-            piece.append(static_cast<char>(byte));
-        }
-        steps.push_back({WriteStep::Kind::EepromPiece, address, piece});
+        steps.push_back({WriteStep::Kind::EepromPiece, address, bytesOf(storedForm(text.mid(offset, 32)))});
     }
     return steps;
 }

@@ -15,10 +15,12 @@ public:
 
     explicit VerifiedWrite(GatewaySession& session) : SessionParts(session) {}
 
-    // One EEPROM piece (at most 32 bytes, inside one page) in the interface's transfer class.
+    // One EEPROM piece (at most 32 bytes, inside one page) in the interface's transfer class. A
+    // failure with the fast timing makes the session fall back to the fixed one for the retries.
     int eepromPiece(int address, const QString& piece);
     // Pieces of at most 32 characters from the address on; stops at the first that fails.
-    // A pause before each piece when pauseMs > 0; the progress advances by one step a piece.
+    // A pause before each piece when pauseMs > 0 and the timing is fixed; the progress advances
+    // by one step a piece.
     int eepromText(int address, const QString& text, Progress* progress, int pauseMs = 0);
     // The key bytes of one channel.
     int keyBytes(int channelIndex, PackedKeys packed);

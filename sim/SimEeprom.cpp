@@ -36,7 +36,7 @@ void SimEeprom::stop() {
         for (const auto& [address, byte] : pageBuffer_) {
             memory_[static_cast<std::size_t>(address)] = byte;
         }
-        busyUntilMs_ = clock_.nowMs() + WriteCycleMs;
+        busyUntilMs_ = clock_.nowMs() + writeCycleMs_;
     }
     pageBuffer_.clear();
     writing_ = false;

@@ -25,6 +25,8 @@ public:
     void stop() override;
 
     int pointer() const { return pointer_; }
+    // A chip slower (or faster) than its specification, for tests.
+    void setWriteCycleMs(int milliseconds) { writeCycleMs_ = milliseconds; }
 
 private:
     std::array<std::uint8_t, Size>& memory_;
@@ -34,4 +36,5 @@ private:
     bool writing_ = false;
     std::vector<std::pair<int, std::uint8_t>> pageBuffer_;
     std::int64_t busyUntilMs_ = -1;
+    int writeCycleMs_ = WriteCycleMs;
 };

@@ -1,11 +1,57 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CoreFixture.h"
 #include "config/ConfigurationWriter.h"
 #include "model/ChannelNamesBlock.h"
 #include "model/ChannelTable.h"
 
 namespace {
+
+// The EEPROM write transactions in the report log as their start addresses, in order (the
+// address-only writes that set the pointer for a read are left out).
+std::vector<int> eepromWriteAddresses(const std::vector<ReportLogEntry>& log) {
+    std::vector<int> addresses;
+    for (const ReportLogEntry& entry : log) {
+        const auto& b = entry.bytes;
+        if (entry.direction == ReportLogEntry::Direction::ToInterface && b[0] == 0x02 && (b[1] & 0x80) &&
+            b[1] != 0xC3 && b[2] == 0xA0) {
+            addresses.push_back(b[3] << 8 | b[4]);
+        }
+    }
+    return addresses;
+}
+
+// The channels whose key bytes were written (custom byte 1 or 2 set after a channel was chosen).
+std::vector<int> keyByteChannels(const std::vector<ReportLogEntry>& log) {
+    std::vector<int> channels;
+    int chosen = -1;
+    for (const ReportLogEntry& entry : log) {
+        const auto& b = entry.bytes;
+        if (entry.direction != ReportLogEntry::Direction::ToInterface || b[0] != 0x02 || b[1] != 0xC3 ||
+            b[2] != 0xC4) {
+            continue;
+        }
+        if (b[3] == 0x02) {
+            chosen = b[4];
+        } else if (b[3] == 4 && chosen >= 0) {
+            channels.push_back(chosen);
+        }
+    }
+    return channels;
+}
+
+// How many write transactions went to the DALI bridge.
+int bridgeWrites(const std::vector<ReportLogEntry>& log) {
+    int writes = 0;
+    for (const ReportLogEntry& entry : log) {
+        const auto& b = entry.bytes;
+        writes += entry.direction == ReportLogEntry::Direction::ToInterface && b[0] == 0x02 &&
+                  (b[1] & 0x80) && b[2] == 0x40 && b.size() > 4 && (b[1] & 0x3F) > 2;
+    }
+    return writes;
+}
 
 // Channels 2, 5 and 17 learned; channel 1 named after the worked example of the names block.
 class Transfer : public ::testing::Test {
@@ -63,17 +109,7 @@ protected:
 
     // The EEPROM write transactions as their start addresses, in order (the address-only
     // writes that set the pointer for a read are left out).
-    std::vector<int> eepromPieceAddresses() {
-        std::vector<int> addresses;
-        for (const ReportLogEntry& entry : f.sim().log()) {
-            const auto& b = entry.bytes;
-            if (entry.direction == ReportLogEntry::Direction::ToInterface && b[0] == 0x02 && (b[1] & 0x80) &&
-                b[1] != 0xC3 && b[2] == 0xA0) {
-                addresses.push_back(b[3] << 8 | b[4]);
-            }
-        }
-        return addresses;
-    }
+    std::vector<int> eepromPieceAddresses() { return eepromWriteAddresses(f.sim().log()); }
 
     CoreFixture f;
 };
@@ -114,7 +150,9 @@ TEST_F(Transfer, AnEepromThatTakesNoPieceWritesNoKeyBytesAndKeepsTheChangesUnsav
     ASSERT_GT(before, 0);
     f.sim().faults().missingDevices.insert(0xA0);
     ConfigurationWriter(f.session).transferConfigurationCommand();
-    EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "Fehler beim Schreiben des EEPROMs"}}));
+    // The fast timing failed first, so the piece was tried again with the fixed waits.
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Hinweis", "EEPROM: feste Wartezeiten ab jetzt"},
+                                          {"Fehler", "Fehler beim Schreiben des EEPROMs"}}));
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TransferQuestion}, {TextId::WriteError}}));
     EXPECT_TRUE(keyByteWrites().empty());
     EXPECT_EQ(f.session.model().channels[4].channelMark, 1);
@@ -144,6 +182,7 @@ TEST_F(Transfer, APieceOrKeyBytesSpoiledByOneFaultAreWrittenAgain) {
     for (const auto& [what, fault] : faults) {
         for (int position : {4, 9, 40, 60, 200}) {
             f.gateway() = old;
+            f.session.image().clear();  // as after a connect to the restored gateway
             f.session.model().channels = intended;
             f.user.messages.clear();
             f.sim().faults().*fault = position;
@@ -185,6 +224,193 @@ TEST_F(Transfer, AWholeNumberOfPiecesWritesNoEmptyPiece) {
     ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
     const int pieces = static_cast<int>(buildChannelNamesText(table).size() / 32);
     EXPECT_EQ(static_cast<int>(eepromPieceAddresses().size()), pieces);
+}
+
+// A transfer sends only what differs from what the gateway was read or written to hold: for
+// typical edits on both interface classes, which pieces, key bytes and blocks go, and what the
+// gateway holds afterwards.
+struct EditCase {
+    const char* name;
+    std::function<void(GatewaySession&)> edit;
+    std::vector<int> pieces;  // EEPROM addresses written
+    std::vector<int> keys;    // channels whose key bytes were written
+    int bridge;               // bridge block writes
+};
+
+class WriteOnlyWhatChanged : public ::testing::TestWithParam<std::tuple<std::uint16_t, EditCase>> {};
+
+TEST_P(WriteOnlyWhatChanged, SendsOnlyTheDifferingPiecesKeysAndBlock) {
+    const auto& [productId, c] = GetParam();
+    GatewayState state = configuredGateway();
+    learnChannel(state, 1, 0x32, 0x10);
+    learnChannel(state, 2, 0x04, 0x06);
+    const QString names = QStringLiteral("1;Flur;Licht;Aus;;\\2;Küche;Decke;;;\\") +
+                          QStringLiteral("0;;;;;\\").repeated(30) + QStringLiteral("\\END");
+    putText(state, 0x0000, names);
+    CoreFixture f(state, productId);
+    f.connect();
+    // The read mends channel 1's key pair (a two-key function on key A); that goes first.
+    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
+    f.sim().clearLog();
+    f.user.messages.clear();
+
+    c.edit(f.session);
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+
+    const auto& log = f.sim().log();
+    EXPECT_EQ(eepromWriteAddresses(log), c.pieces);
+    EXPECT_EQ(keyByteChannels(log), c.keys);
+    EXPECT_EQ(bridgeWrites(log), c.bridge);
+    const bool nothing = c.pieces.empty() && c.keys.empty() && c.bridge == 0;
+    EXPECT_EQ(f.user.messageTextIds().back(),
+              std::vector<TextId>{nothing ? TextId::NothingToTransfer : TextId::DataSaved});
+    // The gateway holds the whole configuration as the model has it.
+    const QString expected = buildChannelNamesText(f.session.model().channels);
+    EXPECT_EQ(textAt(f.gateway(), 0x0000, static_cast<int>(expected.size())), expected);
+    for (int channel : {0, 1}) {
+        const PackedKeys packed =
+            packKeyCodes(f.session.model().channels[static_cast<std::size_t>(channel)].keyCodes);
+        EXPECT_EQ(f.gateway().channels[static_cast<std::size_t>(channel)].customByte1, packed.ab);
+        EXPECT_EQ(f.gateway().channels[static_cast<std::size_t>(channel)].customByte2, packed.cd);
+    }
+    // A second transfer finds nothing left to send.
+    f.sim().clearLog();
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    EXPECT_TRUE(eepromWriteAddresses(f.sim().log()).empty());
+    EXPECT_TRUE(keyByteChannels(f.sim().log()).empty());
+    EXPECT_EQ(f.user.messageTextIds().back(), std::vector<TextId>{TextId::NothingToTransfer});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypicalEdits, WriteOnlyWhatChanged,
+    ::testing::
+        Combine(::testing::Values(std::uint16_t{0x1501}, std::uint16_t{0x1503}),
+                ::testing::Values(
+                    EditCase{"Nothing", [](GatewaySession&) {}, {}, {}, 0},
+                    // "Licht" -> "Lampe": the same length, inside the first piece.
+                    EditCase{"OneKeyName",
+                             [](GatewaySession& s) {
+                                 s.model().channels[0].keyNames[0] = QStringLiteral("Lampe");
+                             },
+                             {0x0000},
+                             {},
+                             0},
+                    // "Decke" -> "Decken" ends the first piece as before but moves everything after it by
+                    // one byte: the pieces from the second to the end of the block.
+                    EditCase{"OneLongerKeyName",
+                             [](GatewaySession& s) {
+                                 s.model().channels[1].keyNames[0] = QStringLiteral("Decken");
+                             },
+                             {0x0020, 0x0040, 0x0060, 0x0080, 0x00A0, 0x00C0, 0x00E0},
+                             {},
+                             0},
+                    EditCase{"OneKeyCode",
+                             [](GatewaySession& s) { s.model().channels[1].keyCodes[2] = 5; },
+                             {},
+                             {1},
+                             0},
+                    // A function's codes go to the bridge; its name to the function names block.
+                    EditCase{
+                        "OneFunction",
+                        [](GatewaySession& s) {
+                            s.model().functionTable[5].valueByte = 0x40;
+                            s.model().functionTable[5].name = QStringLiteral("DIMMEN 26% Alle");
+                        },
+                        {0x1C80},
+                        {},
+                        1})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == 0x1501 ? "IoWarrior24_" : "IoWarrior56_") +
+               std::get<1>(info.param).name;
+    });
+
+// The EEPROM's fast timing: after each page write the program asks the chip until it
+// acknowledges, and falls back to the fixed waits when the chip is slower than specified.
+class EepromTiming : public ::testing::TestWithParam<std::uint16_t> {
+protected:
+    EepromTiming() : f(gateway(), GetParam()) {
+        f.connect();
+        ConfigurationWriter(f.session).writeConfiguration();  // the key pair the read mended
+        f.sim().clearLog();
+        f.clock.clearWaits();
+        f.session.model().channels[0].keyNames[0] = QStringLiteral("Lampe");
+    }
+    static GatewayState gateway() {
+        GatewayState state = configuredGateway();
+        learnChannel(state, 1, 0x32, 0x10);
+        putText(state, 0x0000,
+                QStringLiteral("1;Flur;Licht;Aus;;\\") + QStringLiteral("0;;;;;\\").repeated(31) +
+                    QStringLiteral("\\END"));
+        return state;
+    }
+    // Address writes the EEPROM did not acknowledge (refused while busy).
+    int refusedAddressWrites() {
+        int refused = 0;
+        bool addressWrite = false;
+        for (const ReportLogEntry& entry : f.sim().log()) {
+            const auto& b = entry.bytes;
+            if (entry.direction == ReportLogEntry::Direction::ToInterface) {
+                addressWrite = b[0] == 0x02 && b[1] == 0xC3 && b[2] == 0xA0;
+            } else if (entry.direction == ReportLogEntry::Direction::FromInterface && addressWrite) {
+                refused += (b[1] & 0x80) ? 1 : 0;
+            }
+        }
+        return refused;
+    }
+    int count(int wait) {
+        return static_cast<int>(std::count(f.clock.waits().begin(), f.clock.waits().end(), wait));
+    }
+    bool namesAsModel() {
+        const QString expected = buildChannelNamesText(f.session.model().channels);
+        return textAt(f.gateway(), 0x0000, static_cast<int>(expected.size())) == expected;
+    }
+    CoreFixture f;
+};
+
+TEST_P(EepromTiming, FastTimingWaitsOnlyForTheChipsAcknowledge) {
+    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
+    EXPECT_TRUE(namesAsModel());
+    EXPECT_TRUE(f.session.usesFastTiming());
+    EXPECT_EQ(count(50) + count(10) + count(5), 0) << "no fixed wait around the piece";
+    // With 1 ms a report the chip is asked before its 5 ms are over: it refuses, and is asked
+    // again until it acknowledges.
+    if (GetParam() == 0x1503) {
+        EXPECT_GT(refusedAddressWrites(), 0);
+    }
+    EXPECT_TRUE(f.logEntries().empty());
+}
+
+TEST_P(EepromTiming, ForcedFixedTimingWaitsAsBefore) {
+    f.session.setFixedTimingForced(true);
+    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
+    EXPECT_TRUE(namesAsModel());
+    EXPECT_EQ(count(50), 1) << "before the one piece";
+    EXPECT_GT(count(5), 0);
+    EXPECT_EQ(refusedAddressWrites(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InterfaceClasses, EepromTiming, ::testing::Values(0x1501, 0x1503),
+                         [](const auto& info) {
+                             return info.param == 0x1503 ? "IoWarrior56" : "IoWarrior24";
+                         });
+
+// A chip slower than its 5 ms (12 ms here): the fast timing gives up after 10 ms, the piece is
+// written again with the fixed waits, which the chip meets, and the fixed waits stay for the run.
+TEST(EepromTimingFallback, AChipSlowerThanSpecifiedMakesTheProgramKeepTheFixedWaits) {
+    GatewayState state = configuredGateway();
+    learnChannel(state, 1, 0x32, 0x10);
+    putText(state, 0x0000, QStringLiteral("1;Flur;Licht;Aus;;\\END"));
+    CoreFixture f(state, 0x1503);
+    f.connect();
+    f.sim().gateway()->eeprom().setWriteCycleMs(12);
+    f.session.model().channels[0].keyNames[0] = QStringLiteral("Lampe");
+    f.session.model().channels[0].keyNames[1] = QString(40, u'x');  // two pieces
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    const QString expected = buildChannelNamesText(f.session.model().channels);
+    EXPECT_EQ(textAt(f.gateway(), 0x0000, static_cast<int>(expected.size())), expected);
+    EXPECT_EQ(f.user.messageTextIds().back(), std::vector<TextId>{TextId::DataSaved});
+    EXPECT_FALSE(f.session.usesFastTiming());
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Hinweis", "EEPROM: feste Wartezeiten ab jetzt"}}));
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST(FactoryResetFailure, AClearFailureSkipsTheRestButReadsTheFunctionsBack) {
     EXPECT_EQ(f.user.messageTextIds(),
               (TextIds{{TextId::FactoryResetQuestion}, {TextId::ErrorOccurred}, {TextId::ReadError}}));
     EXPECT_EQ(f.logEntries(), (LogEntries{{"Aufruf", "Werkseinstellungen"},
+                                          {"Hinweis", "EEPROM: feste Wartezeiten ab jetzt"},
                                           {"Fehler", "Leerer Eeprom"},
                                           {"Fehler", "EEPROM Bezeichnungen auslesen"}}));
     EXPECT_EQ(f.gateway().bridgeBlock[0], 0x42) << "the defaults are not written";

@@ -123,9 +123,10 @@ const std::set<int> FailureTexts = {104, 105, 106, 107, 108, 130, 132, 172, 185}
 
 // One run of the program: a session over the faulting kit, on a gateway of its own.
 struct Program {
-    Program(SimulatedIowKit& kit, VirtualClock& clock, const QString& folder)
+    Program(SimulatedIowKit& kit, VirtualClock& clock, const QString& folder, bool fixedTiming)
         : faulting(kit), session(faulting, clock, user, log, texts, Language::GermanId) {
         session.setSettingsFolder(folder);
+        session.setFixedTimingForced(fixedTiming);
     }
     bool told(std::size_t fromMessage = 0) const {
         for (std::size_t i = fromMessage; i < user.messages.size(); ++i) {
@@ -233,8 +234,12 @@ const std::vector<Command>& commands() {
 }
 
 // The interface class under test, with the gateway's states before and after a clean run.
-class FaultMatrix : public ::testing::TestWithParam<std::uint16_t> {
+// Run on both interface classes, with the EEPROM's fast timing (the default) and the fixed one.
+class FaultMatrix : public ::testing::TestWithParam<std::tuple<std::uint16_t, bool>> {
 protected:
+    static std::uint16_t product() { return std::get<0>(GetParam()); }
+    static bool fixedTiming() { return std::get<1>(GetParam()); }
+
     struct World {
         explicit World(std::uint16_t product, const GatewayState& state = oldGateway()) {
             kit.addInterface(product, "00001A2B", state);
@@ -256,8 +261,8 @@ protected:
     }
 
     void SetUp() override {
-        World world(GetParam());
-        Program p(world.kit, world.clock, world.folder.path());
+        World world(product());
+        Program p(world.kit, world.clock, world.folder.path(), fixedTiming());
         ConnectionFlow(p.session).connectGateway();
         ASSERT_TRUE(p.session.link().hasInterface());
         connected_ = p.session.model();
@@ -267,8 +272,8 @@ protected:
     // What a program that connects afresh reads from a gateway in this state (on a copy of it,
     // so that nothing it might write reaches the gateway under test); none when it cannot.
     std::optional<ModelView> connectAfresh(const GatewayState& state) {
-        World world(GetParam(), state);
-        Program p(world.kit, world.clock, world.folder.path());
+        World world(product(), state);
+        Program p(world.kit, world.clock, world.folder.path(), fixedTiming());
         ConnectionFlow(p.session).connectGateway();
         if (!p.session.link().hasInterface()) {
             return std::nullopt;
@@ -284,8 +289,8 @@ protected:
     };
 
     Reference reference(const Command& command) {
-        World world(GetParam());
-        Program p(world.kit, world.clock, world.folder.path());
+        World world(product());
+        Program p(world.kit, world.clock, world.folder.path(), fixedTiming());
         if (command.startsOnline) {
             bringOnline(p);
         }
@@ -335,9 +340,9 @@ protected:
 
     Outcome runWithFault(const Command& command, const Reference& ref, const Configuration& old, Fault fault,
                          int position) {
-        World world(GetParam());
+        World world(product());
         SimFaults& faults = world.kit.simInterface(0).faults();
-        auto program = std::make_unique<Program>(world.kit, world.clock, world.folder.path());
+        auto program = std::make_unique<Program>(world.kit, world.clock, world.folder.path(), fixedTiming());
         if (command.startsOnline) {
             bringOnline(*program);
         }
@@ -411,7 +416,7 @@ protected:
         }
         // Told, and neither: the same command once more must complete it.
         if (programEnded) {
-            program = std::make_unique<Program>(world.kit, world.clock, world.folder.path());
+            program = std::make_unique<Program>(world.kit, world.clock, world.folder.path(), fixedTiming());
             program->user.answers = {UserAnswer::Yes};  // complete what was left unfinished
             ConnectionFlow(program->session).connectGateway();
             program->user.answers.clear();
@@ -435,8 +440,8 @@ protected:
 
 TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
     const Configuration old(oldGateway());
-    std::printf("\nFault matrix, IO-Warrior %s (product 0x%04X)\n", GetParam() == 0x1503 ? "56" : "24",
-                GetParam());
+    std::printf("\nFault matrix, IO-Warrior %s (product 0x%04X), %s timing\n",
+                product() == 0x1503 ? "56" : "24", product(), fixedTiming() ? "fixed" : "fast");
     std::printf("%-18s %-20s %5s", "command", "fault", "runs");
     for (const auto& [outcome, label] : Outcomes) {
         std::printf(" %s", label);
@@ -471,9 +476,13 @@ TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
     EXPECT_EQ(bad, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(InterfaceClasses, FaultMatrix, ::testing::Values(0x1501, 0x1503),
+INSTANTIATE_TEST_SUITE_P(InterfaceClassesAndTimings, FaultMatrix,
+                         ::testing::Combine(::testing::Values(std::uint16_t{0x1501}, std::uint16_t{0x1503}),
+                                            ::testing::Bool()),
                          [](const auto& info) {
-                             return info.param == 0x1503 ? "IoWarrior56" : "IoWarrior24";
+                             return std::string(std::get<0>(info.param) == 0x1503 ? "IoWarrior56"
+                                                                                  : "IoWarrior24") +
+                                    (std::get<1>(info.param) ? "_FixedTiming" : "_FastTiming");
                          });
 
 }  // namespace

@@ -234,6 +234,8 @@ TEST(FunctionsWindow, TheLongestNamesTextGoesOutInNineWrites) {
 
 TEST(FunctionsWindow, FactoryDefaultsThatCannotBeWrittenClaimNoSuccess) {
     Window f;
+    // A table of the installer's own, so that the defaults have names to write.
+    putText(f.gateway(), 0x1C00, QStringLiteral("A1;A2;A3;A4;A5;A6;A7;A8;END"));
     FunctionsWindowModel model = f.open();
     f.sim().faults().missingDevices.insert(0xA0);
     model.factoryDefaultsCommand();

@@ -131,6 +131,22 @@ private Q_SLOTS:
         QVERIFY(s.window->keyPanel().isEnabled());
     }
 
+    // Settings › fixed waits forces the EEPROM's fixed timing; the check mark outlives a
+    // language switch, which rebuilds the menus.
+    void theFixedTimingItemForcesTheFixedWaits() {
+        Setup s;
+        QAction* item = s.action("fixedTimingAction");
+        QVERIFY(item && item->isCheckable() && !item->isChecked());
+        QVERIFY(s.window->session().usesFastTiming());
+        item->trigger();
+        QVERIFY(s.window->session().fixedTimingForced());
+        QVERIFY(!s.window->session().usesFastTiming());
+        s.window->run(CommandSet::SelectEnglish);
+        QVERIFY(s.action("fixedTimingAction")->isChecked());
+        s.action("fixedTimingAction")->trigger();
+        QVERIFY(s.window->session().usesFastTiming());
+    }
+
     void theLanguageMenuChecksTheLanguageInUse() {
         Setup s;
         QVERIFY(s.action("selectGermanAction")->isChecked());

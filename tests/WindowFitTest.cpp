@@ -319,6 +319,8 @@ private Q_SLOTS:
     // Positions of every progress window during a command, read after each wait.
     void theFactoryResetShowsOneBarThatOnlyMovesForwardToItsEnd() {
         MainWindowSetup s;
+        // The bar is looked at after each wait: the fixed waits give one before every piece.
+        s.window->session().setFixedTimingForced(true);
         s.connect();
         QList<int> positions;
         int maximum = 0;
@@ -340,7 +342,10 @@ private Q_SLOTS:
     }
 
     void theFunctionsWindowsProgressStandsCentredAboveIt() {
-        MainWindowSetup s;
+        GatewayState gateway = TestGateway();
+        putText(gateway, 0x1C00, QStringLiteral("A1;A2;A3;A4;A5;A6;A7;A8;END"));  // the defaults differ
+        MainWindowSetup s(Language::GermanId, TK570_LANGUAGE_DIR, gateway);
+        s.window->session().setFixedTimingForced(true);
         s.connect();
         QWidget* parentSeen = nullptr;
         QPoint offCentre;
@@ -366,16 +371,18 @@ private Q_SLOTS:
         QWidget* functionsWindow = nullptr;
         answerer.dialogActions.push_back([&functionsWindow](QWidget* window) {
             functionsWindow = window;
-            window->findChild<QAction*>(QStringLiteral("writeFunctionsAction"))->trigger();
+            window->findChild<QAction*>(QStringLiteral("factoryDefaultsAction"))->trigger();
             window->findChild<QAction*>(QStringLiteral("closeAction"))->trigger();
         });
+        // Restored defaults end with the notice that the keys' functions changed.
+        answerer.dialogActions.push_back([](QWidget* notice) { qobject_cast<QDialog*>(notice)->accept(); });
         s.window->run(CommandSet::DaliFunctions);
         s.clock.afterWait = nullptr;
         QVERIFY(functionsWindow);
         QCOMPARE(parentSeen, functionsWindow);
         QVERIFY2(std::abs(offCentre.x()) <= 2 && std::abs(offCentre.y()) <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
-        QCOMPARE(positions.size(), 2);  // the read as the window opens, then the write
+        QCOMPARE(positions.size(), 2);  // the read as the window opens, then the defaults' write
         for (const QList<int>& run : positions) {
             QVERIFY(std::is_sorted(run.begin(), run.end()));
         }

@@ -241,11 +241,19 @@ const QHash<int, QString>& germanTexts() {
         {TextId::HandoverStand, QStringLiteral(u"Stand %1 – Interface %2")},
         {TextId::HandoverPage, QStringLiteral(u"Seite %1 von %2")},
         {TextId::PrintHandoverItem, QStringLiteral(u"Übergabeprotokoll &drucken...")},
+        {TextId::FixedTimingItem, QStringLiteral(u"Feste Warte&zeiten beim Schreiben")},
         {TextId::PdfFilter, QStringLiteral(u"PDF-Dateien (*.pdf)")},
         {TextId::FunctionFileFilter, QStringLiteral(u"Funktionsdateien (*.dli)")},
         {TextId::AllFilesFilter, QStringLiteral(u"Alle Dateien (*)")},
-        {TextId::FunctionFileRefused, QStringLiteral(u"Die Datei „%1“ wird nicht importiert: In Zeile %2 enthält der Name „%3“ das Zeichen „%4“ (U+%5), das nicht gespeichert werden kann. Erlaubt sind die Zeichen des Zeichensatzes ISO 8859-1 außer „;“, „\\“ und Steuerzeichen.")},
-        {TextId::FunctionFileNotUtf16, QStringLiteral(u"Funktionsdateien sind Text in UTF-16LE mit Zeilen „Name;Wert;Adresse“; diese Datei ist anders gespeichert.")},
+        {TextId::FunctionFileRefused,
+         QStringLiteral(u"Die Datei „%1“ wird nicht importiert: In Zeile %2 enthält der Name „%3“ das "
+                        u"Zeichen „%4“ (U+%5), das nicht gespeichert werden kann. Erlaubt sind die Zeichen "
+                        u"des Zeichensatzes ISO 8859-1 außer „;“, „\\“ und Steuerzeichen.")},
+        {TextId::FunctionFileNotUtf16,
+         QStringLiteral(u"Funktionsdateien sind Text in UTF-16LE mit Zeilen „Name;Wert;Adresse“; diese Datei "
+                        u"ist anders gespeichert.")},
+        {TextId::NothingToTransfer,
+         QStringLiteral(u"Das Gateway enthält diese Daten bereits; es wurde nichts geschrieben.")},
         {TextId::HandoverSaved, QStringLiteral(u"Das Übergabeprotokoll wurde in „%1“ gespeichert.")},
         {TextId::HandoverNotSaved,
          QStringLiteral(u"Das Übergabeprotokoll konnte nicht in „%1“ gespeichert werden.")},
@@ -381,11 +389,19 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::HandoverStand, QStringLiteral(u"As of %1 – interface %2")},
         {TextId::HandoverPage, QStringLiteral(u"Page %1 of %2")},
         {TextId::PrintHandoverItem, QStringLiteral(u"&Print handover sheet...")},
+        {TextId::FixedTimingItem, QStringLiteral(u"Fixed &waits when writing")},
         {TextId::PdfFilter, QStringLiteral(u"PDF files (*.pdf)")},
         {TextId::FunctionFileFilter, QStringLiteral(u"Function files (*.dli)")},
         {TextId::AllFilesFilter, QStringLiteral(u"All files (*)")},
-        {TextId::FunctionFileRefused, QStringLiteral(u"The file \"%1\" is not imported: in line %2 the name \"%3\" holds the character \"%4\" (U+%5), which cannot be stored. Allowed are the characters of the ISO 8859-1 character set except \";\", \"\\\" and control characters.")},
-        {TextId::FunctionFileNotUtf16, QStringLiteral(u"Function files are UTF-16LE text with lines \"name;value;address\"; this file is stored differently.")},
+        {TextId::FunctionFileRefused,
+         QStringLiteral(u"The file \"%1\" is not imported: in line %2 the name \"%3\" holds the character "
+                        u"\"%4\" (U+%5), which cannot be stored. Allowed are the characters of the ISO "
+                        u"8859-1 character set except \";\", \"\\\" and control characters.")},
+        {TextId::FunctionFileNotUtf16,
+         QStringLiteral(u"Function files are UTF-16LE text with lines \"name;value;address\"; this file is "
+                        u"stored differently.")},
+        {TextId::NothingToTransfer,
+         QStringLiteral(u"The gateway holds this data already; nothing was written.")},
         {TextId::HandoverSaved, QStringLiteral(u"The handover sheet was saved to \"%1\".")},
         {TextId::HandoverNotSaved, QStringLiteral(u"The handover sheet could not be saved to \"%1\".")},
         {TextId::SimulatorTitle, QStringLiteral(u"TK570 simulator")},

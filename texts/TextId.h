@@ -154,6 +154,7 @@ enum class TextId : int {
     LoadConfigurationItem = 268,
     RestoreSnapshotItem = 269,
     ConfigurationFileFilter = 270,
+    FixedTimingItem = 274,
     SnapshotsCaption = 271,
     SnapshotSummary = 272,
     NoSnapshots = 273,
@@ -179,6 +180,7 @@ enum class TextId : int {
     AllFilesFilter = 296,
     FunctionFileRefused = 297,
     FunctionFileNotUtf16 = 298,
+    NothingToTransfer = 299,
     // The simulator window.
     SimulatorTitle = 300,
     SimulatorTransmitters = 301,

@@ -27,6 +27,7 @@ std::optional<int> LearnSession::open() {
     if (fixedChannel_ >= 0) {
         chosenChannel_ = fixedChannel_;
     }
+    s_.image().forgetKeyBytes();  // learning may set the channel's key bytes
     timerRunning_ = link_.transceiver().startLearning(chosenChannel_) == I2cResult::Success;
     if (!timerRunning_) {
         messages_.show({TextId::NoConnection}, TextId::ErrorCaption,

@@ -8,6 +8,7 @@
 using Icon = UserMessage::Icon;
 
 void TransmitterCommands::clearKeyBytes(int channelIndex) {
+    s_.image().forgetKeyBytes();
     link_.transceiver().writeTransceiverRegister(Transceiver::ChannelRegister,
                                                  static_cast<std::uint8_t>(channelIndex));
     link_.transceiver().writeTransceiverRegister(Transceiver::CustomByte1Register, 0);
@@ -97,6 +98,7 @@ void TransmitterCommands::removeTransmitter() {
     }
     s_.setTransceiverMode(Transceiver::Receive);
     if (user_.confirmRemoval()) {
+        s_.image().forgetKeyBytes();  // an erased channel's key bytes are the module's business
         if (link_.transceiver().eraseChannel(channel) != I2cResult::Success) {
             messages_.show({TextId::DeleteError}, TextId::ErrorCaption, Icon::Error);
         } else {

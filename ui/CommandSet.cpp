@@ -49,6 +49,7 @@ const CommandInfo Commands[CommandSet::CommandCount] = {
     {"restoreSnapshot", 33003, 0, 0, "Ctrl+G", "", TextId::RestoreSnapshotItem, TextId::None},
     {"replaceGateway", 33004, 0, 0, "", "", TextId::ReplaceGatewayItem, TextId::None},
     {"printHandoverSheet", 33005, 0, 0, "Ctrl+P", "", TextId::PrintHandoverItem, TextId::None},
+    {"fixedTiming", 33006, 0, 0, "", "", TextId::FixedTimingItem, TextId::None},
 };
 
 // Menus and their items, in order; -1 is a separator.
@@ -65,7 +66,7 @@ const MenuInfo Menus[] = {
     {TextId::MenuSettings,
      {CommandSet::FactorySettings, CommandSet::DaliFunctions, -1, CommandSet::AddTransmitter,
       CommandSet::RenameTransmitter, CommandSet::SearchTransmitter, CommandSet::RemoveTransmitter, -1,
-      CommandSet::ReplaceGateway}},
+      CommandSet::ReplaceGateway, -1, CommandSet::FixedTiming}},
     {TextId::MenuLanguage, {CommandSet::SelectGerman, CommandSet::SelectEnglish}},
     {TextId::MenuHelp, {CommandSet::About}},
 };
@@ -126,6 +127,9 @@ void CommandSet::build(const Texts& texts) {
                 action->setCheckable(true);  // the language in use is checked
                 action->setChecked((command == SelectGerman) == german);
             }
+            if (command == FixedTiming) {
+                action->setCheckable(true);
+            }
             menu->addAction(action);
             menuActions_[command] = action;
         }
@@ -165,6 +169,16 @@ void CommandSet::setMenuEnabled(Command command, bool on) {
 
 bool CommandSet::isMenuEnabled(Command command) const {
     return menuActions_[command] && menuActions_[command]->isEnabled();
+}
+
+void CommandSet::setMenuChecked(Command command, bool on) {
+    if (menuActions_[command]) {
+        menuActions_[command]->setChecked(on);
+    }
+}
+
+bool CommandSet::isMenuChecked(Command command) const {
+    return menuActions_[command] && menuActions_[command]->isChecked();
 }
 
 void CommandSet::setButtonEnabled(Command command, bool on) {

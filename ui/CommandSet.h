@@ -38,6 +38,7 @@ public:
         RestoreSnapshot,
         ReplaceGateway,
         PrintHandoverSheet,
+        FixedTiming,
         CommandCount
     };
 
@@ -48,6 +49,9 @@ public:
     // The menu item of a command (its accelerator works only while it is enabled).
     void setMenuEnabled(Command command, bool on);
     bool isMenuEnabled(Command command) const;
+    // The check mark of a checkable menu item (the fixed timing, the languages).
+    void setMenuChecked(Command command, bool on);
+    bool isMenuChecked(Command command) const;
     // The toolbar button of a command in the current language, if it has one.
     void setButtonEnabled(Command command, bool on);
     bool isButtonEnabled(Command command) const;

@@ -67,6 +67,7 @@ MainWindow::MainWindow(IowKit& kit, Clock& clock, const TextCatalog& texts, LogF
     buildCentralArea();
     buildStatusLine();
     commands_->build(session_.texts());
+    commands_->setMenuChecked(CommandSet::FixedTiming, session_.fixedTimingForced());
     new CommandKeyGuard(this);
     setTexts();
     setOnline(false);
@@ -217,6 +218,9 @@ void MainWindow::run(CommandSet::Command command) {
         case CommandSet::PrintHandoverSheet:
             printHandoverSheet();
             break;
+        case CommandSet::FixedTiming:
+            session_.setFixedTimingForced(commands_->isMenuChecked(CommandSet::FixedTiming));
+            break;
         case CommandSet::ReplaceGateway:
             ReplaceGatewayFlow(session_).replaceGatewayCommand();
             break;
@@ -255,6 +259,7 @@ void MainWindow::selectLanguage(int languageId) {
     QtTranslations::use(session_.texts().language());
     setTexts();
     commands_->build(session_.texts());
+    commands_->setMenuChecked(CommandSet::FixedTiming, session_.fixedTimingForced());
     // The new menus and toolbar show the state as it is.
     online_ = session_.link().hasInterface();
     const bool rowChosen = online_ && session_.model().selectedRow >= 0;

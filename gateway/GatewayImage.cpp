@@ -1,0 +1,92 @@
+#include "gateway/GatewayImage.h"
+
+void GatewayImage::clear() {
+    known_.reset();
+    forgetKeyBytes();
+    bridge_.reset();
+}
+
+void GatewayImage::takeEeprom(int address, const QByteArray& bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int at = (address + static_cast<int>(i)) % EepromSize;  // reads wrap at the end
+        eeprom_[at] = bytes[i];
+        known_.set(static_cast<std::size_t>(at));
+    }
+}
+
+void GatewayImage::takeKeyBytes(int channelIndex, const QByteArray& packed) {
+    if (channelIndex >= 0 && channelIndex < Channels) {
+        keys_[static_cast<std::size_t>(channelIndex)] = packed;
+    }
+}
+
+void GatewayImage::takeBridgeBlock(const QByteArray& block) {
+    bridge_ = block;
+}
+
+void GatewayImage::forgetKeyBytes() {
+    keys_.fill(std::nullopt);
+}
+
+void GatewayImage::take(const WriteStep& step) {
+    switch (step.kind) {
+        case WriteStep::Kind::EepromPiece:
+            takeEeprom(step.target, step.bytes);
+            break;
+        case WriteStep::Kind::KeyBytes:
+            takeKeyBytes(step.target, step.bytes);
+            break;
+        case WriteStep::Kind::BridgeBlock:
+            takeBridgeBlock(step.bytes);
+            break;
+    }
+}
+
+void GatewayImage::forget(const WriteStep& step) {
+    switch (step.kind) {
+        case WriteStep::Kind::EepromPiece:
+            for (qsizetype i = 0; i < step.bytes.size(); ++i) {
+                known_.reset(static_cast<std::size_t>((step.target + static_cast<int>(i)) % EepromSize));
+            }
+            break;
+        case WriteStep::Kind::KeyBytes:
+            if (step.target >= 0 && step.target < Channels) {
+                keys_[static_cast<std::size_t>(step.target)].reset();
+            }
+            break;
+        case WriteStep::Kind::BridgeBlock:
+            bridge_.reset();
+            break;
+    }
+}
+
+bool GatewayImage::holds(const WriteStep& step) const {
+    switch (step.kind) {
+        case WriteStep::Kind::EepromPiece:
+            for (qsizetype i = 0; i < step.bytes.size(); ++i) {
+                const auto at = static_cast<std::size_t>(step.target + i);
+                if (at >= EepromSize || !known_.test(at) ||
+                    eeprom_[static_cast<qsizetype>(at)] != step.bytes[i]) {
+                    return false;
+                }
+            }
+            return true;
+        case WriteStep::Kind::KeyBytes:
+            return step.target >= 0 && step.target < Channels &&
+                   keys_[static_cast<std::size_t>(step.target)] &&
+                   *keys_[static_cast<std::size_t>(step.target)] == step.bytes;
+        case WriteStep::Kind::BridgeBlock:
+            return bridge_ && *bridge_ == step.bytes;
+    }
+    return false;
+}
+
+std::vector<WriteStep> GatewayImage::changedSteps(const std::vector<WriteStep>& steps) const {
+    std::vector<WriteStep> changed;
+    for (const WriteStep& step : steps) {
+        if (!holds(step)) {
+            changed.push_back(step);
+        }
+    }
+    return changed;
+}
