@@ -14,4 +14,7 @@ public:
     // Time a device spends on the bus (report latency, a read time-out). It is no wait of the
     // program: real hardware has already spent it, a virtual clock moves on without recording it.
     virtual void spendMs(int milliseconds) { (void)milliseconds; }
+    // Called after every answer report: a running program lets its windows paint here (dropping
+    // user input), so that no transfer holds them still for longer than one report.
+    virtual void letEventsRun() {}
 };

@@ -110,6 +110,7 @@ bool I2cLink::receiveReport(Report& report) {
     }
     std::fill(report.begin(), report.end(), 0);
     const std::size_t read = kit_.readReport(handle_, IowKit::SpecialModePipe, report.data(), report.size());
+    clock_.letEventsRun();
     return read == report.size();
 }
 

@@ -20,6 +20,13 @@ public:
     void setWaitsAdvanceTime(bool on) { waitsAdvanceTime_ = on; }
     // Called after every wait, so that a test or tool can act while a command runs.
     std::function<void()> afterWait;
+    // Called where a running program would let its windows paint.
+    std::function<void()> onEventsRun;
+    void letEventsRun() override {
+        if (onEventsRun) {
+            onEventsRun();
+        }
+    }
 
 private:
     std::int64_t now_ = 0;

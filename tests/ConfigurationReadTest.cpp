@@ -200,4 +200,23 @@ TEST(ReadCommand, AGatewayWithoutTransmittersClearsTheModelAndReadsNoFunctions) 
     EXPECT_FALSE(f.user.events.contains(QStringLiteral("functions")));
 }
 
+// A running program lets its windows paint after every answer report: between two such points
+// there are never more than a few reports (a request without an answer, say, and the next one
+// with its answer), however long the read; before, a 255-byte block was 45 reports in one go.
+TEST(ReadConfiguration, TheWindowsMayPaintAfterEveryAnswerReport) {
+    for (std::uint16_t product : {std::uint16_t{0x1501}, std::uint16_t{0x1503}}) {
+        CoreFixture f(gatewayWithNames(QStringLiteral("\\END")), product);
+        std::size_t last = 0;
+        std::size_t longest = 0;
+        f.clock.onEventsRun = [&] {
+            longest = std::max(longest, f.sim().log().size() - last);
+            last = f.sim().log().size();
+        };
+        f.connect();
+        ASSERT_TRUE(f.session.link().hasInterface());
+        EXPECT_GT(f.sim().log().size(), 100U);
+        EXPECT_LE(longest, 4U) << "product " << product;
+    }
+}
+
 }  // namespace

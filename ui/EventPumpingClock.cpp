@@ -17,3 +17,8 @@ void EventPumpingClock::sleepMs(int milliseconds) {
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+void EventPumpingClock::letEventsRun() {
+    const InputDropper dropper;
+    QCoreApplication::processEvents();
+}

@@ -11,4 +11,6 @@ public:
     // A simulated device's bus time passes as real time too, so that transfers take as long as
     // on hardware, and the windows keep painting meanwhile.
     void spendMs(int milliseconds) override { sleepMs(milliseconds); }
+    // Paints and runs timers between the reports of a transfer; user input is dropped.
+    void letEventsRun() override;
 };
