@@ -55,8 +55,8 @@ int ConfigurationWriter::writeConfiguration() {
             messages_.log(QStringLiteral("Fehler"),
                           keys ? QStringLiteral("PXM31 Custom Bytes nicht geschrieben")
                                : QStringLiteral("Fehler beim Schreiben des EEPROMs"));
-        } else if (keys) {
-            link_.clock().sleepMs(50);
+        } else if (keys && !s_.usesFastTiming()) {
+            link_.clock().sleepMs(50);  // the fast timing trusts the read-back instead
         }
         if (result == I2cResult::Success) {
             progress.set(static_cast<int>(i) + 1);

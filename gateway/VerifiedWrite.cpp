@@ -88,6 +88,9 @@ int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
     s_.image().forget(step);
     int result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
+        if (attempt > 0) {
+            s_.fallBackToFixedTiming();  // the key bytes after this get their waits again
+        }
         result = link_.transceiver().writeKeyBytes(channelIndex, packed);
         if (result == 0) {
             messages_.log(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"));
