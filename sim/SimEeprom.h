@@ -25,7 +25,7 @@ public:
     void stop() override;
 
     int pointer() const { return pointer_; }
-    // A chip slower (or faster) than its specification, for tests.
+    // A chip slower (or faster) than its data sheet says, for tests.
     void setWriteCycleMs(int milliseconds) { writeCycleMs_ = milliseconds; }
 
 private:

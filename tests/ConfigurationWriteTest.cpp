@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The EEPROM's fast timing: after each page write the program asks the chip until it
-// acknowledges, and falls back to the fixed waits when the chip is slower than specified.
+// acknowledges, and falls back to the fixed waits when the chip is slower than its data sheet says.
 class EepromTiming : public ::testing::TestWithParam<std::uint16_t> {
 protected:
     EepromTiming() : f(gateway(), GetParam()) {
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(InterfaceClasses, EepromTiming, ::testing::Values(0x150
 
 // A chip slower than its 5 ms (12 ms here): the fast timing gives up after 10 ms, the piece is
 // written again with the fixed waits, which the chip meets, and the fixed waits stay for the run.
-TEST(EepromTimingFallback, AChipSlowerThanSpecifiedMakesTheProgramKeepTheFixedWaits) {
+TEST(EepromTimingFallback, AChipSlowerThanItsDataSheetMakesTheProgramKeepTheFixedWaits) {
     GatewayState state = configuredGateway();
     learnChannel(state, 1, 0x32, 0x10);
     putText(state, 0x0000, QStringLiteral("1;Flur;Licht;Aus;;\\END"));
