@@ -81,12 +81,13 @@ void Eeprom::fixedWait(int milliseconds) {
 
 int Eeprom::awaitWriteCycle(std::uint8_t high, std::uint8_t low) {
     const std::int64_t start = link_.clock().nowMs();
-    for (;;) {
+    // Each try waits a millisecond at least, so the count bounds it too, on any clock.
+    for (int tries = 1;; ++tries) {
         const int result = setEepromAddress(high, low);
         if (result != I2cResult::ErrorFlag7) {
             return result;
         }
-        if (link_.clock().nowMs() - start >= MaxWriteCycleMs) {
+        if (link_.clock().nowMs() - start >= MaxWriteCycleMs || tries > MaxWriteCycleMs) {
             return result;  // slower than the chip may be
         }
         link_.clock().sleepMs(1);
