@@ -38,6 +38,12 @@ QStringList pressEveryShortcut(QWidget* window, QWidget* focused, NameEdit* name
         if (action->shortcut().isEmpty()) {
             continue;
         }
+        // Without a window manager the X server may give the focus back to the main window late;
+        // shortcuts reach only the active window, so the window is made active as the main
+        // window's tests do (MainWindowSetup::activate).
+        if (QApplication::activeWindow() != window) {
+            QApplication::setActiveWindow(window);
+        }
         ShortcutCatcher catcher;
         action->installEventFilter(&catcher);
         const QKeyCombination keys = action->shortcut()[0];

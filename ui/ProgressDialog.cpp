@@ -19,6 +19,10 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     setObjectName(QStringLiteral("progressDialog"));
     setWindowTitle(QStringLiteral("No Title"));
     setModal(false);
+    // It never takes the focus: typing is dropped meanwhile anyway, and a focus it took would
+    // go back to its parent only when the X server gets to it, perhaps after the next window
+    // (the functions window, say) was activated.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("clock"), QSize(64, 59)));
     message_->setObjectName(QStringLiteral("messageLabel"));
