@@ -1,8 +1,18 @@
 #include "cli/CommandLineTool.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <memory>
 
 #include "cli/TerminalUserPort.h"
@@ -10,6 +20,7 @@
 #include "config/ConfigurationWriter.h"
 #include "config/FactoryResetFlow.h"
 #include "connection/ConnectionFlow.h"
+#include "dali/FunctionFile.h"
 #include "dali/FunctionsCommand.h"
 #include "dali/FunctionsWindowModel.h"
 #include "device/GatewayLink.h"
@@ -35,12 +46,157 @@ const char* const Commands =
     "  backup FILE                       save the gateway's configuration to FILE (JSON)\n"
     "  restore FILE [--yes]              show what FILE would change, then write it and read it back\n"
     "  functions export FILE.dli         save the DALI function table to a function file\n"
-    "  functions import FILE.dli [--yes] write a function file's table to the gateway\n"
+    "  functions import FILE.dli [--yes] show what FILE.dli would change, then write it to the gateway\n"
     "  factory-reset --yes               reset the gateway to its factory state\n"
     "  report FILE.pdf                   the handover sheet for the building's owner, as a PDF\n"
     "\n"
+    "--yes answers the command's own question only. An unfinished transfer the connect finds is\n"
+    "completed with --complete-unfinished or on a terminal; otherwise it is left for the next connect.\n"
     "Exit status: 0 success, 1 a device or file failure, 2 a usage error.\n"
     "Messages and progress go to standard error, machine output to standard output.\n";
+
+// What stands at a path.
+struct PathKind {
+    bool exists = false;
+    bool regular = false;
+    qint64 size = 0;
+    QString problem;  // why it cannot be used as a file: it is missing, or what it is instead
+};
+
+PathKind pathKind(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return {false, false, 0, QString::fromLocal8Bit(std::strerror(errno))};
+    }
+    if (S_ISREG(info.st_mode)) {
+        return {true, true, static_cast<qint64>(info.st_size), {}};
+    }
+    const char* what = S_ISDIR(info.st_mode)                            ? "a folder"
+                       : S_ISFIFO(info.st_mode)                         ? "a FIFO"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                       : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                        : "something else";
+    return {true, false, 0, QStringLiteral("it is %1, not a regular file").arg(QLatin1String(what))};
+}
+
+// Reads a regular file of at most `limit` bytes. Opened without blocking and checked again once
+// open, so that a FIFO put in its place meanwhile is refused instead of waited on.
+bool readRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& problem) {
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        problem = QStringLiteral("it is not a regular file");
+        return false;
+    }
+    bytes.resize(limit + 1);
+    qint64 filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got =
+            ::read(descriptor, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            problem = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(descriptor);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+    }
+    ::close(descriptor);
+    bytes.resize(filled);
+    return true;
+}
+
+// Why bytes are not a function file: UTF-16LE text of at most eight lines "name;VV;AA" (empty
+// lines aside), or empty when they are one.
+QString functionFileFormatProblem(const QByteArray& bytes) {
+    if (bytes.size() % 2 != 0) {
+        return QStringLiteral("it holds an odd number of bytes");
+    }
+    if (!parseFunctionFile(bytes, DaliFunctionTable{}, QString()).utf16) {
+        return QStringLiteral("it is not UTF-16LE text");
+    }
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t unit = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                                    (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+        if (unit == 0) {
+            return QStringLiteral("it holds a zero character");
+        }
+        text += QChar(unit);
+    }
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    static const QRegularExpression functionLine(QStringLiteral("^[^;]+;[0-9A-Fa-f]{2};[0-9A-Fa-f]{2}$"));
+    const QStringList lines = text.split(u'\n');
+    int functions = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+        if (line.isEmpty()) {
+            continue;
+        }
+        if (!functionLine.match(line).hasMatch()) {
+            return QStringLiteral("line %1 is not \"name;value;address\"").arg(i + 1);
+        }
+        ++functions;
+    }
+    if (functions == 0) {
+        return QStringLiteral("it holds no function");
+    }
+    if (functions > 8) {
+        return QStringLiteral("it holds %1 functions; the gateway has eight").arg(functions);
+    }
+    return {};
+}
+
+QString codesText(const DaliFunction& function) {
+    return QStringLiteral("%1/%2")
+        .arg(function.valueByte, 2, 16, QChar(u'0'))
+        .arg(function.addressByte, 2, 16, QChar(u'0'))
+        .toUpper();
+}
+
+// The product text, serial number and report size of every attached interface.
+struct AttachedInterface {
+    QString product;
+    QString serial;
+    int reportSize = 0;
+};
+
+std::vector<AttachedInterface> attachedInterfaces(IowKit& kit, Clock& clock, bool& opened) {
+    std::vector<AttachedInterface> attached;
+    GatewayLink link(kit, clock);
+    opened = link.openAll();
+    if (!opened) {
+        return attached;
+    }
+    const std::vector<std::string> texts = link.listInterfaces(UINT_MAX);
+    for (int index = 0; index < static_cast<int>(texts.size()); ++index) {
+        if (!link.useListedInterface(index)) {
+            continue;
+        }
+        const QString text = QString::fromStdString(texts[static_cast<std::size_t>(index)]);
+        attached.push_back({text.section(QStringLiteral(" SN: "), 0, 0),
+                            QString::fromStdString(link.serialNumber()),
+                            static_cast<int>(link.i2c().getReportSize())});
+    }
+    link.close();
+    return attached;
+}
 
 // Messages the window shows in a box, on a line of standard error.
 QString configurationProblem(const Texts& texts, const ConfigurationFileProblem& problem,
@@ -75,13 +231,18 @@ int CommandLineTool::run(const QStringList& arguments) {
     const QCommandLineOption language(QStringLiteral("language"),
                                       QStringLiteral("Language of messages and default texts: de or en."),
                                       QStringLiteral("de|en"));
-    const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("Answer every question with yes."));
+    const QCommandLineOption yes(QStringLiteral("yes"),
+                                 QStringLiteral("Answer the command's question with yes (restore, functions "
+                                                "import, factory-reset)."));
+    const QCommandLineOption completeUnfinished(
+        QStringLiteral("complete-unfinished"),
+        QStringLiteral("Complete an unfinished transfer the connect finds, without asking."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("show: print the configuration file's JSON."));
     const QCommandLineOption fixedTiming(
         QStringLiteral("fixed-timing"),
         QStringLiteral("Write the EEPROM with the fixed waits instead of waiting for its acknowledge."));
-    parser.addOptions({simulate, interfaceOption, language, yes, json, fixedTiming});
+    parser.addOptions({simulate, interfaceOption, language, yes, completeUnfinished, json, fixedTiming});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("See Commands below."),
                                  QStringLiteral("<command> [arguments]"));
     helpText_ = parser.helpText() + QStringLiteral("\n") + QString::fromLatin1(Commands);
@@ -115,6 +276,7 @@ int CommandLineTool::run(const QStringList& arguments) {
                       ? Language::idOfLocale(QLocale::system())
                       : (languageName == QStringLiteral("de") ? Language::GermanId : Language::EnglishId);
     assumeYes_ = parser.isSet(yes);
+    completeUnfinished_ = parser.isSet(completeUnfinished);
     json_ = parser.isSet(json);
     fixedTiming_ = parser.isSet(fixedTiming);
     interface_ = parser.value(interfaceOption);
@@ -141,6 +303,9 @@ int CommandLineTool::run(const QStringList& arguments) {
     }
     if (positional.first() == QStringLiteral("factory-reset") && !assumeYes_) {
         return usage(QStringLiteral("factory-reset erases the gateway: give --yes"));
+    }
+    if (checkFiles(positional) != Success) {
+        return Failure;  // told; nothing was opened or connected
     }
 
     // The simulated gateway runs on a virtual clock: it answers at once and every wait of the
@@ -173,14 +338,99 @@ int CommandLineTool::run(const QStringList& arguments) {
     return status;
 }
 
+int CommandLineTool::checkFiles(const QStringList& positional) {
+    const Texts texts(catalog_, languageId_);
+    const QString& command = positional.first();
+    const bool importing =
+        command == QStringLiteral("functions") && positional[1] == QStringLiteral("import");
+    if (command == QStringLiteral("restore") || importing) {
+        const QString& path = positional.back();
+        const PathKind kind = pathKind(path);
+        if (!kind.regular) {
+            err_ << texts.text(TextId::ConfigurationFileCannotRead).arg(path, kind.problem) << Qt::endl;
+            return Failure;
+        }
+        return importing ? checkFunctionFile(path, texts) : Success;
+    }
+    if (command == QStringLiteral("backup") || command == QStringLiteral("report") ||
+        command == QStringLiteral("functions")) {
+        const QString& path = positional.back();
+        if (const PathKind kind = pathKind(path); kind.exists && !kind.regular) {
+            err_ << texts.text(TextId::ConfigurationFileCannotWrite).arg(path, kind.problem) << Qt::endl;
+            return Failure;
+        }
+    }
+    return Success;
+}
+
+int CommandLineTool::checkFunctionFile(const QString& path, const Texts& texts) {
+    auto refuse = [&](const QString& problem, bool format) {
+        err_ << texts.text(TextId::ConfigurationFileCannotRead).arg(path, problem) << "\n";
+        if (format) {
+            err_ << texts.text(TextId::FunctionFileNotUtf16) << "\n";
+        }
+        err_.flush();
+        return Failure;
+    };
+    const PathKind kind = pathKind(path);
+    const QString tooLarge = QStringLiteral("it holds %1 bytes; a function file holds at most %2");
+    if (kind.size > MaxFunctionFileBytes) {
+        return refuse(tooLarge.arg(kind.size).arg(MaxFunctionFileBytes), false);
+    }
+    QByteArray bytes;
+    QString problem;
+    if (!readRegularFile(path, MaxFunctionFileBytes, bytes, problem)) {
+        return refuse(problem, false);
+    }
+    if (bytes.size() > MaxFunctionFileBytes) {
+        return refuse(
+            tooLarge.arg(QStringLiteral("more than %1").arg(MaxFunctionFileBytes)).arg(MaxFunctionFileBytes),
+            false);
+    }
+    if (bytes.isEmpty()) {
+        return refuse(QStringLiteral("it is empty"), false);
+    }
+    if (const QString format = functionFileFormatProblem(bytes); !format.isEmpty()) {
+        return refuse(format, true);
+    }
+    // Which line, which name, which character: as the window's import tells it.
+    const FunctionFileImport imported =
+        parseFunctionFile(bytes, DaliFunctionTable{}, texts.text(TextId::FunctionNotAssigned));
+    if (!imported.storable) {
+        const QChar bad = imported.badCharacter;
+        err_ << texts.text(TextId::FunctionFileRefused)
+                    .arg(path, QString::number(imported.badLine), imported.badName,
+                         bad.isPrint() ? QString(bad) : QString(),
+                         QStringLiteral("%1").arg(bad.unicode(), 4, 16, QLatin1Char('0')).toUpper())
+             << Qt::endl;
+        return Failure;
+    }
+    functionFileBytes_ = bytes;
+    return Success;
+}
+
 int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Clock& clock) {
     if (positional.first() == QStringLiteral("list")) {
         return list(kit, clock);
     }
+    // The serial number chooses among several interfaces, and must name one also when there is
+    // only one: a command meant for another gateway goes nowhere.
+    if (!interface_.isEmpty()) {
+        bool opened = false;
+        const std::vector<AttachedInterface> attached = attachedInterfaces(kit, clock, opened);
+        if (std::none_of(attached.begin(), attached.end(),
+                         [&](const AttachedInterface& a) { return a.serial == interface_; })) {
+            err_ << "tk570: no interface with serial " << interface_ << Qt::endl;
+            return Failure;
+        }
+    }
+    const Texts texts(catalog_, languageId_);
     TerminalUserPort user;
     user.setAssumeYes(assumeYes_);
+    user.setCompleteUnfinished(completeUnfinished_);
+    user.setUnfinishedTransferNote(texts.text(TextId::UnfinishedTransferLeft));
     user.setInterfaceSerial(interface_);
-    user.setAnswerPrompt(Texts(catalog_, languageId_).text(TextId::AnswerYesNo));
+    user.setAnswerPrompt(texts.text(TextId::AnswerYesNo));
     LogFile log;
     GatewaySession session(kit, clock, user, log, catalog_, languageId_);
     session.setFixedTimingForced(fixedTiming_);
@@ -190,6 +440,11 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     connection.connectGateway();
     if (!session.link().hasInterface()) {
         return Failure;  // told by the connect
+    }
+    if (!interface_.isEmpty() && session.interfaceSerial() != interface_) {
+        err_ << "tk570: no interface with serial " << interface_ << Qt::endl;  // it was replaced meanwhile
+        connection.confirmLeave();
+        return Failure;
     }
     int status = Failure;
     const QString& command = positional.first();
@@ -211,22 +466,16 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
 }
 
 int CommandLineTool::list(IowKit& kit, Clock& clock) {
-    GatewayLink link(kit, clock);
-    if (!link.openAll()) {
+    bool opened = false;
+    const std::vector<AttachedInterface> attached = attachedInterfaces(kit, clock, opened);
+    if (!opened) {
         err_ << Texts(catalog_, languageId_).text(TextId::NoConnection) << Qt::endl;
         return Failure;
     }
-    const std::vector<std::string> texts = link.listInterfaces(UINT_MAX);
-    for (int index = 0; index < static_cast<int>(texts.size()); ++index) {
-        if (!link.useListedInterface(index)) {
-            continue;
-        }
-        const QString text = QString::fromStdString(texts[static_cast<std::size_t>(index)]);
-        out_ << text.section(QStringLiteral(" SN: "), 0, 0) << "\t"
-             << QString::fromStdString(link.serialNumber()) << "\t" << link.i2c().getReportSize() << "\n";
+    for (const AttachedInterface& a : attached) {
+        out_ << a.product << "\t" << a.serial << "\t" << a.reportSize << "\n";
     }
     out_.flush();
-    link.close();
     return Success;
 }
 
@@ -305,7 +554,8 @@ int CommandLineTool::restore(GatewaySession& session, TerminalUserPort& user, co
 int CommandLineTool::functions(GatewaySession& session, TerminalUserPort& user,
                                const QStringList& positional) {
     const bool exporting = positional[1] == QStringLiteral("export");
-    user.functionFile = positional[2];
+    // The import takes the file checked before the connect, not what a file dialog would give.
+    user.functionFile = exporting ? positional[2] : QString();
     bool done = false;
     user.functionsWindow = [&](FunctionsWindowModel& window) {
         window.open();
@@ -317,8 +567,37 @@ int CommandLineTool::functions(GatewaySession& session, TerminalUserPort& user,
             done = !user.errorShown();
             return false;
         }
-        if (window.importFunctionFile() != FunctionsWindowModel::Imported) {
+        const Texts& texts = session.texts();
+        const DaliFunctionTable before = window.table();
+        const FunctionFileImport imported =
+            parseFunctionFile(functionFileBytes_, before, texts.text(TextId::FunctionNotAssigned));
+        QStringList changes;
+        std::vector<int> changed;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const DaliFunction& was = before[i];
+            const DaliFunction& becomes = imported.table[i];
+            if (was.name != becomes.name || was.valueByte != becomes.valueByte ||
+                was.addressByte != becomes.addressByte) {
+                changed.push_back(static_cast<int>(i));
+                changes << texts.text(TextId::FunctionChange)
+                               .arg(i + 1)
+                               .arg(was.name, codesText(was), becomes.name, codesText(becomes));
+            }
+        }
+        if (changed.empty()) {
+            user.err() << texts.text(TextId::NothingToTransfer) << Qt::endl;
+            done = true;
             return false;
+        }
+        if (!user.confirm(texts.text(TextId::FunctionsImportQuestion)
+                              .arg(positional[2], changes.join(QStringLiteral("\n"))))) {
+            if (!assumeYes_) {
+                user.err() << texts.text(TextId::RestoreNeedsYes) << Qt::endl;
+            }
+            return false;
+        }
+        for (int row : changed) {
+            window.applyEdit(row, imported.table[static_cast<std::size_t>(row)]);
         }
         done = window.writeFunctionTable() == 1;
         if (!done) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTextStream>
 
@@ -9,12 +10,16 @@ class IowKit;
 class LogFile;
 class TerminalUserPort;
 class TextCatalog;
+class Texts;
 
 // The command line: `tk570 [options] <command> [arguments]`, over the same flows as the window.
 // Machine output goes to standard output, messages and progress to standard error.
 class CommandLineTool {
 public:
     enum Status { Success = 0, Failure = 1, UsageError = 2 };
+    // A function file holds eight short lines, a few hundred bytes; the window's import reads no
+    // more than this, and a larger file is refused by its size.
+    static constexpr qint64 MaxFunctionFileBytes = 2046;
 
     CommandLineTool(const TextCatalog& catalog, QTextStream& out);
 
@@ -22,6 +27,11 @@ public:
     int run(const QStringList& arguments);
 
 private:
+    // Refuses the files of a command before anything is done: inputs that are not regular files
+    // or cannot be read, targets that exist but are not regular files, and a function file that
+    // is not one (which is read here, at most MaxFunctionFileBytes of it). Gives Success or Failure.
+    int checkFiles(const QStringList& positional);
+    int checkFunctionFile(const QString& path, const Texts& texts);
     int runCommand(const QStringList& positional, IowKit& kit, Clock& clock);
     int list(IowKit& kit, Clock& clock);
     int show(GatewaySession& session, TerminalUserPort& user, const QStringList& positional);
@@ -38,8 +48,10 @@ private:
     QString helpText_;
     int languageId_ = 0;
     bool assumeYes_ = false;
+    bool completeUnfinished_ = false;
     bool fixedTiming_ = false;
     bool json_ = false;
     QString interface_;
     QString settingsFolder_;
+    QByteArray functionFileBytes_;  // the checked function file to import
 };

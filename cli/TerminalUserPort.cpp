@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 #include "dali/FunctionsWindowModel.h"
@@ -21,6 +22,10 @@ UserAnswer TerminalUserPort::showMessage(const UserMessage& message) {
         err_ << message.caption << ": " << message.text << Qt::endl;
         return UserAnswer::Ok;
     }
+    if (std::find(message.textIds.begin(), message.textIds.end(), TextId::UnfinishedTransfer) !=
+        message.textIds.end()) {
+        return offerUnfinishedTransfer(message);
+    }
     const bool yes = assumeYes_ || confirm(message.caption + QStringLiteral(": ") + message.text);
     switch (message.buttons) {
         case UserMessage::Buttons::OkCancel:
@@ -35,10 +40,28 @@ UserAnswer TerminalUserPort::showMessage(const UserMessage& message) {
     return UserAnswer::Ok;
 }
 
+// Yes completes the transfer now; Cancel leaves it for the next connect. No, which discards it,
+// is never given: nobody chose it.
+UserAnswer TerminalUserPort::offerUnfinishedTransfer(const UserMessage& message) {
+    if (completeUnfinished_) {
+        return UserAnswer::Yes;
+    }
+    if (isatty(STDIN_FILENO) != 0) {
+        return askOnTerminal(message.caption + QStringLiteral(": ") + message.text) ? UserAnswer::Yes
+                                                                                    : UserAnswer::Cancel;
+    }
+    err_ << unfinishedTransferNote_ << Qt::endl;
+    return UserAnswer::Cancel;
+}
+
 bool TerminalUserPort::confirm(const QString& question) {
     if (assumeYes_) {
         return true;
     }
+    return askOnTerminal(question);
+}
+
+bool TerminalUserPort::askOnTerminal(const QString& question) {
     err_ << question << Qt::endl;
     if (isatty(STDIN_FILENO) == 0) {
         return false;  // nobody to ask: nothing is changed

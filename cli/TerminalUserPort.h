@@ -8,12 +8,18 @@
 
 // The user of the command line: messages go to standard error with their caption, questions are
 // answered yes when --yes was given, asked on a terminal otherwise, and refused without one.
-// Progress is a bar on a terminal and nothing otherwise.
+// The connect's offer to complete an unfinished transfer is no question of the command: --yes
+// does not answer it; --complete-unfinished does, or a terminal, else it is left for the next
+// connect and a line says so. Progress is a bar on a terminal and nothing otherwise.
 class TerminalUserPort : public UserPort {
 public:
     TerminalUserPort();
 
     void setAssumeYes(bool yes) { assumeYes_ = yes; }
+    // Complete an unfinished transfer the connect finds, without asking.
+    void setCompleteUnfinished(bool complete) { completeUnfinished_ = complete; }
+    // The line that tells an unfinished transfer was left alone.
+    void setUnfinishedTransferNote(const QString& note) { unfinishedTransferNote_ = note; }
     // What a question ends with on the terminal ("[y/N] ").
     void setAnswerPrompt(const QString& prompt) { answerPrompt_ = prompt; }
     // The serial number of the interface to choose among several; empty: refuse to choose.
@@ -53,11 +59,15 @@ public:
     void debugTrace(const QString&) override {}
     void endProgram(int status) override { endedWith_ = status; }
 
-    // Asks a yes/no question on the terminal; false without one.
+    // The command's own question: yes with --yes, else asked on the terminal; false without one.
     bool confirm(const QString& question);
     QTextStream& err() { return err_; }
 
 private:
+    // Asks on the terminal whatever --yes says; false without one.
+    bool askOnTerminal(const QString& question);
+    UserAnswer offerUnfinishedTransfer(const UserMessage& message);
+
     class TerminalProgress : public Progress {
     public:
         explicit TerminalProgress(TerminalUserPort& port) : port_(port) {}
@@ -79,9 +89,11 @@ private:
     QTextStream err_;
     TerminalProgress progress_{*this};
     bool assumeYes_ = false;
+    bool completeUnfinished_ = false;
     bool terminal_ = false;
     bool errorShown_ = false;
     int endedWith_ = -1;
     QString interfaceSerial_;
     QString answerPrompt_ = QStringLiteral("[y/N] ");
+    QString unfinishedTransferNote_;
 };

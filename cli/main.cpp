@@ -43,5 +43,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(TK570_VERSION));
     const TextCatalog texts(languageFolder());
     QTextStream out(stdout);
-    return CommandLineTool(texts, out).run(QCoreApplication::arguments());
+    const int status = CommandLineTool(texts, out).run(QCoreApplication::arguments());
+    // Output that did not arrive is a failure, whatever the command did (a full disk, say).
+    out.flush();
+    if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        QTextStream(stderr) << "tk570: standard output cannot be written" << Qt::endl;
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -55,7 +58,10 @@ protected:
         return state;
     }
 
-    Result run(QStringList arguments, bool simulated = true) const {
+    // Standard output goes to `standardOutput` when given. A process that does not end within
+    // `timeoutMs` is a failure (it waits on something it should have refused).
+    Result run(QStringList arguments, bool simulated = true, const QString& standardOutput = {},
+               int timeoutMs = 60000) const {
         if (simulated) {
             arguments.prepend(QStringLiteral("--simulate=") + statePath());
         }
@@ -67,12 +73,35 @@ protected:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(home.path());
+        if (!standardOutput.isEmpty()) {
+            process.setStandardOutputFile(standardOutput);
+        }
         process.start(QStringLiteral(TK570_CLI), arguments);
         process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_TRUE(process.waitForFinished(timeoutMs)) << arguments.join(u' ').toStdString();
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QByteArray stateBytes() const {
+        QFile state(statePath());
+        EXPECT_TRUE(state.open(QIODevice::ReadOnly));
+        return state.readAll();
+    }
+    QString settingsFolder() const {
+        return home.filePath(QStringLiteral("Documents/TARVEN/TK570 Konfigurator"));
+    }
+    void writeFile(const QString& path, const QByteArray& bytes) const {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+    static QByteArray utf16(const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    static std::vector<std::uint8_t> eepromBytes(const SimulatorState& state, int address, int count) {
+        return {state.gateway.eeprom.begin() + address, state.gateway.eeprom.begin() + address + count};
     }
 
     QTemporaryDir home;
@@ -245,4 +274,169 @@ TEST_F(CommandLine, TheHandoverSheetHasAPagePerEightTransmittersAndTheirNames) {
           QStringLiteral("Flur an"), QStringLiteral("Page 3 of 3"), QStringLiteral("00001A2B")}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     }
+}
+
+// The import lists each function it would change, old and new; without a terminal it writes
+// only with --yes, and a file the gateway holds already writes nothing.
+TEST_F(CommandLine, FunctionsImportShowsTheChangesAndWritesOnlyWithYes) {
+    ASSERT_EQ(run({QStringLiteral("functions"), QStringLiteral("export"), file("f.dli")}).status, 0);
+    SimulatorState changed = readState();
+    putText(changed.gateway, 0x1C00, "Gang an;Flur aus;Dimmen;Szene;x;b;c;d;END");
+    changed.gateway.bridgeBlock[4] = 0x00;  // function 5's value byte
+    changed.gateway.bridgeBlock[9] = 0xFC;  // function 2's address byte
+    writeState(changed);
+    const QStringList import{QStringLiteral("functions"), QStringLiteral("import"), file("f.dli")};
+
+    const Result refused = run(import);
+    EXPECT_EQ(refused.status, 1);
+    for (const QString& line : {QStringLiteral("Function 1: \"Gang an\" (01/FF) → \"Flur an\" (01/FF)"),
+                                QStringLiteral("Function 2: \"Flur aus\" (03/FC) → \"Flur aus\" (03/FE)"),
+                                QStringLiteral("Function 5: \"x\" (00/FF) → \"a\" (06/FF)")}) {
+        EXPECT_TRUE(refused.err.contains(line)) << line.toStdString() << "\n" << refused.err.toStdString();
+    }
+    EXPECT_EQ(refused.err.count(QStringLiteral("Function ")), 3) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--yes")));
+    EXPECT_EQ(readState(), changed);
+
+    const Result written = run(import + QStringList{QStringLiteral("--yes")});
+    EXPECT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_EQ(readState().gateway.bridgeBlock, buildingState().gateway.bridgeBlock);
+    EXPECT_EQ(eepromBytes(readState(), 0x1C00, 64), eepromBytes(buildingState(), 0x1C00, 64));
+
+    const QByteArray before = stateBytes();
+    const Result same = run(import);
+    EXPECT_EQ(same.status, 0) << same.err.toStdString();
+    EXPECT_TRUE(same.err.contains(QStringLiteral("nothing was written"))) << same.err.toStdString();
+    EXPECT_EQ(stateBytes(), before);
+}
+
+// A file the command cannot read as what it needs, or a target that is no regular file, is
+// refused with the reason before the gateway is even connected: no settings folder, no log, the
+// gateway untouched, and no FIFO opened (which would wait for a writer or a reader).
+TEST_F(CommandLine, FilesThatCannotBeUsedAreRefusedBeforeTheConnect) {
+    writeFile(file("empty.dli"), {});
+    QFile sparse(file("sparse.dli"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(2) << 30));
+    sparse.close();
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("fifo")).constData(), 0600), 0);
+    writeFile(file("latin1.dli"), "Licht;03;7E\nDunkel;05;7E");
+    writeFile(file("prose.dli"), utf16(QStringLiteral("Licht;03;7E\nthis is no function\n")));
+    writeFile(file("zeros.dli"), QByteArray(64, '\0'));
+    writeFile(file("nine.dli"), utf16(QStringLiteral("a;03;7E\n").repeated(9)));
+    writeFile(file("euro.dli"), utf16(QStringLiteral("Licht;03;7E\nLicht €;05;7E")));
+    const QString import = QStringLiteral("import");
+    const struct {
+        const char* what;
+        QStringList arguments;
+        const char* said;
+    } cases[] = {
+        {"an empty function file", {"functions", import, file("empty.dli")}, "it is empty"},
+        {"/dev/zero", {"functions", import, "/dev/zero"}, "it is a device, not a regular file"},
+        {"a 2 GiB sparse file", {"functions", import, file("sparse.dli")}, "holds 2147483648 bytes"},
+        {"a folder to import", {"functions", import, file("folder")}, "it is a folder, not a regular file"},
+        {"a FIFO to import", {"functions", import, file("fifo")}, "it is a FIFO, not a regular file"},
+        {"a missing function file", {"functions", import, file("none.dli")}, "No such file"},
+        {"8-bit text", {"functions", import, file("latin1.dli")}, "it is not UTF-16LE text"},
+        {"a line that is no function", {"functions", import, file("prose.dli")}, "line 2 is not"},
+        {"zero characters", {"functions", import, file("zeros.dli")}, "it holds a zero character"},
+        {"more than eight functions", {"functions", import, file("nine.dli")}, "it holds 9 functions"},
+        {"a name that cannot be stored",
+         {"functions", import, file("euro.dli")},
+         "in line 2 the name \"Licht €\""},
+        {"a FIFO to restore", {"restore", file("fifo")}, "it is a FIFO, not a regular file"},
+        {"a folder to restore", {"restore", file("folder")}, "it is a folder, not a regular file"},
+        {"a backup into a FIFO", {"backup", file("fifo")}, "cannot be written: it is a FIFO"},
+        {"a backup onto a folder", {"backup", file("folder")}, "cannot be written: it is a folder"},
+        {"a handover sheet into a FIFO", {"report", file("fifo")}, "cannot be written: it is a FIFO"},
+        {"an export onto a device",
+         {"functions", "export", "/dev/full"},
+         "cannot be written: it is a device"},
+    };
+    const QByteArray before = stateBytes();
+    for (const auto& c : cases) {
+        const Result result = run(c.arguments + QStringList{QStringLiteral("--yes")}, true, {}, 20000);
+        EXPECT_EQ(result.status, 1) << c.what;
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.said)))
+            << c.what << ": " << result.err.toStdString();
+        EXPECT_EQ(stateBytes(), before) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(settingsFolder())) << c.what << ": connected all the same";
+    }
+    EXPECT_EQ(QFileInfo(file("sparse.dli")).size(), qint64(2) << 30);
+}
+
+// --interface names the gateway a command is meant for: with a serial number no attached
+// interface has, nothing is done, also when only one interface is attached.
+TEST_F(CommandLine, AnInterfaceSerialNumberMustNameAnAttachedInterface) {
+    ASSERT_EQ(run({QStringLiteral("backup"), file("b.json")}).status, 0);
+    SimulatorState changed = readState();
+    putText(changed.gateway, 0x0000, "1;Flur OG;Hoch;Runter;;\\2;;;;;\\3;Bad;;;;Licht\\END");
+    writeState(changed);
+    const QByteArray before = stateBytes();
+    const struct {
+        const char* what;
+        QStringList arguments;
+        int status;
+    } cases[] = {
+        {"show on another serial", {"--interface", "12345678", "show"}, 1},
+        {"restore on another serial", {"--interface", "12345678", "restore", file("b.json"), "--yes"}, 1},
+        {"a prefix of the serial", {"--interface", "00001A2", "show"}, 1},
+        {"show on the attached serial", {"--interface", "00001A2B", "show"}, 0},
+    };
+    for (const auto& c : cases) {
+        const Result result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.what << ": " << result.err.toStdString();
+        if (c.status != 0) {
+            EXPECT_TRUE(result.err.contains(QStringLiteral("no interface with serial ") + c.arguments[1]))
+                << c.what << ": " << result.err.toStdString();
+            EXPECT_TRUE(result.out.isEmpty()) << c.what;
+        }
+        EXPECT_EQ(stateBytes(), before) << c.what;
+    }
+}
+
+// --yes answers the command's question, not the connect's offer to complete an unfinished
+// transfer found in the settings folder: that is left for the next connect, with a line that
+// says how to complete it, which --complete-unfinished then does.
+TEST_F(CommandLine, YesLeavesAnUnfinishedTransferAloneAndCompleteUnfinishedCompletesIt) {
+    const SimulatorState original = readState();
+    const std::vector<std::uint8_t> was = eepromBytes(original, 0x1C00, 32);
+    const QByteArray meant = "Gang an;Flur aus;Dimmen;Szene;a;";
+    ASSERT_EQ(meant.size(), 32);
+    // A write of the function names cut short before its first piece: the journal holds the
+    // channels learned (1 and 3) and what the piece held before.
+    ASSERT_TRUE(QDir().mkpath(settingsFolder()));
+    const QString journal = settingsFolder() + QStringLiteral("/unfinished-transfer-00001A2B.txt");
+    writeFile(journal, "TK570 unfinished transfer 2\noccupied 00000005\neeprom 1c00 " + meant.toHex() + ' ' +
+                           QByteArray(reinterpret_cast<const char*>(was.data()), 32).toHex() + '\n');
+
+    for (const QStringList& arguments : {QStringList{QStringLiteral("show"), QStringLiteral("--yes")},
+                                         QStringList{QStringLiteral("show"), QStringLiteral("--json")}}) {
+        const Result left = run(arguments);
+        EXPECT_EQ(left.status, 0) << left.err.toStdString();
+        EXPECT_TRUE(left.err.contains(QStringLiteral("unfinished transfer"))) << left.err.toStdString();
+        EXPECT_TRUE(left.err.contains(QStringLiteral("--complete-unfinished"))) << left.err.toStdString();
+        EXPECT_EQ(readState(), original);
+        EXPECT_TRUE(QFileInfo::exists(journal));
+    }
+
+    const Result completed = run({QStringLiteral("show"), QStringLiteral("--complete-unfinished")});
+    EXPECT_EQ(completed.status, 0) << completed.err.toStdString();
+    EXPECT_EQ(eepromBytes(readState(), 0x1C00, 32), std::vector<std::uint8_t>(meant.begin(), meant.end()));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_TRUE(completed.out.contains(QStringLiteral("Gang an")));
+}
+
+// Output that cannot be written is a failure, told on standard error.
+TEST_F(CommandLine, StandardOutputThatCannotBeWrittenEndsWithStatusOne) {
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("show"), QStringLiteral("--json")}, QStringList{QStringLiteral("show")},
+          QStringList{QStringLiteral("list")}}) {
+        const Result full = run(arguments, true, QStringLiteral("/dev/full"));
+        EXPECT_EQ(full.status, 1) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(full.err.contains(QStringLiteral("standard output cannot be written")))
+            << full.err.toStdString();
+    }
+    const Result help = run({QStringLiteral("--help")}, false, QStringLiteral("/dev/full"));
+    EXPECT_EQ(help.status, 1);
 }

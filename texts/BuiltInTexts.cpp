@@ -276,6 +276,14 @@ const QHash<int, QString>& germanTexts() {
         {TextId::SimulatorArmFaults, QStringLiteral(u"Fehler scharf schalten")},
         {TextId::SimulatorTransmitterName, QStringLiteral(u"Handsender %1")},
         {TextId::SimulatorLatency, QStringLiteral(u"Übertragungszeit wie am Gerät")},
+        {TextId::FunctionChange, QStringLiteral(u"Funktion %1: „%2“ (%3) → „%4“ (%5)")},
+        {TextId::FunctionsImportQuestion,
+         QStringLiteral(u"Die Funktionsdatei „%1“ ändert diese Funktionen auf dem Gateway:\n\n%2\n\nWollen Sie "
+                        u"sie schreiben?")},
+        {TextId::UnfinishedTransferLeft,
+         QStringLiteral(u"Eine nicht abgeschlossene Übertragung zu diesem TK570 wurde gefunden und bleibt, wie "
+                        u"sie ist; beim nächsten Verbinden wird erneut gefragt. Mit --complete-unfinished oder "
+                        u"an einem Terminal wird sie abgeschlossen.")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -423,6 +431,14 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::SimulatorArmFaults, QStringLiteral(u"Arm faults")},
         {TextId::SimulatorTransmitterName, QStringLiteral(u"Hand transmitter %1")},
         {TextId::SimulatorLatency, QStringLiteral(u"Transfer time as on hardware")},
+        {TextId::FunctionChange, QStringLiteral(u"Function %1: \"%2\" (%3) → \"%4\" (%5)")},
+        {TextId::FunctionsImportQuestion,
+         QStringLiteral(u"The function file \"%1\" changes these functions on the gateway:\n\n%2\n\nDo you "
+                        u"want to write them?")},
+        {TextId::UnfinishedTransferLeft,
+         QStringLiteral(u"An unfinished transfer to this TK570 was found and left as it is; the next connect "
+                        u"asks again. To complete it, give --complete-unfinished or run the command on a "
+                        u"terminal.")},
     });
     return texts;
 }

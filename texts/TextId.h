@@ -201,5 +201,9 @@ enum class TextId : int {
     SimulatorArmFaults = 316,
     SimulatorTransmitterName = 317,
     SimulatorLatency = 318,
+    // The command line.
+    FunctionChange = 358,
+    FunctionsImportQuestion = 359,
+    UnfinishedTransferLeft = 360,
     Disconnect = 1001,
 };
