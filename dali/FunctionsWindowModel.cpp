@@ -6,6 +6,7 @@
 #include "dali/FunctionFile.h"
 #include "device/I2cResult.h"
 #include "device/ProgressSection.h"
+#include "files/AtomicFile.h"
 #include "gateway/VerifiedWrite.h"
 #include "gateway/WriteJournal.h"
 #include "model/FunctionNamesBlock.h"
@@ -263,10 +264,17 @@ void FunctionsWindowModel::exportFunctionFile() {
     if (!path) {
         return;
     }
-    QFile file(*path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(formatFunctionFile(table_)) < 0) {
-        messages_.show({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error);
+    const FileWriteResult written = AtomicFile::write(*path, formatFunctionFile(table_));
+    if (!written) {
+        // The error message, followed by which file and why.
+        UserMessage message;
+        message.textIds = {TextId::ErrorOccurred, TextId::ConfigurationFileCannotWrite};
+        message.text = messages_.text(TextId::ErrorOccurred) + QLatin1Char('\n') +
+                       messages_.text(TextId::ConfigurationFileCannotWrite).arg(*path, written.cause);
+        message.captionId = TextId::ErrorCaption;
+        message.caption = messages_.text(TextId::ErrorCaption);
+        message.icon = Icon::Error;
+        user_.showMessage(message);
     }
 }
 

@@ -4,9 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include "device/DaliBridge.h"
+#include "files/AtomicFile.h"
 #include "model/NameCheck.h"
 
 namespace {
@@ -219,10 +219,9 @@ std::optional<GatewayConfiguration> ConfigurationFile::load(const QString& path,
 
 bool ConfigurationFile::save(const QString& path, const GatewayConfiguration& configuration,
                              ConfigurationFileProblem& problem) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toJson(configuration)) < 0 || !file.commit()) {
-        problem = {TextId::ConfigurationFileCannotWrite, file.errorString()};
-        return false;
+    const FileWriteResult written = AtomicFile::write(path, toJson(configuration));
+    if (!written) {
+        problem = {TextId::ConfigurationFileCannotWrite, written.cause};
     }
-    return true;
+    return written.ok;
 }

@@ -1,11 +1,12 @@
 #include "report/HandoverSheet.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "files/AtomicFile.h"
 #include "model/DaliFunction.h"
 
 namespace {
@@ -29,21 +30,9 @@ QString functionName(const GatewayConfiguration& configuration, int code, const 
     return QStringLiteral("%1: %2").arg((code >> 1) + 1).arg(name);
 }
 
-}  // namespace
-
-int HandoverSheet::pageCount(const GatewayConfiguration& configuration) {
-    const auto transmitters = static_cast<int>(configuration.channels.size());
-    return 1 + (transmitters + TransmittersPerPage - 1) / TransmittersPerPage;
-}
-
-bool HandoverSheet::write(const QString& path, const GatewayConfiguration& configuration,
-                          const Texts& texts) {
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    probe.close();
-    QPdfWriter writer(path);
+// Paints the sheet as a PDF into the device; false when the painter fails.
+bool paint(QIODevice& device, const GatewayConfiguration& configuration, const Texts& texts) {
+    QPdfWriter writer(&device);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(18, 15, 18, 15), QPageLayout::Millimeter);
     writer.setResolution(300);
@@ -63,7 +52,7 @@ bool HandoverSheet::write(const QString& path, const GatewayConfiguration& confi
     QFont subheading = body;
     subheading.setPointSizeF(12);
     subheading.setBold(true);
-    const int pages = pageCount(configuration);
+    const int pages = HandoverSheet::pageCount(configuration);
 
     auto header = [&](int number) {
         painter.setFont(heading);
@@ -99,9 +88,9 @@ bool HandoverSheet::write(const QString& path, const GatewayConfiguration& confi
 
     const std::array<TextId, 4> keyLabels{TextId::KeyA, TextId::KeyB, TextId::KeyC, TextId::KeyD};
     for (std::size_t c = 0; c < configuration.channels.size(); ++c) {
-        if (c % TransmittersPerPage == 0) {
+        if (c % HandoverSheet::TransmittersPerPage == 0) {
             writer.newPage();
-            y = header(static_cast<int>(c) / TransmittersPerPage + 2);
+            y = header(static_cast<int>(c) / HandoverSheet::TransmittersPerPage + 2);
         }
         const ConfiguredChannel& channel = configuration.channels[c];
         painter.setFont(subheading);
@@ -125,4 +114,28 @@ bool HandoverSheet::write(const QString& path, const GatewayConfiguration& confi
         y += page.mm(3.5);
     }
     return painter.end();
+}
+
+}  // namespace
+
+int HandoverSheet::pageCount(const GatewayConfiguration& configuration) {
+    const auto transmitters = static_cast<int>(configuration.channels.size());
+    return 1 + (transmitters + TransmittersPerPage - 1) / TransmittersPerPage;
+}
+
+bool HandoverSheet::write(const QString& path, const GatewayConfiguration& configuration, const Texts& texts,
+                          QString* reason) {
+    // Painted in memory first: the target is replaced only by the whole sheet.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    FileWriteResult written;
+    if (!paint(pdf, configuration, texts)) {
+        written.reason = QStringLiteral("cannot write %1: the PDF could not be painted").arg(path);
+    } else {
+        written = AtomicFile::write(path, pdf.data());
+    }
+    if (reason) {
+        *reason = written.reason;
+    }
+    return written.ok;
 }

@@ -14,6 +14,8 @@ public:
 
     // Pages: the first with the function table, then one per TransmittersPerPage transmitters.
     static int pageCount(const GatewayConfiguration& configuration);
-    // Writes the sheet; false when the file cannot be written.
-    static bool write(const QString& path, const GatewayConfiguration& configuration, const Texts& texts);
+    // Writes the sheet, whole or not at all (see AtomicFile); false when the file cannot be
+    // written, with why in reason when one is given.
+    static bool write(const QString& path, const GatewayConfiguration& configuration, const Texts& texts,
+                      QString* reason = nullptr);
 };
