@@ -671,6 +671,10 @@ std::string GatewayStateFile::save(const std::string& path, const SimulatorState
 
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
+    // Renaming over a device, a FIFO or a folder would replace it with a plain file.
+    if (replacing && !S_ISREG(old.st_mode)) {
+        return "cannot save " + path + ": not a regular file";
+    }
     // A temporary file left by a crash is ours; creating afresh gives a new file the default mode.
     ::unlink(tempPath.c_str());
     const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -27,7 +27,8 @@ public:
     static LoadResult load(const std::string& path, SimulatorState& state);
     // Writes atomically: a temporary file beside the target, flushed, then renamed over it. A
     // symbolic link is written through to its target and stays a link; the target keeps its
-    // permission bits. Gives an empty text on success, else what went wrong.
+    // permission bits. A target that is not a regular file (a device, a FIFO, a folder) is
+    // refused untouched. Gives an empty text on success, else what went wrong.
     static std::string save(const std::string& path, const SimulatorState& state);
 
     // The file a path stands for: symbolic links in its last part followed to their end, which

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -351,6 +352,66 @@ TEST_F(GatewayStateFileOnDisk, FailedRenameRemovesTheTemporaryFile) {
     EXPECT_EQ(error.rfind("cannot save " + target.string() + ": ", 0), 0u) << error;
     EXPECT_EQ(entries(), std::vector<fs::path>{target});
     EXPECT_TRUE(fs::is_directory(target / "inside"));
+}
+
+// The null device to write to: as root a twin of it in the folder, so that a fault cannot replace
+// the real one; else the real one, which a user cannot replace. Empty when no twin can be made.
+fs::path nullDevice(const fs::path& folder) {
+    if (::geteuid() != 0) {
+        return "/dev/null";
+    }
+    const fs::path twin = folder / "null";
+    return ::mknod(twin.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? twin : fs::path();
+}
+
+struct SpecialTargetCase {
+    const char* what;
+    std::function<fs::path(const fs::path& folder)> make;  // makes the target, gives the path to save to
+    fs::file_type type;                                    // of the target, and of what a link leads to
+    bool link = false;
+};
+
+// Renaming over a device, a FIFO or a folder would put a plain file in its place.
+TEST_F(GatewayStateFileOnDisk, SaveRefusesWhatIsNotARegularFileAndLeavesItAlone) {
+    const SpecialTargetCase cases[] = {
+        {"a FIFO",
+         [](const fs::path& folder) {
+             ::mkfifo((folder / "fifo").c_str(), 0644);
+             return folder / "fifo";
+         },
+         fs::file_type::fifo},
+        {"an empty folder",
+         [](const fs::path& folder) {
+             fs::create_directory(folder / "empty");
+             return folder / "empty";
+         },
+         fs::file_type::directory},
+        {"the null device", nullDevice, fs::file_type::character},
+        {"a link to a FIFO",
+         [](const fs::path& folder) {
+             ::mkfifo((folder / "fifo").c_str(), 0644);
+             fs::create_symlink("fifo", folder / "link.txt");
+             return folder / "link.txt";
+         },
+         fs::file_type::fifo, true},
+    };
+    for (const SpecialTargetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        const fs::path target = c.make(dir_);
+        if (target.empty()) {
+            continue;  // as root in a container that allows no devices
+        }
+        const std::vector<fs::path> before = entries();
+
+        const std::string error = GatewayStateFile::save(target.string(), sampleState());
+
+        EXPECT_EQ(error, "cannot save " + target.string() + ": not a regular file");
+        EXPECT_EQ(fs::status(target).type(), c.type);
+        EXPECT_EQ(fs::is_symlink(target), c.link);
+        EXPECT_EQ(entries(), before);
+    }
 }
 
 struct SizeCase {
