@@ -2,6 +2,7 @@
 
 #include "device/I2cResult.h"
 #include "gateway/ConfigurationSnapshots.h"
+#include "gateway/VerifiedWrite.h"
 #include "model/ChannelTable.h"
 
 GatewaySession::GatewaySession(IowKit& kit, Clock& clock, UserPort& user, LogFile& log,
@@ -32,8 +33,7 @@ int GatewaySession::readChannelKeyBytes(int channelIndex) {
         case Transceiver::KeyReadStep::None: {
             ChannelRecord& record = model_.channels.at(static_cast<std::size_t>(channelIndex));
             record.packed = read.packed;
-            image_.takeKeyBytes(channelIndex, QByteArray{static_cast<char>(read.packed.ab),
-                                                         static_cast<char>(read.packed.cd)});
+            image_.take(VerifiedWrite::keyBytesStep(channelIndex, read.packed));  // the two bytes read
             record.keyCodes = unpackKeyBytes(read.packed);
             return I2cResult::Success;
         }

@@ -414,3 +414,56 @@ TEST(EepromTimingFallback, AChipSlowerThanItsDataSheetMakesTheProgramKeepTheFixe
 }
 
 }  // namespace
+
+// The key bytes read at the connect are what the gateway holds: a change to any other pair is
+// written, and the unchanged pairs are not written again.
+struct KeyPairCase {
+    const char* name;
+    std::uint8_t readAb, readCd;  // as learned on the gateway
+    std::uint8_t newAb, newCd;    // what the user chose
+};
+
+class KeyBytesAsRead : public ::testing::TestWithParam<KeyPairCase> {};
+
+TEST_P(KeyBytesAsRead, AChangedPairReachesTheGatewayAfterAFreshConnect) {
+    const KeyPairCase& c = GetParam();
+    GatewayState state = configuredGateway();
+    learnChannel(state, 3, c.readAb, c.readCd);
+    CoreFixture f(state);
+    f.connect();
+    f.sim().clearLog();
+
+    f.session.model().channels[2].keyCodes = unpackKeyBytes({c.newAb, c.newCd});
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+
+    EXPECT_EQ(f.gateway().channels[2].customByte1, c.newAb);
+    EXPECT_EQ(f.gateway().channels[2].customByte2, c.newCd);
+    EXPECT_EQ(keyByteChannels(f.sim().log()), std::vector<int>{2});
+    EXPECT_EQ(f.user.messageTextIds().back(), std::vector<TextId>{TextId::DataSaved});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, KeyBytesAsRead,
+    ::testing::Values(
+        // A first byte of 2 once made the image hold {cd, cd}: exactly that change was skipped.
+        KeyPairCase{"FirstByteTwoToTheSecondByteTwice", 0x02, 0x35, 0x35, 0x35},
+        KeyPairCase{"FirstByteTwoToZeroes", 0x02, 0x00, 0x00, 0x00},
+        KeyPairCase{"Swapped", 0x10, 0x32, 0x32, 0x10}, KeyPairCase{"OneNibble", 0xE8, 0xC4, 0xE8, 0xC0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyBytesAsReadAtConnect, OneChangedNameAfterAConnectWritesNoKeyBytes) {
+    GatewayState state = configuredGateway();
+    learnChannel(state, 1, 0x32, 0x10);
+    learnChannel(state, 2, 0x04, 0x06);
+    learnChannel(state, 9, 0xE8, 0xC4);
+    CoreFixture f(state);
+    f.connect();
+    f.sim().clearLog();
+
+    f.session.model().channels[8].keyNames[1] = QStringLiteral("Tür");
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+
+    EXPECT_TRUE(keyByteChannels(f.sim().log()).empty());
+    EXPECT_FALSE(eepromWriteAddresses(f.sim().log()).empty());
+    EXPECT_EQ(f.user.messageTextIds().back(), std::vector<TextId>{TextId::DataSaved});
+}
