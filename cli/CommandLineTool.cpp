@@ -201,7 +201,7 @@ std::vector<AttachedInterface> attachedInterfaces(IowKit& kit, Clock& clock, boo
 // Messages the window shows in a box, on a line of standard error.
 QString configurationProblem(const Texts& texts, const ConfigurationFileProblem& problem,
                              const QString& path) {
-    return texts.text(problem.text).arg(path, problem.detail);
+    return problem.describe(texts.text(problem.text), path);
 }
 
 }  // namespace
@@ -434,6 +434,7 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     LogFile log;
     GatewaySession session(kit, clock, user, log, catalog_, languageId_);
     session.setFixedTimingForced(fixedTiming_);
+    session.setOffersUnsavedWork(false);  // changes kept from a pulled cable are the window's to offer
     session.setSettingsFolder(prepareSettingsFolderAndLog(
         log, user, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     ConnectionFlow connection(session);

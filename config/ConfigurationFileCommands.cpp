@@ -10,7 +10,18 @@ using Buttons = UserMessage::Buttons;
 namespace {
 
 QString problemText(const Messages& messages, const ConfigurationFileProblem& problem, const QString& path) {
-    return messages.text(problem.text).arg(path, problem.detail);
+    return problem.describe(messages.text(problem.text), path);
+}
+
+// The first transmitters' names, enough to recognise a gateway by.
+QString transmitterNames(const GatewayConfiguration& configuration) {
+    constexpr std::size_t Shown = 3;
+    QStringList names;
+    for (std::size_t i = 0; i < configuration.channels.size() && i < Shown; ++i) {
+        names << configuration.channels[i].transmitterName;
+    }
+    return names.join(QStringLiteral(", ")) +
+           (configuration.channels.size() > Shown ? QStringLiteral(", …") : QString());
 }
 
 }  // namespace
@@ -58,26 +69,40 @@ void ConfigurationFileCommands::restoreSnapshotCommand() {
         messages_.show({TextId::NoSnapshots}, TextId::NoteCaption, Icon::Information);
         return;
     }
+    // Each snapshot says which gateway it is of; those of a gateway with other transmitters
+    // than the connected one are marked, and taking one asks first.
+    const GatewayConfiguration connected = s_.configuration(true);
     QStringList lines;
     std::vector<GatewayConfiguration> snapshots;
     for (const ConfigurationSnapshots::Entry& entry : entries) {
         ConfigurationFileProblem problem;
         if (const std::optional<GatewayConfiguration> snapshot =
                 ConfigurationFile::load(entry.path, problem)) {
-            lines << messages_.text(TextId::SnapshotSummary)
-                         .arg(entry.saved.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
-                         .arg(snapshot->channels.size())
-                         .arg(snapshot->serialNumber);
+            QString line = messages_.text(TextId::SnapshotSummary)
+                               .arg(entry.saved.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
+                               .arg(snapshot->channels.size())
+                               .arg(transmitterNames(*snapshot));
+            if (!snapshot->sameTransmitters(connected)) {
+                line += messages_.text(TextId::SnapshotOtherGateway);
+            }
+            lines << line;
             snapshots.push_back(*snapshot);
         }
     }
     const int chosen = user_.chooseEntry(messages_.text(TextId::SnapshotsCaption), lines);
-    if (chosen >= 0 && chosen < static_cast<int>(snapshots.size())) {
-        offerConfiguration(snapshots[static_cast<std::size_t>(chosen)]);
+    if (chosen < 0 || chosen >= static_cast<int>(snapshots.size())) {
+        return;
     }
+    const GatewayConfiguration& snapshot = snapshots[static_cast<std::size_t>(chosen)];
+    if (!snapshot.sameTransmitters(connected) &&
+        messages_.show({TextId::SnapshotOfOtherGatewayQuestion}, TextId::ContinueCaption, Icon::Question,
+                       Buttons::OkCancel) != UserAnswer::Ok) {
+        return;
+    }
+    offerConfiguration(snapshot);
 }
 
-bool ConfigurationFileCommands::offerConfiguration(const GatewayConfiguration& file) {
+bool ConfigurationFileCommands::offerConfiguration(const GatewayConfiguration& file, TextId question) {
     const ConfigurationDifferences differences = compareConfigurations(s_.configuration(false), file);
     const QStringList lines = differences.describe(file, s_.texts());
     if (differences.nothingToTake()) {
@@ -88,8 +113,8 @@ bool ConfigurationFileCommands::offerConfiguration(const GatewayConfiguration& f
         messages_.showFixed(text, messages_.text(TextId::NoteCaption), Icon::Information);
         return false;
     }
-    if (messages_.ask(messages_.text(TextId::TakeConfigurationQuestion).arg(lines.join(u'\n')),
-                      TextId::ContinueCaption, Buttons::OkCancel) != UserAnswer::Ok) {
+    if (messages_.ask(messages_.text(question).arg(lines.join(u'\n')), TextId::ContinueCaption,
+                      Buttons::OkCancel) != UserAnswer::Ok) {
         return false;
     }
     takeConfiguration(model_, file, messages_.text(TextId::FunctionNotAssigned));

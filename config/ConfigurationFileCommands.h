@@ -18,6 +18,7 @@ public:
     // A configuration file the user chooses, read; none when cancelled or unusable (told).
     std::optional<GatewayConfiguration> chooseAndLoad();
     // Shows what the configuration would change and, when the user agrees, takes it into the
-    // window. True when it was taken.
-    bool offerConfiguration(const GatewayConfiguration& file);
+    // window. True when it was taken. The question's %1 is the list of changes.
+    bool offerConfiguration(const GatewayConfiguration& file,
+                            TextId question = TextId::TakeConfigurationQuestion);
 };

@@ -1,8 +1,8 @@
 #include "config/ConfigurationWriter.h"
 
 #include "device/I2cResult.h"
+#include "gateway/GuardedTransfer.h"
 #include "gateway/VerifiedWrite.h"
-#include "gateway/WriteJournal.h"
 #include "model/ChannelNamesBlock.h"
 #include "model/ChannelTable.h"
 #include "model/FunctionNamesBlock.h"
@@ -33,14 +33,18 @@ int ConfigurationWriter::writeConfiguration() {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
         return I2cResult::NotTransferred;
     }
+    GuardedTransfer guard(s_);
+    if (!guard.fits(steps)) {
+        return I2cResult::NotStarted;
+    }
     steps = s_.image().changedSteps(steps);
     stepsWritten_ = steps.size();
     if (steps.empty()) {
         return I2cResult::Success;  // the gateway holds all of it already
     }
-    const WriteJournal journal(s_.settingsFolder());
-    const QString serial = s_.interfaceSerial();
-    journal.begin(serial, steps);
+    if (!guard.begin(steps)) {
+        return I2cResult::NotStarted;
+    }
     Progress& progress = s_.progressWindow(TextId::Writing);
     progress.begin(static_cast<int>(steps.size()));  // one step a piece, key bytes or block
     int result = I2cResult::Success;
@@ -64,7 +68,7 @@ int ConfigurationWriter::writeConfiguration() {
     }
     progress.end();
     if (result == I2cResult::Success) {
-        journal.finish(serial);
+        guard.finish();
     }
     return result;
 }
@@ -77,7 +81,8 @@ void ConfigurationWriter::transferConfigurationCommand() {
     WaitCursor waitCursor(user_);
     s_.keepSnapshot();
     s_.setTransceiverMode(Transceiver::Receive);
-    if (writeConfiguration() == I2cResult::Success) {
+    const int result = writeConfiguration();
+    if (result == I2cResult::Success) {
         messages_.show({stepsWritten_ == 0 ? TextId::NothingToTransfer : TextId::DataSaved},
                        TextId::NoteCaption, Icon::Information);
         link_.clock().sleepMs(100);
@@ -87,7 +92,7 @@ void ConfigurationWriter::transferConfigurationCommand() {
         saveSnapshot(model_.channels, model_.savedChannels);
         model_.savedFunctionTable = model_.functionTable;
         model_.savedFunctions = model_.functions;
-    } else {
+    } else if (result != I2cResult::NotStarted) {
         // The changes stay unsaved, so that the same command, run again, completes the write.
         messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Information);
     }

@@ -1,8 +1,12 @@
 #include "connection/ConnectionFlow.h"
 
+#include "config/ConfigurationDifferences.h"
+#include "config/ConfigurationFileCommands.h"
 #include "config/ConfigurationReader.h"
 #include "config/FactoryResetFlow.h"
 #include "device/I2cResult.h"
+#include "gateway/GuardedTransfer.h"
+#include "gateway/UnsavedWorkFile.h"
 #include "gateway/VerifiedWrite.h"
 #include "gateway/WriteJournal.h"
 #include "model/ChannelTable.h"
@@ -15,12 +19,14 @@ void ConnectionFlow::connectGateway() {
     model_.selectedRow = -1;
     link_.forget();
     s_.image().clear();  // another gateway, perhaps: nothing of it is known before it is read
+    s_.setUnfinishedFunctionTable(std::nullopt);
     if (!openGatewayInterface()) {
         closeAfterFailedConnect();
         return;
     }
     link_.i2c().setI2cMode(0);
     if (probeAndInitialise() == 1) {
+        offerUnsavedWork();
         link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting);
         return;
     }
@@ -131,9 +137,25 @@ int ConnectionFlow::probeAndInitialise() {
 void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
     const WriteJournal journal(s_.settingsFolder());
     const QString serial = s_.interfaceSerial();
-    const std::optional<std::vector<WriteStep>> steps = journal.unfinished(serial);
-    if (!steps) {
+    const std::optional<JournaledTransfer> transfer = journal.unfinished(serial);
+    if (!transfer) {
         return;
+    }
+    GuardedTransfer guard(s_);
+    switch (guard.match(*transfer)) {
+        case GuardedTransfer::Match::Unfinished:
+            break;
+        case GuardedTransfer::Match::Done:
+            journal.finish(serial);  // every write had reached the gateway: nothing to complete
+            return;
+        case GuardedTransfer::Match::Other:
+            // Written into this gateway, another one's names and key bytes would replace its own.
+            messages_.log(QStringLiteral("Info"),
+                          QStringLiteral("Unterbrochene Übertragung gehört zu einem anderen TK570"));
+            messages_.show({TextId::UnfinishedTransferOtherGateway}, TextId::NoteCaption, Icon::Information);
+            return;
+        case GuardedTransfer::Match::Unreadable:
+            return;  // the reading that follows reports what fails
     }
     switch (messages_.show({TextId::UnfinishedTransfer}, TextId::NoteCaption, Icon::Question,
                            Buttons::YesNoCancel)) {
@@ -147,10 +169,10 @@ void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
     }
     messages_.log(QStringLiteral("Aufruf"), QStringLiteral("Unterbrochene Übertragung abschließen"));
     Progress& progress = s_.progressWindow(TextId::Writing);
-    progress.begin(static_cast<int>(steps->size()));
+    progress.begin(static_cast<int>(transfer->steps.size()));
     int result = I2cResult::Success;
-    for (std::size_t i = 0; i < steps->size() && result == I2cResult::Success; ++i) {
-        result = VerifiedWrite(s_).step((*steps)[i]);
+    for (std::size_t i = 0; i < transfer->steps.size() && result == I2cResult::Success; ++i) {
+        result = VerifiedWrite(s_).step(transfer->steps[i].step);
         progress.set(static_cast<int>(i) + 1);
     }
     progress.end();
@@ -189,6 +211,7 @@ void ConnectionFlow::resetToOffline() {
     user_.emptyKeyPanel();
     link_.forget();
     s_.image().clear();
+    s_.setUnfinishedFunctionTable(std::nullopt);
     resetChannelTable(model_.channels);
     resetChannelTable(model_.savedChannels);
     clearFunctionList(model_.functions);
@@ -224,7 +247,38 @@ void ConnectionFlow::onDeviceChange() {
         return;
     }
     messages_.log(QStringLiteral("Info"), QStringLiteral("USB wurde getrennt"));
+    const GatewayConfiguration unsaved = s_.configuration(false);  // named by the interface in use
     link_.close();
-    messages_.show({TextId::ConnectionInterrupted}, TextId::ConnectionLost, Icon::Warning);
+    // The program ends: what the user changed and did not transfer yet goes to a file first.
+    if (model_.unsavedChanges() == 0) {
+        messages_.show({TextId::ConnectionInterrupted}, TextId::ConnectionLost, Icon::Warning);
+    } else if (const FileWriteResult kept = UnsavedWorkFile(s_.settingsFolder()).save(unsaved)) {
+        messages_.log(QStringLiteral("Info"), QStringLiteral("Ungesicherte Änderungen aufbewahrt"));
+        messages_.show({TextId::ConnectionInterrupted, TextId::UnsavedWorkKept}, TextId::ConnectionLost,
+                       Icon::Warning);
+    } else {
+        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Ungesicherte Änderungen nicht aufbewahrt"));
+        messages_.showFixed(messages_.text(TextId::ConnectionInterrupted) + QStringLiteral("\n\n") +
+                                messages_.text(TextId::UnsavedWorkNotKept).arg(kept.reason),
+                            messages_.text(TextId::ConnectionLost), Icon::Warning);
+    }
     user_.endProgram(1);
+}
+
+// Changes kept when the interface was pulled come back only on a gateway with the same
+// transmitters, shown as a loaded file would be; taken or not, the file has done its work.
+void ConnectionFlow::offerUnsavedWork() {
+    if (!s_.offersUnsavedWork()) {
+        return;
+    }
+    const UnsavedWorkFile file(s_.settingsFolder());
+    const QString serial = s_.interfaceSerial();
+    const std::optional<GatewayConfiguration> kept = file.load(serial);
+    if (!kept || !kept->sameTransmitters(s_.configuration(true))) {
+        return;
+    }
+    if (!compareConfigurations(s_.configuration(false), *kept).nothingToTake()) {
+        ConfigurationFileCommands(s_).offerConfiguration(*kept, TextId::UnsavedWorkFound);
+    }
+    file.remove(serial);
 }

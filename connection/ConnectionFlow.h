@@ -30,4 +30,6 @@ private:
     // An earlier transfer through this interface that did not finish: complete it, discard it
     // or leave it for the next connect, as the user chooses.
     void offerToCompleteUnfinishedTransfer();
+    // Changes kept when the interface was pulled: offered back on the same gateway.
+    void offerUnsavedWork();
 };

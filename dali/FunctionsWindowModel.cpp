@@ -7,8 +7,8 @@
 #include "device/I2cResult.h"
 #include "device/ProgressSection.h"
 #include "files/AtomicFile.h"
+#include "gateway/GuardedTransfer.h"
 #include "gateway/VerifiedWrite.h"
-#include "gateway/WriteJournal.h"
 #include "model/FunctionNamesBlock.h"
 #include "model/NameCheck.h"
 
@@ -38,6 +38,13 @@ FunctionsWindowModel::FunctionsWindowModel(GatewaySession& session, QString star
 void FunctionsWindowModel::open() {
     for (DaliFunction& entry : table_) {
         entry = {QStringLiteral("-1"), 0x03, 0x7E, KeyKind::NotAssigned};
+    }
+    if (const std::optional<DaliFunctionTable> unfinished = s_.unfinishedFunctionTable()) {
+        table_ = *unfinished;  // a write of this window was cut short: the table it meant to write
+        hasTable_ = true;
+        modified_ = true;
+        fillRows();
+        return;
     }
     readFunctionTable();
 }
@@ -108,18 +115,23 @@ int FunctionsWindowModel::writeFunctionTable() {
     if (link_.i2c().transferClassOf() == TransferClass::None) {
         return I2cResult::NotTransferred;
     }
+    GuardedTransfer guard(s_);
+    if (!guard.fits(steps)) {
+        return I2cResult::NotStarted;
+    }
     steps = s_.image().changedSteps(steps);  // what the gateway holds already is not sent again
     stepsWritten_ = steps.size();
     if (steps.empty()) {
         modified_ = false;
         hasTable_ = true;
+        s_.setUnfinishedFunctionTable(std::nullopt);
         return I2cResult::Success;
     }
     // Kept until done, so that a write cut short can be completed at the next connect.
     s_.keepSnapshot();
-    const WriteJournal journal(s_.settingsFolder());
-    const QString serial = s_.interfaceSerial();
-    journal.begin(serial, steps);
+    if (!guard.begin(steps)) {
+        return I2cResult::NotStarted;
+    }
     Progress& progress = s_.progressWindow(TextId::Writing);
     progress.begin(static_cast<int>(steps.size()));
     int result = I2cResult::Success;
@@ -129,9 +141,14 @@ int FunctionsWindowModel::writeFunctionTable() {
     }
     progress.end();
     if (result == I2cResult::Success) {
-        journal.finish(serial);
+        guard.finish();
         modified_ = false;
         hasTable_ = true;
+        s_.setUnfinishedFunctionTable(std::nullopt);
+    } else {
+        // The gateway holds part of this table now: the window, opened again, shows it, not the
+        // mix it would read, so that its next write completes this one.
+        s_.setUnfinishedFunctionTable(table_);
     }
     return result;
 }
@@ -160,7 +177,11 @@ void FunctionsWindowModel::writeCommand() {
         UserAnswer::Yes) {
         return;
     }
-    const bool written = writeFunctionTable() == I2cResult::Success;
+    const int result = writeFunctionTable();
+    if (result == I2cResult::NotStarted) {
+        return;  // told why already
+    }
+    const bool written = result == I2cResult::Success;
     const TextId told = !written             ? TextId::WriteError
                         : stepsWritten_ == 0 ? TextId::NothingToTransfer
                                              : TextId::DataSaved;
@@ -173,15 +194,19 @@ void FunctionsWindowModel::readCommand() {
         return;
     }
     modified_ = false;
+    s_.setUnfinishedFunctionTable(std::nullopt);  // the user wants to see what the gateway holds
     clearRows();
     readFunctionTable();
 }
 
 bool FunctionsWindowModel::writeOrTell() {
-    if (writeFunctionTable() == I2cResult::Success) {
+    const int result = writeFunctionTable();
+    if (result == I2cResult::Success) {
         return true;
     }
-    messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Error);
+    if (result != I2cResult::NotStarted) {
+        messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Error);
+    }
     return false;
 }
 

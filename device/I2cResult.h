@@ -11,6 +11,9 @@ constexpr int ErrorFlag6 = -5;        // bit 6 of the answer's status byte (arbi
 constexpr int WideWriteFailed = 128;  // the 64-byte EEPROM write answered 0x80
 constexpr int ReadBackDiffers = -6;   // written, but reading it back gave other bytes
 constexpr int NotTransferred = 0;     // the interface belongs to no transfer class: nothing was sent
+// The program did not start the writes (names too long for their block, no journal); the user
+// was told why, and nothing was sent.
+constexpr int NotStarted = -7;
 
 // The 8-bit form the bus probe gives.
 constexpr unsigned char toProbeByte(int code) {

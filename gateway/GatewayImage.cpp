@@ -81,6 +81,30 @@ bool GatewayImage::holds(const WriteStep& step) const {
     return false;
 }
 
+std::optional<QByteArray> GatewayImage::held(const WriteStep& step) const {
+    switch (step.kind) {
+        case WriteStep::Kind::EepromPiece: {
+            QByteArray bytes;
+            for (qsizetype i = 0; i < step.bytes.size(); ++i) {
+                const auto at = static_cast<std::size_t>(step.target + i);
+                if (at >= EepromSize || !known_.test(at)) {
+                    return std::nullopt;
+                }
+                bytes.append(eeprom_[static_cast<qsizetype>(at)]);
+            }
+            return bytes;
+        }
+        case WriteStep::Kind::KeyBytes:
+            if (step.target >= 0 && step.target < Channels) {
+                return keys_[static_cast<std::size_t>(step.target)];
+            }
+            return std::nullopt;
+        case WriteStep::Kind::BridgeBlock:
+            return bridge_;
+    }
+    return std::nullopt;
+}
+
 std::vector<WriteStep> GatewayImage::changedSteps(const std::vector<WriteStep>& steps) const {
     std::vector<WriteStep> changed;
     for (const WriteStep& step : steps) {

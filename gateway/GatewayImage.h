@@ -28,6 +28,9 @@ public:
     void forget(const WriteStep& step);
     // True when the gateway is known to hold exactly the step's bytes already.
     bool holds(const WriteStep& step) const;
+    // What the gateway is known to hold where the step writes, as many bytes as the step has;
+    // none when any of them is unknown.
+    std::optional<QByteArray> held(const WriteStep& step) const;
     // The steps that would change something, in their order.
     std::vector<WriteStep> changedSteps(const std::vector<WriteStep>& steps) const;
 

@@ -134,6 +134,14 @@ int GatewaySession::writeEepromPiece(int address, const QString& piece, Progress
     return I2cResult::NotTransferred;
 }
 
+QString GatewaySession::interfaceSerial() {
+    const QString serial = QString::fromStdString(link_.serialNumber());
+    if (!link_.hasInterface() || !serial.isEmpty()) {
+        lastInterfaceSerial_ = serial;
+    }
+    return serial.isEmpty() ? lastInterfaceSerial_ : serial;
+}
+
 GatewayConfiguration GatewaySession::configuration(bool saved) {
     GatewayConfiguration configuration = model_.configuration(saved);
     configuration.languageId = texts_.language().id;

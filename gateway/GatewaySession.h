@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "device/GatewayLink.h"
 #include "gateway/GatewayImage.h"
@@ -33,14 +34,30 @@ public:
     // The settings folder, where unfinished transfers and snapshots are kept; none kept when empty.
     const QString& settingsFolder() const { return settingsFolder_; }
     void setSettingsFolder(const QString& folder) { settingsFolder_ = folder; }
-    // The serial number of the interface in use.
-    QString interfaceSerial() { return QString::fromStdString(link_.serialNumber()); }
+    // The serial number of the interface in use; once it is pulled, that of the one last in use,
+    // so that what is kept for it on its loss is found again at the next connect.
+    QString interfaceSerial();
     // The configuration as it stands or as last read or written, with the interface in use,
     // the language, the time and the program's version.
     GatewayConfiguration configuration(bool saved);
     // Keeps the configuration as last read among the snapshots, before a write changes the
     // gateway; a snapshot that cannot be kept is logged.
     void keepSnapshot();
+
+    // Whether a connect offers back the changes kept when the interface was pulled: the window
+    // does, a command line that came to do one thing leaves them for the window.
+    bool offersUnsavedWork() const { return offersUnsavedWork_; }
+    void setOffersUnsavedWork(bool on) { offersUnsavedWork_ = on; }
+
+    // The function table a functions window meant to write when its write was cut short; the
+    // window shows it again when opened, so that its next write completes the cut one. Only for
+    // the gateway connected now.
+    const std::optional<DaliFunctionTable>& unfinishedFunctionTable() const {
+        return unfinishedFunctionTable_;
+    }
+    void setUnfinishedFunctionTable(std::optional<DaliFunctionTable> table) {
+        unfinishedFunctionTable_ = std::move(table);
+    }
 
     // The progress window with the caption "please wait" and the message.
     Progress& progressWindow(TextId message) {
@@ -85,6 +102,9 @@ private:
     ConfigurationModel model_;
     GatewayImage image_;
     QString settingsFolder_;
+    QString lastInterfaceSerial_;
+    bool offersUnsavedWork_ = true;
+    std::optional<DaliFunctionTable> unfinishedFunctionTable_;
     bool fixedTimingForced_ = false;
     bool fastTimingFailed_ = false;
 };

@@ -149,6 +149,32 @@ int VerifiedWrite::step(const WriteStep& step) {
     return I2cResult::NotTransferred;
 }
 
+int VerifiedWrite::readTarget(const WriteStep& step, QByteArray& held) {
+    switch (step.kind) {
+        case WriteStep::Kind::EepromPiece: {
+            ByteText bytes;
+            const int result = readBack(step.target, static_cast<int>(step.bytes.size()), bytes);
+            held = bytesOf(bytes);
+            return result;
+        }
+        case WriteStep::Kind::KeyBytes: {
+            const Transceiver::KeyBytesRead read = link_.transceiver().readKeyBytes(step.target);
+            if (read.failedStep != Transceiver::KeyReadStep::None) {
+                return I2cResult::AnswerShort;
+            }
+            held = keyBytesStep(step.target, read.packed).bytes;
+            return I2cResult::Success;
+        }
+        case WriteStep::Kind::BridgeBlock: {
+            BridgeBlock block{};
+            const int result = link_.bridge().readBridgeBlock(block);
+            held = bridgeStep(block).bytes;
+            return result;
+        }
+    }
+    return I2cResult::NotTransferred;
+}
+
 std::vector<WriteStep> VerifiedWrite::eepromSteps(int address, const QString& text) {
     std::vector<WriteStep> steps;
     for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {

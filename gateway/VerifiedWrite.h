@@ -27,6 +27,8 @@ public:
     // The bridge block; its first 16 bytes (the code bytes) are compared.
     int bridgeBlock(const BridgeBlock& block);
     int step(const WriteStep& step);
+    // What the gateway holds where the step writes, as many bytes as the step has.
+    int readTarget(const WriteStep& step, QByteArray& held);
 
     // The steps of an EEPROM text written in 32-byte pieces from the address.
     static std::vector<WriteStep> eepromSteps(int address, const QString& text);

@@ -2,14 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
 
-constexpr char Header[] = "TK570 unfinished transfer 1";
-// A transfer holds at most 169 pieces, 32 key byte pairs and two bridge blocks.
-constexpr qint64 MaxFileSize = 64 * 1024;
+constexpr char Header[] = "TK570 unfinished transfer 2";
+// A transfer holds at most 169 pieces, 32 key byte pairs and two bridge blocks, each twice.
+constexpr qint64 MaxFileSize = 128 * 1024;
 
 const char* kindName(WriteStep::Kind kind) {
     switch (kind) {
@@ -23,17 +22,34 @@ const char* kindName(WriteStep::Kind kind) {
     return "";
 }
 
-std::optional<WriteStep> parseStep(const QByteArray& line) {
-    const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() != 3) {
+std::optional<QByteArray> hexBytes(const QByteArray& text) {
+    const QByteArray bytes = QByteArray::fromHex(text);
+    if (bytes.toHex() != text.toLower()) {
         return std::nullopt;
     }
-    WriteStep step;
+    return bytes;
+}
+
+// "kind target new-bytes before-bytes", the last "-" when the target's bytes were not known.
+std::optional<JournaledStep> parseStep(const QByteArray& line) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != 4) {
+        return std::nullopt;
+    }
+    JournaledStep entry;
+    WriteStep& step = entry.step;
     bool ok = false;
     step.target = fields[1].toInt(&ok, 16);
-    step.bytes = QByteArray::fromHex(fields[2]);
-    if (!ok || step.bytes.toHex() != fields[2].toLower()) {
+    const std::optional<QByteArray> bytes = hexBytes(fields[2]);
+    if (!ok || !bytes) {
         return std::nullopt;
+    }
+    step.bytes = *bytes;
+    if (fields[3] != "-") {
+        entry.before = hexBytes(fields[3]);
+        if (!entry.before || entry.before->size() != step.bytes.size()) {
+            return std::nullopt;
+        }
     }
     if (fields[0] == "eeprom" && step.target >= 0 && step.target < 0x2000 && step.target % 32 == 0 &&
         !step.bytes.isEmpty() && step.bytes.size() <= 32) {
@@ -45,7 +61,7 @@ std::optional<WriteStep> parseStep(const QByteArray& line) {
     } else {
         return std::nullopt;
     }
-    return step;
+    return entry;
 }
 
 }  // namespace
@@ -60,31 +76,28 @@ QString WriteJournal::pathFor(const QString& interfaceSerial) const {
     return QDir(folder_).filePath(QStringLiteral("unfinished-transfer-%1.txt").arg(name));
 }
 
-bool WriteJournal::begin(const QString& interfaceSerial, const std::vector<WriteStep>& steps) const {
-    if (folder_.isEmpty()) {
-        return false;
-    }
-    QSaveFile file(pathFor(interfaceSerial));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+FileWriteResult WriteJournal::begin(const QString& interfaceSerial, const JournaledTransfer& transfer) const {
+    if (!keeps()) {
+        return {false, QStringLiteral("no settings folder"), QStringLiteral("no settings folder")};
     }
     QByteArray text = QByteArray(Header) + '\n';
-    for (const WriteStep& step : steps) {
+    text += "occupied " + QByteArray::number(transfer.occupied, 16).rightJustified(8, '0') + '\n';
+    for (const JournaledStep& entry : transfer.steps) {
+        const WriteStep& step = entry.step;
         text += QByteArray(kindName(step.kind)) + ' ' + QByteArray::number(step.target, 16) + ' ' +
-                step.bytes.toHex() + '\n';
+                step.bytes.toHex() + ' ' + (entry.before ? entry.before->toHex() : QByteArray("-")) + '\n';
     }
-    file.write(text);
-    return file.commit();
+    return AtomicFile::write(pathFor(interfaceSerial), text);
 }
 
 void WriteJournal::finish(const QString& interfaceSerial) const {
-    if (!folder_.isEmpty()) {
+    if (keeps()) {
         QFile::remove(pathFor(interfaceSerial));
     }
 }
 
-std::optional<std::vector<WriteStep>> WriteJournal::unfinished(const QString& interfaceSerial) const {
-    if (folder_.isEmpty()) {
+std::optional<JournaledTransfer> WriteJournal::unfinished(const QString& interfaceSerial) const {
+    if (!keeps()) {
         return std::nullopt;
     }
     QFile file(pathFor(interfaceSerial));
@@ -92,22 +105,28 @@ std::optional<std::vector<WriteStep>> WriteJournal::unfinished(const QString& in
         return std::nullopt;
     }
     const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.isEmpty() || lines.front() != Header) {
+    if (lines.size() < 2 || lines[0] != Header || !lines[1].startsWith("occupied ")) {
         return std::nullopt;
     }
-    std::vector<WriteStep> steps;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
+    JournaledTransfer transfer;
+    bool ok = false;
+    const QByteArray occupied = lines[1].mid(9);
+    transfer.occupied = occupied.toUInt(&ok, 16);
+    if (!ok || occupied.size() != 8) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 2; i < lines.size(); ++i) {
         if (lines[i].isEmpty()) {
             continue;
         }
-        const std::optional<WriteStep> step = parseStep(lines[i]);
+        const std::optional<JournaledStep> step = parseStep(lines[i]);
         if (!step) {
             return std::nullopt;
         }
-        steps.push_back(*step);
+        transfer.steps.push_back(*step);
     }
-    if (steps.empty()) {
+    if (transfer.steps.empty()) {
         return std::nullopt;
     }
-    return steps;
+    return transfer;
 }

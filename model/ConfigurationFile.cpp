@@ -62,14 +62,20 @@ public:
         }
         return value.toString();
     }
-    // A name the gateway's names blocks can store.
+    // A name the gateway's names blocks can store: the blocks are laid out for names no longer
+    // than a name field takes, so a longer one could reach past its block.
     QString name(const QJsonValue& value, const QString& field) {
         const QString name = text(value, field);
         if (!isStorableName(name)) {
             fail(field);
+        } else if (name.size() > MaxNameLength && !failed()) {
+            fail(field);
+            tooLong_ = static_cast<int>(name.size());
         }
         return name;
     }
+    // The length of the name that failed for being too long; 0 when something else failed.
+    int tooLong() const { return tooLong_; }
 
 private:
     void fail(const QString& field) {
@@ -78,6 +84,7 @@ private:
         }
     }
     QString badField_;
+    int tooLong_ = 0;
 };
 
 }  // namespace
@@ -201,10 +208,17 @@ std::optional<GatewayConfiguration> ConfigurationFile::fromJson(const QByteArray
                                : keyKindOf(function.valueByte, function.addressByte);
     }
     if (read.failed()) {
-        problem = {TextId::ConfigurationFileBadField, read.badField()};
+        problem = {
+            read.tooLong() > 0 ? TextId::ConfigurationFileNameTooLong : TextId::ConfigurationFileBadField,
+            read.badField(), read.tooLong(), read.tooLong() > 0 ? MaxNameLength : 0};
         return std::nullopt;
     }
     return configuration;
+}
+
+QString ConfigurationFileProblem::describe(const QString& text, const QString& path) const {
+    QString described = text.arg(path, detail);
+    return limit > 0 ? described.arg(length).arg(limit) : described;
 }
 
 std::optional<GatewayConfiguration> ConfigurationFile::load(const QString& path,

@@ -7,11 +7,17 @@
 #include "model/GatewayConfiguration.h"
 #include "texts/TextId.h"
 
-// What is wrong with a configuration file: the text that says it (its %1 is the file name) and
-// the detail that goes into its %2 (the field, or the parser's error).
+// What is wrong with a configuration file: the text that says it (its %1 is the file name), the
+// detail that goes into its %2 (the field, or the parser's error) and, for a name too long, its
+// length and the limit (%3, %4).
 struct ConfigurationFileProblem {
     TextId text = TextId::None;
     QString detail;
+    int length = 0;
+    int limit = 0;
+
+    // The message from the text the problem's TextId stands for.
+    QString describe(const QString& text, const QString& path) const;
 };
 
 // A gateway's configuration as a JSON file: format "tk570-configuration", version 1. See

@@ -1,5 +1,7 @@
 #include "model/GatewayConfiguration.h"
 
+#include <algorithm>
+
 const ConfiguredChannel* GatewayConfiguration::channel(int channelNumber) const {
     for (const ConfiguredChannel& c : channels) {
         if (c.channelNumber == channelNumber) {
@@ -7,4 +9,11 @@ const ConfiguredChannel* GatewayConfiguration::channel(int channelNumber) const 
         }
     }
     return nullptr;
+}
+
+bool GatewayConfiguration::sameTransmitters(const GatewayConfiguration& other) const {
+    return std::equal(channels.begin(), channels.end(), other.channels.begin(), other.channels.end(),
+                      [](const ConfiguredChannel& a, const ConfiguredChannel& b) {
+                          return a.channelNumber == b.channelNumber;
+                      });
 }

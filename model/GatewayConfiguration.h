@@ -37,4 +37,6 @@ struct GatewayConfiguration {
     bool sameGatewayContent(const GatewayConfiguration& other) const {
         return channels == other.channels && functions == other.functions;
     }
+    // The same channels learned: what tells one gateway from another as far as a file can.
+    bool sameTransmitters(const GatewayConfiguration& other) const;
 };

@@ -9,6 +9,9 @@
 // stored blocks, and the EEPROM keeps one byte a character (ISO 8859-1).
 enum class NameProblem { None, Separator, NotStorable };
 
+// The longest name a name field takes; the names blocks are laid out for names of this length.
+constexpr int MaxNameLength = 32;
+
 NameProblem checkName(const QString& name);
 inline bool isStorableName(const QString& name) {
     return checkName(name) == NameProblem::None;

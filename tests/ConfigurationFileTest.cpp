@@ -278,8 +278,9 @@ TEST(ConfigurationFileCommandsTest, SaveLoadAndSnapshotBringBackTheGatewayBytes)
     f.user.answers = {UserAnswer::Ok};
     ConfigurationFileCommands(f.session).restoreSnapshotCommand();
     EXPECT_EQ(f.user.offeredEntries.size(), 4);
-    EXPECT_TRUE(f.user.offeredEntries.front().endsWith(QStringLiteral("3 Sender, Interface 00001A2B")))
+    EXPECT_TRUE(f.user.offeredEntries.front().contains(QStringLiteral("3 Sender: Flur, ")))
         << f.user.offeredEntries.front().toStdString();
+    EXPECT_FALSE(f.user.offeredEntries.front().contains(QStringLiteral("anderes Gerät")));
     f.user.answers = {UserAnswer::Ok};
     ConfigurationWriter(f.session).transferConfigurationCommand();
     EXPECT_EQ(contentOf(f.gateway()), original);

@@ -182,11 +182,12 @@ TEST(Connect, LosingTheInterfaceWhileOnlineEndsTheProgramWithoutAskingAboutChang
     f.user.messages.clear();
     f.kit.unplug(0);
     ConnectionFlow(f.session).onDeviceChange();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::ConnectionInterrupted}}));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::ConnectionInterrupted, TextId::UnsavedWorkKept}}));
     EXPECT_EQ(f.user.messages[0].captionId, TextId::ConnectionLost);
     EXPECT_EQ(f.user.messages[0].icon, UserMessage::Icon::Warning);
     EXPECT_EQ(f.user.endedWith, 1);
-    EXPECT_EQ(f.logEntries().back(), (std::pair<QString, QString>{"Info", "USB wurde getrennt"}));
+    const LogEntries log = f.logEntries();
+    EXPECT_EQ(log[log.size() - 2], (std::pair<QString, QString>{"Info", "USB wurde getrennt"}));
     EXPECT_FALSE(f.session.link().hasInterface());
 }
 

@@ -425,6 +425,9 @@ protected:
                 command.run(*program);
             }
         } else {
+            // The user runs the command again as he would: a window is closed and opened anew,
+            // so a functions window's rerun starts from what it reads, or from what it meant.
+            program->window.reset();
             const std::size_t before = program->user.messages.size();
             command.run(*program);
             if (program->told(before)) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
+#include <memory>
 
 #include "CoreFixture.h"
 #include "FaultingIowKit.h"
@@ -108,24 +110,199 @@ TEST_F(UnfinishedTransfer, ACompletedTransferLeavesNothingToComplete) {
     EXPECT_FALSE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
 }
 
+// The same interface on another gateway: the journal is not its own, so nothing of it is
+// written there; it stays for the gateway it was meant for.
+struct OtherGatewayCase {
+    const char* name;
+    std::function<void(GatewayState&)> change;  // made to the gateway as it was before the transfer
+};
+
+class UnfinishedTransferElsewhere : public UnfinishedTransfer,
+                                    public ::testing::WithParamInterface<OtherGatewayCase> {};
+
+TEST_P(UnfinishedTransferElsewhere, IsNotCompletedOnAnotherGatewayAndKeptForItsOwn) {
+    transferCutAt(2 + 6 * 3);
+    const GatewayState cut = gateway();
+    GatewayState other = namedGateway();
+    GetParam().change(other);
+    gateway() = other;
+
+    Program elsewhere(kit, clock, folder.path());
+    elsewhere.user.answers = {UserAnswer::Yes};
+    ConnectionFlow(elsewhere.session).connectGateway();
+    EXPECT_EQ(elsewhere.user.messageTextIds().front(),
+              (std::vector<TextId>{TextId::UnfinishedTransferOtherGateway}));
+    EXPECT_EQ(gateway(), other) << "nothing of the other gateway's transfer was written";
+    ASSERT_TRUE(WriteJournal(folder.path()).unfinished(QStringLiteral("00001A2B")));
+    ConnectionFlow(elsewhere.session).disconnectGateway();
+
+    gateway() = cut;  // its own gateway again
+    Program home(kit, clock, folder.path());
+    home.user.answers = {UserAnswer::Yes};
+    ConnectionFlow(home.session).connectGateway();
+    EXPECT_EQ(home.user.messageTextIds().front(), (std::vector<TextId>{TextId::UnfinishedTransfer}));
+    EXPECT_EQ(textAt(gateway(), 0, static_cast<int>(intended.size())), intended);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gateways, UnfinishedTransferElsewhere,
+    ::testing::Values(
+        OtherGatewayCase{"AnotherChannelLearned", [](GatewayState& s) { learnChannel(s, 2, 0x10, 0x00); }},
+        OtherGatewayCase{"OtherNames",
+                         [](GatewayState& s) { putText(s, 0x0000, QStringLiteral("1;Diele;Auf;Ab;;\\2")); }},
+        OtherGatewayCase{"OtherKeyBytes", [](GatewayState& s) { s.channels[2].customByte2 = 0x68; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnfinishedTransfer, AGatewayThatHoldsEveryWriteAlreadyHasNothingToComplete) {
+    transferCutAt(2 + 6 * 3);
+    const QString path = WriteJournal(folder.path()).pathFor(QStringLiteral("00001A2B"));
+    QFile journal(path);
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray kept = journal.readAll();
+    journal.close();
+    Program completing(kit, clock, folder.path());
+    completing.user.answers = {UserAnswer::Yes};
+    ConnectionFlow(completing.session).connectGateway();
+    ConnectionFlow(completing.session).disconnectGateway();
+    const GatewayState completed = gateway();
+    // As if that program had ended after its last write, before removing the journal.
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(kept);
+    journal.close();
+
+    Program again(kit, clock, folder.path());
+    ConnectionFlow(again.session).connectGateway();
+    for (const std::vector<TextId>& ids : again.user.messageTextIds()) {
+        EXPECT_NE(ids, std::vector<TextId>{TextId::UnfinishedTransfer});
+    }
+    EXPECT_EQ(gateway(), completed);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// A journal that cannot be kept would leave a cut transfer nobody can complete: the transfer
+// does not start, and the message names the folder.
+TEST(TransferWithoutJournal, DoesNotStartAndNamesTheFolder) {
+    CoreFixture f(namedGateway());
+    QFile blocker(f.folder.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString folder = blocker.fileName() + QStringLiteral("/settings");
+    f.connect();
+    f.session.setSettingsFolder(folder);
+    const GatewayState before = f.gateway();
+    f.session.model().channels[0].transmitterName = QStringLiteral("Diele");
+    f.user.messages.clear();
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    EXPECT_EQ(f.gateway(), before);
+    ASSERT_EQ(f.user.messages.size(), 2u);  // the question, then the refusal
+    EXPECT_TRUE(f.user.messages[1].text.contains(folder)) << f.user.messages[1].text.toStdString();
+    EXPECT_TRUE(f.user.messages[1].text.startsWith(QStringLiteral("Die Übertragung wurde nicht begonnen")));
+    EXPECT_EQ(f.session.model().unsavedChanges(), 1);
+}
+
+// What the user changed and did not transfer when the interface was pulled is kept and offered
+// back at the next connect to the same gateway, as a loaded file would be.
+struct UnsavedWork : UnfinishedTransfer {
+    // Renames channel 1 and pulls the interface.
+    Program& changeAndPull() {
+        first = std::make_unique<Program>(kit, clock, folder.path());
+        ConnectionFlow(first->session).connectGateway();
+        first->session.model().channels[0].transmitterName = QStringLiteral("Diele");
+        first->session.model().channels[2].keyNames[3] = QStringLiteral("Spiegel");
+        first->user.messages.clear();
+        kit.unplug(0);
+        ConnectionFlow(first->session).onDeviceChange();
+        kit.plug(0);
+        return *first;
+    }
+    QString filePath() const { return folder.filePath(QStringLiteral("unsaved-changes-00001A2B.json")); }
+    std::unique_ptr<Program> first;
+};
+
+TEST_F(UnsavedWork, IsKeptWhenTheInterfaceIsPulledAndTakenBackAtTheNextConnect) {
+    Program& pulled = changeAndPull();
+    EXPECT_EQ(pulled.user.endedWith, 1);
+    EXPECT_EQ(pulled.user.messageTextIds(),
+              (TextIds{{TextId::ConnectionInterrupted, TextId::UnsavedWorkKept}}));
+    ASSERT_TRUE(QFile::exists(filePath()));
+    const GatewayState untouched = gateway();
+
+    Program next(kit, clock, folder.path());
+    next.user.answers = {UserAnswer::Ok};
+    ConnectionFlow(next.session).connectGateway();
+    ASSERT_FALSE(next.user.messages.empty());
+    const QString question = next.user.messages.back().text;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Als die Verbindung zu diesem TK570 verloren ging")));
+    EXPECT_TRUE(question.contains(QStringLiteral("Kanal 01 („Diele“): Sendername")))
+        << question.toStdString();
+    EXPECT_EQ(next.session.model().channels[0].transmitterName, QStringLiteral("Diele"));
+    EXPECT_EQ(next.session.model().channels[2].keyNames[3], QStringLiteral("Spiegel"));
+    EXPECT_EQ(next.session.model().unsavedChanges(), 2) << "taken back as unsaved changes";
+    EXPECT_EQ(gateway(), untouched) << "nothing written before the user transfers";
+    EXPECT_FALSE(QFile::exists(filePath()));
+}
+
+TEST_F(UnsavedWork, DeclinedIsGoneAndAnotherGatewayIsNotOffered) {
+    changeAndPull();
+    const GatewayState own = gateway();
+    GatewayState other = namedGateway();
+    learnChannel(other, 7);
+    gateway() = other;
+    Program elsewhere(kit, clock, folder.path());
+    ConnectionFlow(elsewhere.session).connectGateway();
+    EXPECT_TRUE(elsewhere.user.messages.empty());
+    EXPECT_EQ(elsewhere.session.model().unsavedChanges(), 0);
+    EXPECT_TRUE(QFile::exists(filePath())) << "kept for its own gateway";
+    ConnectionFlow(elsewhere.session).disconnectGateway();
+
+    gateway() = own;
+    Program declined(kit, clock, folder.path());
+    declined.user.answers = {UserAnswer::Cancel};
+    ConnectionFlow(declined.session).connectGateway();
+    EXPECT_EQ(declined.session.model().unsavedChanges(), 0);
+    EXPECT_FALSE(QFile::exists(filePath()));
+}
+
+TEST_F(UnsavedWork, ThatCannotBeKeptIsToldWithTheReason) {
+    QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Program program(kit, clock, blocker.fileName());
+    ConnectionFlow(program.session).connectGateway();
+    program.session.model().channels[0].transmitterName = QStringLiteral("Diele");
+    program.user.messages.clear();
+    kit.unplug(0);
+    ConnectionFlow(program.session).onDeviceChange();
+    EXPECT_EQ(program.user.endedWith, 1);
+    ASSERT_EQ(program.user.messages.size(), 1u);
+    EXPECT_TRUE(program.user.messages[0].text.contains(
+        QStringLiteral("Die noch nicht übertragenen Änderungen konnten nicht gesichert werden")))
+        << program.user.messages[0].text.toStdString();
+}
+
 TEST(WriteJournalFile, KeepsEveryKindOfStepAndRefusesADamagedFile) {
     QTemporaryDir folder;
     const WriteJournal journal(folder.path());
-    const std::vector<WriteStep> steps = {
-        {WriteStep::Kind::EepromPiece, 0x1C20, QByteArray("Flur;\xE4\xFF", 7)},
-        {WriteStep::Kind::KeyBytes, 31, QByteArray("\x32\x00", 2)},
-        {WriteStep::Kind::BridgeBlock, 0, QByteArray(32, '\x7E')},
-    };
-    ASSERT_TRUE(journal.begin(QStringLiteral("0000ABCD"), steps));
-    EXPECT_EQ(journal.unfinished(QStringLiteral("0000ABCD")), steps);
+    const JournaledTransfer transfer{
+        0x80000005,
+        {
+            {{WriteStep::Kind::EepromPiece, 0x1C20, QByteArray("Flur;\xE4\xFF", 7)}, QByteArray("1234567")},
+            {{WriteStep::Kind::KeyBytes, 31, QByteArray("\x32\x00", 2)}, std::nullopt},
+            {{WriteStep::Kind::BridgeBlock, 0, QByteArray(32, '\x7E')}, QByteArray(32, '\xFF')},
+        }};
+    ASSERT_TRUE(journal.begin(QStringLiteral("0000ABCD"), transfer));
+    EXPECT_EQ(journal.unfinished(QStringLiteral("0000ABCD")), transfer);
     EXPECT_FALSE(journal.unfinished(QStringLiteral("0000ABCE")));
 
     const QByteArray damaged[] = {
-        "TK570 unfinished transfer 1\neeprom 1c10 41\n",  // not on a page start
-        "TK570 unfinished transfer 1\nkeys 20 3200\n",    // channel 33
-        "TK570 unfinished transfer 1\nbridge 0 7e7e\n",   // a short block
-        "TK570 unfinished transfer 2\neeprom 0 41\n",     // a newer format
-        "TK570 unfinished transfer 1\neeprom 0 4g\n",     // not hexadecimal
+        "TK570 unfinished transfer 2\noccupied 00000001\neeprom 1c10 41 -\n",  // not on a page start
+        "TK570 unfinished transfer 2\noccupied 00000001\nkeys 20 3200 -\n",    // channel 33
+        "TK570 unfinished transfer 2\noccupied 00000001\nbridge 0 7e7e -\n",   // a short block
+        "TK570 unfinished transfer 3\noccupied 00000001\neeprom 0 41 -\n",     // a newer format
+        "TK570 unfinished transfer 2\noccupied 00000001\neeprom 0 4g -\n",     // not hexadecimal
+        "TK570 unfinished transfer 2\noccupied 00000001\neeprom 0 41 4142\n",  // before of another size
+        "TK570 unfinished transfer 2\neeprom 0 41 -\n",                        // no gateway named
+        "TK570 unfinished transfer 1\neeprom 0 41\n",                          // no gateway named
     };
     for (const QByteArray& text : damaged) {
         QFile file(journal.pathFor(QStringLiteral("0000ABCD")));

@@ -215,7 +215,7 @@ const QHash<int, QString>& germanTexts() {
         {TextId::RestoreSnapshotItem, QStringLiteral(u"Sicherung &wiederherstellen...")},
         {TextId::ConfigurationFileFilter, QStringLiteral(u"Konfigurationsdateien (*.json)")},
         {TextId::SnapshotsCaption, QStringLiteral(u"Sicherungen")},
-        {TextId::SnapshotSummary, QStringLiteral(u"%1 – %2 Sender, Interface %3")},
+        {TextId::SnapshotSummary, QStringLiteral(u"%1 – %2 Sender: %3")},
         {TextId::NoSnapshots, QStringLiteral(u"Es gibt noch keine Sicherungen.")},
         {TextId::RestoreNeedsYes, QStringLiteral(u"Ohne Terminal wird nur mit --yes geschrieben.")},
         {TextId::AnswerYesNo, QStringLiteral(u"[j/N] ")},
@@ -276,14 +276,43 @@ const QHash<int, QString>& germanTexts() {
         {TextId::SimulatorArmFaults, QStringLiteral(u"Fehler scharf schalten")},
         {TextId::SimulatorTransmitterName, QStringLiteral(u"Handsender %1")},
         {TextId::SimulatorLatency, QStringLiteral(u"Übertragungszeit wie am Gerät")},
+        {TextId::ConfigurationFileNameTooLong,
+         QStringLiteral(u"Die Datei „%1“ kann nicht übernommen werden: „%2“ ist %3 Zeichen lang, höchstens "
+                        u"%4 Zeichen passen.")},
+        {TextId::NamesDoNotFit,
+         QStringLiteral(u"Die Namen passen nicht in den Speicher des TK570: %1 Bytes ab Adresse %2, Platz "
+                        u"ist für %3. Es wurde nichts geschrieben.")},
+        {TextId::JournalNotWritten,
+         QStringLiteral(u"Die Übertragung wurde nicht begonnen: Im Ordner „%1“ kann die Liste der "
+                        u"Schreibvorgänge nicht gespeichert werden (%2).")},
+        {TextId::UnfinishedTransferOtherGateway,
+         QStringLiteral(
+             u"Eine Übertragung über dieses USB-Interface wurde unterbrochen, aber zu einem anderen TK570. "
+             u"Sie wird an diesem TK570 nicht fortgesetzt und bleibt für jenen erhalten.")},
+        {TextId::UnsavedWorkKept,
+         QStringLiteral(u"Die noch nicht übertragenen Änderungen wurden gesichert. Beim nächsten Verbinden "
+                        u"mit diesem TK570 werden sie zur Übernahme angeboten.")},
+        {TextId::UnsavedWorkFound,
+         QStringLiteral(u"Als die Verbindung zu diesem TK570 verloren ging, waren Änderungen noch nicht "
+                        u"übertragen. Sie werden wieder übernommen:\n\n%1\n\nDie Änderungen werden mit der "
+                        u"nächsten Übertragung geschrieben. Wollen Sie fortfahren?")},
+        {TextId::SnapshotOtherGateway, QStringLiteral(u" – anderes Gerät?")},
+        {TextId::SnapshotOfOtherGatewayQuestion,
+         QStringLiteral(
+             u"Diese Sicherung stammt wahrscheinlich von einem anderen TK570: ihre Sender stehen in anderen "
+             u"Kanälen als die des verbundenen. Wollen Sie sie trotzdem ansehen und übernehmen?")},
+        {TextId::UnsavedWorkNotKept,
+         QStringLiteral(u"Die noch nicht übertragenen Änderungen konnten nicht gesichert werden: %1")},
         {TextId::FunctionChange, QStringLiteral(u"Funktion %1: „%2“ (%3) → „%4“ (%5)")},
         {TextId::FunctionsImportQuestion,
-         QStringLiteral(u"Die Funktionsdatei „%1“ ändert diese Funktionen auf dem Gateway:\n\n%2\n\nWollen Sie "
-                        u"sie schreiben?")},
+         QStringLiteral(
+             u"Die Funktionsdatei „%1“ ändert diese Funktionen auf dem Gateway:\n\n%2\n\nWollen Sie "
+             u"sie schreiben?")},
         {TextId::UnfinishedTransferLeft,
-         QStringLiteral(u"Eine nicht abgeschlossene Übertragung zu diesem TK570 wurde gefunden und bleibt, wie "
-                        u"sie ist; beim nächsten Verbinden wird erneut gefragt. Mit --complete-unfinished oder "
-                        u"an einem Terminal wird sie abgeschlossen.")},
+         QStringLiteral(
+             u"Eine nicht abgeschlossene Übertragung zu diesem TK570 wurde gefunden und bleibt, wie "
+             u"sie ist; beim nächsten Verbinden wird erneut gefragt. Mit --complete-unfinished oder "
+             u"an einem Terminal wird sie abgeschlossen.")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -374,7 +403,7 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::RestoreSnapshotItem, QStringLiteral(u"Restore s&napshot...")},
         {TextId::ConfigurationFileFilter, QStringLiteral(u"Configuration files (*.json)")},
         {TextId::SnapshotsCaption, QStringLiteral(u"Snapshots")},
-        {TextId::SnapshotSummary, QStringLiteral(u"%1 – %2 transmitters, interface %3")},
+        {TextId::SnapshotSummary, QStringLiteral(u"%1 – %2 transmitters: %3")},
         {TextId::NoSnapshots, QStringLiteral(u"There are no snapshots yet.")},
         {TextId::RestoreNeedsYes,
          QStringLiteral(u"Without a terminal nothing is written unless --yes is given.")},
@@ -431,6 +460,29 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::SimulatorArmFaults, QStringLiteral(u"Arm faults")},
         {TextId::SimulatorTransmitterName, QStringLiteral(u"Hand transmitter %1")},
         {TextId::SimulatorLatency, QStringLiteral(u"Transfer time as on hardware")},
+        {TextId::ConfigurationFileNameTooLong,
+         QStringLiteral(
+             u"The file \"%1\" cannot be taken: \"%2\" is %3 characters long; at most %4 characters fit.")},
+        {TextId::NamesDoNotFit, QStringLiteral(u"The names do not fit into the TK570's memory: %1 bytes from "
+                                               u"address %2, there is room for %3. Nothing was written.")},
+        {TextId::JournalNotWritten, QStringLiteral(u"The transfer was not started: the list of its writes "
+                                                   u"cannot be kept in the folder \"%1\" (%2).")},
+        {TextId::UnfinishedTransferOtherGateway,
+         QStringLiteral(u"A transfer through this USB interface was cut short, but to another TK570. It is "
+                        u"not continued on this TK570 and is kept for the other one.")},
+        {TextId::UnsavedWorkKept, QStringLiteral(u"The changes not yet transferred were kept. The next "
+                                                 u"connect to this TK570 offers to take them back.")},
+        {TextId::UnsavedWorkFound,
+         QStringLiteral(u"When the connection to this TK570 was lost, changes had not been transferred yet. "
+                        u"They are taken back:\n\n%1\n\nThe changes are written with the next transfer. Do "
+                        u"you want to continue?")},
+        {TextId::SnapshotOtherGateway, QStringLiteral(u" – another gateway?")},
+        {TextId::SnapshotOfOtherGatewayQuestion,
+         QStringLiteral(
+             u"This snapshot is probably of another TK570: its transmitters are in other channels than those "
+             u"of the connected one. Do you want to look at it and take it all the same?")},
+        {TextId::UnsavedWorkNotKept,
+         QStringLiteral(u"The changes not yet transferred could not be kept: %1")},
         {TextId::FunctionChange, QStringLiteral(u"Function %1: \"%2\" (%3) → \"%4\" (%5)")},
         {TextId::FunctionsImportQuestion,
          QStringLiteral(u"The function file \"%1\" changes these functions on the gateway:\n\n%2\n\nDo you "

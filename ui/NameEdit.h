@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "model/NameCheck.h"
+
 class NoticeBubble;
 
 // A name field: only characters a names block can store, and at most 32 characters typed or
@@ -14,7 +16,7 @@ class NoticeBubble;
 class NameEdit : public QLineEdit {
     Q_OBJECT
 public:
-    static constexpr int MaxTypedLength = 32;
+    static constexpr int MaxTypedLength = MaxNameLength;
 
     explicit NameEdit(QWidget* parent = nullptr);
 

@@ -1,0 +1,104 @@
+#include "gateway/GuardedTransfer.h"
+
+#include <algorithm>
+
+#include "device/I2cResult.h"
+#include "gateway/VerifiedWrite.h"
+#include "model/EepromMap.h"
+
+using Icon = UserMessage::Icon;
+
+// A names text longer than its block would run into the next one (the channel names into the
+// unused area and on, the function names past the end of the memory and round to address 0).
+bool GuardedTransfer::fits(const std::vector<WriteStep>& steps) {
+    for (const WriteStep& step : steps) {
+        if (step.kind != WriteStep::Kind::EepromPiece) {
+            continue;
+        }
+        const EepromMap::Block block = EepromMap::blockFor(step.target);
+        if (step.target >= block.start && step.target + step.bytes.size() <= block.end) {
+            continue;
+        }
+        // The whole text from the start of its block, for the message.
+        qsizetype end = 0;
+        for (const WriteStep& other : steps) {
+            if (other.kind == WriteStep::Kind::EepromPiece &&
+                EepromMap::blockFor(other.target).start == block.start) {
+                end = std::max(end, other.target + other.bytes.size());
+            }
+        }
+        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Namen passen nicht in den Speicher"));
+        messages_.showFixed(messages_.text(TextId::NamesDoNotFit)
+                                .arg(end - block.start)
+                                .arg(QStringLiteral("0x") +
+                                     QStringLiteral("%1").arg(block.start, 4, 16, QLatin1Char('0')).toUpper())
+                                .arg(block.end - block.start),
+                            messages_.text(TextId::ErrorCaption), Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool GuardedTransfer::begin(const std::vector<WriteStep>& steps) {
+    const WriteJournal journal(s_.settingsFolder());
+    if (!journal.keeps()) {
+        return true;  // a session without a settings folder keeps nothing
+    }
+    JournaledTransfer transfer;
+    for (const ChannelRow& row : model_.listRows) {
+        transfer.occupied |= 1u << row.index;
+    }
+    for (const WriteStep& step : steps) {
+        transfer.steps.push_back({step, s_.image().held(step)});
+    }
+    const FileWriteResult written = journal.begin(s_.interfaceSerial(), transfer);
+    if (!written) {
+        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Übertragungsliste nicht gespeichert"));
+        messages_.showFixed(messages_.text(TextId::JournalNotWritten).arg(journal.folder(), written.cause),
+                            messages_.text(TextId::ErrorCaption), Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+void GuardedTransfer::finish() {
+    WriteJournal(s_.settingsFolder()).finish(s_.interfaceSerial());
+}
+
+// The bridge keeps only the first 16 bytes of its block as written; the rest it fills itself.
+namespace {
+bool sameTarget(const WriteStep& step, const QByteArray& a, const QByteArray& b) {
+    return step.kind == WriteStep::Kind::BridgeBlock ? a.left(16) == b.left(16) : a == b;
+}
+}  // namespace
+
+GuardedTransfer::Match GuardedTransfer::match(const JournaledTransfer& transfer) {
+    std::array<int, Transceiver::ChannelCount> occupied{};
+    int count = 0;
+    if (link_.transceiver().readChannelBitmap(occupied, count) != I2cResult::Success) {
+        return Match::Unreadable;
+    }
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < occupied.size(); ++i) {
+        bits |= occupied[i] != 0 ? 1u << i : 0u;
+    }
+    if (bits != transfer.occupied) {
+        return Match::Other;
+    }
+    bool done = true;
+    for (const JournaledStep& entry : transfer.steps) {
+        QByteArray held;
+        if (VerifiedWrite(s_).readTarget(entry.step, held) != I2cResult::Success) {
+            return Match::Unreadable;
+        }
+        if (sameTarget(entry.step, held, entry.step.bytes)) {
+            continue;
+        }
+        done = false;
+        // A target whose earlier bytes were not known cannot tell against this gateway.
+        if (entry.before && !sameTarget(entry.step, held, *entry.before)) {
+            return Match::Other;
+        }
+    }
+    return done ? Match::Done : Match::Unfinished;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "gateway/SessionParts.h"
+#include "gateway/WriteJournal.h"
+#include "gateway/WriteStep.h"
+
+// What every transfer checks before its first write and does after its last: each EEPROM piece
+// must lie inside the names block it belongs to, and the writes are kept in the journal with
+// what identifies the gateway, so that a transfer cut short can be completed on this gateway
+// and on no other. A transfer that fails either check does not start.
+class GuardedTransfer : private SessionParts {
+public:
+    explicit GuardedTransfer(GatewaySession& session) : SessionParts(session) {}
+
+    // Whether every EEPROM piece of the planned steps lies inside its names block; the user is
+    // told and the log written when not. Checked on the whole plan, before anything is left out.
+    bool fits(const std::vector<WriteStep>& planned);
+    // Keeps the steps about to be written in the journal; false (the user told) when that fails.
+    bool begin(const std::vector<WriteStep>& steps);
+    // Every step was written and read back: the journal goes.
+    void finish();
+
+    // How the connected gateway stands to an unfinished transfer through its interface.
+    enum class Match {
+        Unfinished,  // its gateway: each target holds what it held before or what was meant
+        Done,        // its gateway, and every target holds what was meant already
+        Other,       // another gateway: other channels learned, or a target holds other bytes
+        Unreadable,  // the gateway could not be read to tell
+    };
+    // Reads the occupied channels and every target of the transfer to tell.
+    Match match(const JournaledTransfer& transfer);
+};
