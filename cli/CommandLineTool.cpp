@@ -619,8 +619,9 @@ int CommandLineTool::factoryReset(GatewaySession& session, TerminalUserPort& use
 }
 
 int CommandLineTool::report(GatewaySession& session, TerminalUserPort& user, const QString& path) {
-    if (!HandoverSheet::write(path, session.configuration(true), session.texts())) {
-        user.err() << session.texts().text(TextId::HandoverNotSaved).arg(path) << Qt::endl;
+    QString cause;
+    if (!HandoverSheet::write(path, session.configuration(true), session.texts(), &cause)) {
+        user.err() << session.texts().text(TextId::HandoverNotSaved).arg(path, cause) << Qt::endl;
         return Failure;
     }
     user.err() << session.texts().text(TextId::HandoverSaved).arg(path) << Qt::endl;

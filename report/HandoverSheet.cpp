@@ -124,18 +124,18 @@ int HandoverSheet::pageCount(const GatewayConfiguration& configuration) {
 }
 
 bool HandoverSheet::write(const QString& path, const GatewayConfiguration& configuration, const Texts& texts,
-                          QString* reason) {
+                          QString* cause) {
     // Painted in memory first: the target is replaced only by the whole sheet.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     FileWriteResult written;
     if (!paint(pdf, configuration, texts)) {
-        written.reason = QStringLiteral("cannot write %1: the PDF could not be painted").arg(path);
+        written.cause = QStringLiteral("the PDF could not be painted");
     } else {
         written = AtomicFile::write(path, pdf.data());
     }
-    if (reason) {
-        *reason = written.reason;
+    if (cause) {
+        *cause = written.cause;
     }
     return written.ok;
 }

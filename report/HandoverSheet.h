@@ -15,7 +15,7 @@ public:
     // Pages: the first with the function table, then one per TransmittersPerPage transmitters.
     static int pageCount(const GatewayConfiguration& configuration);
     // Writes the sheet, whole or not at all (see AtomicFile); false when the file cannot be
-    // written, with why in reason when one is given.
+    // written, with the cause (not naming the file) in cause when one is given.
     static bool write(const QString& path, const GatewayConfiguration& configuration, const Texts& texts,
-                      QString* reason = nullptr);
+                      QString* cause = nullptr);
 };

@@ -60,8 +60,10 @@ protected:
 
     // Standard output goes to `standardOutput` when given. A process that does not end within
     // `timeoutMs` is a failure (it waits on something it should have refused).
+    // With `fileSizeLimitKiB` of 0 or more, the process may write no file larger than that, as on a
+    // full disk (writes past it fail with EFBIG; SIGXFSZ is ignored).
     Result run(QStringList arguments, bool simulated = true, const QString& standardOutput = {},
-               int timeoutMs = 60000) const {
+               int timeoutMs = 60000, int fileSizeLimitKiB = -1) const {
         if (simulated) {
             arguments.prepend(QStringLiteral("--simulate=") + statePath());
         }
@@ -76,7 +78,17 @@ protected:
         if (!standardOutput.isEmpty()) {
             process.setStandardOutputFile(standardOutput);
         }
-        process.start(QStringLiteral(TK570_CLI), arguments);
+        if (fileSizeLimitKiB >= 0) {
+            arguments =
+                QStringList{
+                    QStringLiteral("-c"),
+                    QStringLiteral("ulimit -f %1; trap '' XFSZ; exec \"$0\" \"$@\"").arg(fileSizeLimitKiB),
+                    QStringLiteral(TK570_CLI)} +
+                arguments;
+            process.start(QStringLiteral("/bin/bash"), arguments);
+        } else {
+            process.start(QStringLiteral(TK570_CLI), arguments);
+        }
         process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(timeoutMs)) << arguments.join(u' ').toStdString();
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -439,4 +451,63 @@ TEST_F(CommandLine, StandardOutputThatCannotBeWrittenEndsWithStatusOne) {
     }
     const Result help = run({QStringLiteral("--help")}, false, QStringLiteral("/dev/full"));
     EXPECT_EQ(help.status, 1);
+}
+
+// A full disk: every file the command would write fails part-way; the old file stays whole, the
+// message names the file and the cause, and the status is 1.
+TEST_F(CommandLine, AFileTheDiskCannotTakeKeepsTheOldOneAndEndsWithStatusOne) {
+    const struct {
+        const char* target;
+        QStringList arguments;
+        const char* said;
+    } cases[] = {
+        {"b.json", {QStringLiteral("backup")}, "The file \"%1\" cannot be written: File too large"},
+        {"f.dli",
+         {QStringLiteral("functions"), QStringLiteral("export")},
+         "The file \"%1\" cannot be written: File too large"},
+        {"r.pdf", {QStringLiteral("report")}, "could not be saved to \"%1\": File too large"},
+    };
+    const QByteArray old = "the old contents\n";
+    for (const auto& c : cases) {
+        writeFile(file(c.target), old);
+        const Result full = run(c.arguments + QStringList{file(c.target)}, true, {}, 60000, 0);
+        EXPECT_EQ(full.status, 1) << c.target;
+        EXPECT_TRUE(full.err.contains(QString::fromUtf8(c.said).arg(file(c.target))))
+            << full.err.toStdString();
+        QFile kept(file(c.target));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), old) << c.target;
+    }
+    // Nothing but the targets and the state file's own files is left beside them.
+    QStringList left = QDir(home.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"b.json", "f.dli", "gateway.txt", "gateway.txt.lock", "r.pdf"}));
+}
+
+// Names longer than a name field takes would run past their block in the EEPROM: a restore of
+// such a file is refused before the connect writes anything.
+TEST_F(CommandLine, ARestoreWithNamesTooLongForTheGatewayIsRefusedAndWritesNothing) {
+    const Result backup = run({QStringLiteral("backup"), file("b.json")});
+    ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
+    ConfigurationFileProblem problem;
+    const std::optional<GatewayConfiguration> saved = ConfigurationFile::load(file("b.json"), problem);
+    ASSERT_TRUE(saved);
+    const QByteArray before = stateBytes();
+
+    GatewayConfiguration functions = *saved;
+    for (DaliFunction& function : functions.functions) {
+        function.name = QString(128, u'F');
+    }
+    GatewayConfiguration channels = *saved;
+    channels.channels[1].keyNames[0] = QString(700, u'K');
+    for (const auto& [name, configuration, said] :
+         {std::tuple{"functions.json", functions, "\"functions[0].name\" is 128 characters long; at most 32"},
+          std::tuple{"channels.json", channels,
+                     "\"channels[1].keys[0].name\" is 700 characters long; at most 32"}}) {
+        writeFile(file(name), ConfigurationFile::toJson(configuration));
+        const Result refused = run({QStringLiteral("restore"), file(name), QStringLiteral("--yes")});
+        EXPECT_EQ(refused.status, 1) << name;
+        EXPECT_TRUE(refused.err.contains(QString::fromLatin1(said))) << refused.err.toStdString();
+        EXPECT_EQ(stateBytes(), before) << name;
+    }
 }

@@ -303,3 +303,47 @@ TEST(ConfigurationFileCommandsTest, ADamagedFileIsToldAndChangesNothing) {
     EXPECT_EQ(f.session.model().unsavedChanges(), 0);
     EXPECT_TRUE(f.session.configuration(false).sameGatewayContent(before));
 }
+
+namespace {
+
+// Each snapshot in the list says which gateway it is of; one of a gateway with other
+// transmitters is marked, and taking it asks first.
+TEST(SnapshotList, MarksTheSnapshotsOfAnotherGatewayAndAsksBeforeTakingOne) {
+    CoreFixture f(buildingGateway());
+    f.connect();
+    GatewayConfiguration own = f.session.configuration(true);
+    own.saved = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    own.channels[0].transmitterName = QStringLiteral("Flur alt");
+    GatewayConfiguration other = own;
+    other.saved = own.saved.addSecs(60);
+    other.channels = {{2, QStringLiteral("Garage"), {"Tor", "", "", ""}, {0, 0, 0, 0}},
+                      {4, QStringLiteral("Hof"), {}, {0, 0, 0, 0}}};
+    const ConfigurationSnapshots snapshots(f.folder.path());
+    ASSERT_TRUE(snapshots.save(own));
+    ASSERT_TRUE(snapshots.save(other));
+    const ConfigurationModel before = f.session.model();
+
+    f.user.entryChoice = 0;  // the newest: the other gateway's
+    f.user.answers = {UserAnswer::Cancel};
+    f.user.messages.clear();
+    ConfigurationFileCommands(f.session).restoreSnapshotCommand();
+    ASSERT_EQ(f.user.offeredEntries.size(), 2);
+    EXPECT_EQ(f.user.offeredEntries[0],
+              QStringLiteral("01.12.2026 09:01:00 – 2 Sender: Garage, Hof – anderes Gerät?"));
+    EXPECT_EQ(f.user.offeredEntries[1],
+              QStringLiteral("01.12.2026 09:00:00 – 3 Sender: Flur alt, Bad, Keller"));
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::SnapshotOfOtherGatewayQuestion}}));
+    EXPECT_EQ(f.session.model().unsavedChanges(), 0);
+    EXPECT_EQ(f.session.model().channels[1].transmitterName, before.channels[1].transmitterName);
+
+    // The own gateway's snapshot is offered without that question.
+    f.user.entryChoice = 1;
+    f.user.answers = {UserAnswer::Ok};
+    f.user.messages.clear();
+    ConfigurationFileCommands(f.session).restoreSnapshotCommand();
+    ASSERT_EQ(f.user.messages.size(), 1u);
+    EXPECT_TRUE(f.user.messages[0].text.startsWith(QStringLiteral("Aus der Datei wird übernommen")));
+    EXPECT_EQ(f.session.model().channels[0].transmitterName, QStringLiteral("Flur alt"));
+}
+
+}  // namespace

@@ -105,10 +105,13 @@ public:
              [this](const QByteArray& contents) { return contents == formatFunctionFile(model_.table()); }},
             {"HandoverSheet::write",
              [this](const QString& path) {
-                 Outcome outcome;
-                 outcome.written =
-                     HandoverSheet::write(path, configuration_, f_.session.texts(), &outcome.reason);
-                 return outcome;
+                 // As the window and tk570 tell it: the message names the file, the writer the cause.
+                 QString cause;
+                 const bool written = HandoverSheet::write(path, configuration_, f_.session.texts(), &cause);
+                 EXPECT_EQ(written, cause.isEmpty());
+                 return Outcome{written,
+                                written ? QString()
+                                        : f_.session.texts().text(TextId::HandoverNotSaved).arg(path, cause)};
              },
              [](const QByteArray& contents) {
                  return contents.startsWith("%PDF-") && contents.trimmed().endsWith("%%EOF");
@@ -132,7 +135,9 @@ private:
 bool namesPathAndCause(const QString& reason, const QString& path, const QString& cause) {
     return reason.contains(QStringLiteral("cannot write %1: %2").arg(path, cause)) ||
            reason.contains(
-               QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(path, cause));
+               QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(path, cause)) ||
+           reason.contains(QStringLiteral("Das Übergabeprotokoll konnte nicht in „%1“ gespeichert werden: %2")
+                               .arg(path, cause));
 }
 
 QByteArray contentsOf(const QString& path) {

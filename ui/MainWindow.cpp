@@ -618,11 +618,12 @@ void MainWindow::printHandoverSheet() {
         return;
     }
     const QString& path = *chosen;
-    const bool written = HandoverSheet::write(path, session_.configuration(false), texts);
-    session_.messages().showFixed(
-        texts.text(written ? TextId::HandoverSaved : TextId::HandoverNotSaved).arg(path),
-        texts.text(written ? TextId::NoteCaption : TextId::ErrorCaption),
-        written ? UserMessage::Icon::Information : UserMessage::Icon::Error);
+    QString cause;
+    const bool written = HandoverSheet::write(path, session_.configuration(false), texts, &cause);
+    session_.messages().showFixed(written ? texts.text(TextId::HandoverSaved).arg(path)
+                                          : texts.text(TextId::HandoverNotSaved).arg(path, cause),
+                                  texts.text(written ? TextId::NoteCaption : TextId::ErrorCaption),
+                                  written ? UserMessage::Icon::Information : UserMessage::Icon::Error);
 }
 
 std::optional<QString> MainWindow::chooseConfigurationFile(bool save, const QString& startFolder) {
