@@ -531,8 +531,9 @@ int CommandLineTool::restore(GatewaySession& session, TerminalUserPort& user, co
         user.err() << configurationProblem(session.texts(), problem, path) << Qt::endl;
         return Failure;
     }
-    const ConfigurationDifferences differences = compareConfigurations(session.configuration(false), *file);
-    const QStringList lines = differences.describe(*file, session.texts());
+    const GatewayConfiguration shown = session.configuration(false);
+    const ConfigurationDifferences differences = compareConfigurations(shown, *file);
+    const QStringList lines = differences.describe(shown, *file, session.texts());
     if (differences.nothingToTake()) {
         for (const QString& line : lines) {
             user.err() << line << Qt::endl;

@@ -1,5 +1,7 @@
 #include "config/ConfigurationDifferences.h"
 
+#include <array>
+
 #include "device/DaliBridge.h"
 #include "model/FunctionList.h"
 
@@ -34,36 +36,83 @@ ConfigurationDifferences compareConfigurations(const GatewayConfiguration& shown
     return differences;
 }
 
-QStringList ConfigurationDifferences::describe(const GatewayConfiguration& file, const Texts& texts) const {
+namespace {
+
+QString channelNumberText(int number) {
+    return QStringLiteral("%1").arg(number, 2, 10, QChar(u'0'));
+}
+
+QString codesText(const DaliFunction& function) {
+    return QStringLiteral("%1/%2")
+        .arg(function.valueByte, 2, 16, QChar(u'0'))
+        .arg(function.addressByte, 2, 16, QChar(u'0'))
+        .toUpper();
+}
+
+QString functionNameText(const DaliFunction& function, const Texts& texts) {
+    return isUnassignedName(function.name) ? texts.text(TextId::FunctionNotAssigned) : function.name;
+}
+
+// A key's function as the key panel shows it: "3: Dimmen", with the half of a two-key function
+// "(1)" or "(2)", and with it also when the half is all that changed.
+QString keyFunctionText(const DaliFunctionTable& functions, int code, const Texts& texts, bool showHalf) {
+    const DaliFunction& function = functions[static_cast<std::size_t>((code >> 1) & 7)];
+    QString name = functionNameText(function, texts);
+    if (showHalf || (!isUnassignedName(function.name) &&
+                     keyKindOf(function.valueByte, function.addressByte) == KeyKind::TwoKey)) {
+        name += (code & 1) ? QStringLiteral(" (2)") : QStringLiteral(" (1)");
+    }
+    return QStringLiteral("%1: %2").arg(((code >> 1) & 7) + 1).arg(name);
+}
+
+}  // namespace
+
+QStringList ConfigurationDifferences::describe(const GatewayConfiguration& shown,
+                                               const GatewayConfiguration& file, const Texts& texts) const {
+    static constexpr std::array<TextId, 4> KeyLabels{TextId::KeyA, TextId::KeyB, TextId::KeyC, TextId::KeyD};
     QStringList lines;
     for (const Channel& channel : changedChannels) {
-        QStringList what;
+        const ConfiguredChannel& was = *shown.channel(channel.channelNumber);
+        const ConfiguredChannel& becomes = *file.channel(channel.channelNumber);
+        const QString number = channelNumberText(channel.channelNumber);
         if (channel.transmitterName) {
-            what << texts.text(TextId::DifferenceTransmitterName);
+            lines << texts.text(TextId::DifferenceTransmitterNameChange)
+                         .arg(number, was.transmitterName, becomes.transmitterName);
         }
-        if (channel.keyNames) {
-            what << texts.text(TextId::DifferenceKeyNames);
+        for (std::size_t k = 0; k < KeyLabels.size(); ++k) {
+            if (was.keyNames[k] != becomes.keyNames[k]) {
+                lines << texts.text(TextId::DifferenceKeyNameChange)
+                             .arg(number, becomes.transmitterName, texts.text(KeyLabels[k]), was.keyNames[k],
+                                  becomes.keyNames[k]);
+            }
         }
-        if (channel.keyCodes) {
-            what << texts.text(TextId::DifferenceKeyFunctions);
+        for (std::size_t k = 0; k < KeyLabels.size(); ++k) {
+            if (was.keyCodes[k] != becomes.keyCodes[k]) {
+                QString from = keyFunctionText(shown.functions, was.keyCodes[k], texts, false);
+                QString to = keyFunctionText(file.functions, becomes.keyCodes[k], texts, false);
+                if (from == to) {
+                    from = keyFunctionText(shown.functions, was.keyCodes[k], texts, true);
+                    to = keyFunctionText(file.functions, becomes.keyCodes[k], texts, true);
+                }
+                lines << texts.text(TextId::DifferenceKeyFunctionChange)
+                             .arg(number, becomes.transmitterName, texts.text(KeyLabels[k]), from, to);
+            }
         }
-        lines << texts.text(TextId::DifferenceChannel)
-                     .arg(channel.channelNumber, 2, 10, QChar(u'0'))
-                     .arg(file.channel(channel.channelNumber)->transmitterName,
-                          what.join(QStringLiteral(", ")));
     }
     for (int number : changedFunctions) {
-        lines << texts.text(TextId::DifferenceFunction)
+        const DaliFunction& was = shown.functions[static_cast<std::size_t>(number - 1)];
+        const DaliFunction& becomes = file.functions[static_cast<std::size_t>(number - 1)];
+        lines << texts.text(TextId::FunctionChange)
                      .arg(number)
-                     .arg(file.functions[static_cast<std::size_t>(number - 1)].name);
+                     .arg(functionNameText(was, texts), codesText(was), functionNameText(becomes, texts),
+                          codesText(becomes));
     }
     for (int number : notLearned) {
         lines << texts.text(TextId::DifferenceNotLearned)
-                     .arg(number, 2, 10, QChar(u'0'))
-                     .arg(file.channel(number)->transmitterName);
+                     .arg(channelNumberText(number), file.channel(number)->transmitterName);
     }
     for (int number : notInFile) {
-        lines << texts.text(TextId::DifferenceNotInFile).arg(number, 2, 10, QChar(u'0'));
+        lines << texts.text(TextId::DifferenceNotInFile).arg(channelNumberText(number));
     }
     return lines;
 }

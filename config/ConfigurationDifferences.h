@@ -22,8 +22,11 @@ struct ConfigurationDifferences {
 
     // Nothing the window would take: no changed channel and no changed function.
     bool nothingToTake() const { return changedChannels.empty() && changedFunctions.empty(); }
-    // One line a difference, in the language of the texts.
-    QStringList describe(const GatewayConfiguration& file, const Texts& texts) const;
+    // One line a difference, in the language of the texts, each naming the value shown and the
+    // file's value: a transmitter name, a key's name, a key's function, a function's name and codes.
+    // `shown` and `file` are the configurations these differences were found between.
+    QStringList describe(const GatewayConfiguration& shown, const GatewayConfiguration& file,
+                         const Texts& texts) const;
 };
 
 ConfigurationDifferences compareConfigurations(const GatewayConfiguration& shown,

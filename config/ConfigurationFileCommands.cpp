@@ -103,8 +103,9 @@ void ConfigurationFileCommands::restoreSnapshotCommand() {
 }
 
 bool ConfigurationFileCommands::offerConfiguration(const GatewayConfiguration& file, TextId question) {
-    const ConfigurationDifferences differences = compareConfigurations(s_.configuration(false), file);
-    const QStringList lines = differences.describe(file, s_.texts());
+    const GatewayConfiguration shown = s_.configuration(false);
+    const ConfigurationDifferences differences = compareConfigurations(shown, file);
+    const QStringList lines = differences.describe(shown, file, s_.texts());
     if (differences.nothingToTake()) {
         QString text = messages_.text(TextId::NothingToTake);
         if (!lines.isEmpty()) {

@@ -192,9 +192,14 @@ TEST_F(CommandLine, BackupAndRestoreBringBackTheBytes) {
 
     const Result refused = run({QStringLiteral("restore"), file("b.json")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("Channel 01 (\"Flur EG\"): transmitter name, key names")))
-        << refused.err.toStdString();
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("Function 5: \"a\"")));
+    for (const char* line : {"Channel 01: transmitter name \"Flur OG\" → \"Flur EG\"\n",
+                             "Channel 01 (\"Flur EG\"): Key A \"Hoch\" → \"Auf\"\n",
+                             "Channel 01 (\"Flur EG\"): Key B \"Runter\" → \"Ab\"\n",
+                             "Function 5: \"x\" (06/FF) → \"a\" (06/FF)\n"}) {
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(line))) << line << "\n"
+                                                                   << refused.err.toStdString();
+    }
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Channel 03 (\"Bad\"): Key A function ")));
     EXPECT_TRUE(refused.err.contains(QStringLiteral("--yes")));
     EXPECT_EQ(readState(), changed);
 

@@ -196,8 +196,20 @@ TEST(TakeConfiguration, DifferencesAreListedAndTheTransferWritesThem) {
     EXPECT_EQ(differences.notLearned, std::vector<int>{9});
     EXPECT_EQ(differences.notInFile, std::vector<int>{5});
     const Texts english(f.texts, Language::EnglishId);
-    EXPECT_EQ(differences.describe(file, english).first(),
-              QStringLiteral("Channel 01 (\"Flur EG\"): transmitter name"));
+    // Each line names the value shown and the file's: names, a key's function (with its half when
+    // only the half changes), a function's name and codes.
+    EXPECT_EQ(
+        differences.describe(before, file, english),
+        (QStringList{
+            QStringLiteral("Channel 01: transmitter name \"Flur\" → \"Flur EG\""),
+            QStringLiteral("Channel 03 (\"Bad\"): Key D \"\" → \"Licht\""),
+            QStringLiteral("Channel 03 (\"Bad\"): Key B function \"3: Dimmen (1)\" → \"3: Dimmen (2)\""),
+            QStringLiteral("Channel 03 (\"Bad\"): Key C function \"4: Szene\" → \"1: Flur an (1)\""),
+            QStringLiteral("Channel 03 (\"Bad\"): Key D function \"4: Szene\" → \"1: Flur an (1)\""),
+            QStringLiteral("Function 5: \"a\" (06/FF) → \"Alles aus\" (00/FF)"),
+            QStringLiteral("Channel 09 (\"Garage\") is not learned on this gateway and is not taken."),
+            QStringLiteral("Channel 05 is learned but not in the file; it stays as it is."),
+        }));
     EXPECT_EQ(f.session.configuration(false).channels, before.channels);  // nothing taken yet
 
     takeConfiguration(f.session.model(), file, QStringLiteral("-"));
@@ -263,8 +275,12 @@ TEST(ConfigurationFileCommandsTest, SaveLoadAndSnapshotBringBackTheGatewayBytes)
     f.user.answers = {UserAnswer::Ok};
     ConfigurationFileCommands(f.session).loadConfigurationCommand();
     ASSERT_FALSE(f.user.messages.empty());
-    EXPECT_TRUE(f.user.messages.front().text.contains(QStringLiteral("Kanal 01 („Flur“): Sendername")))
-        << f.user.messages.front().text.toStdString();
+    const QString question = f.user.messages.front().text;
+    EXPECT_TRUE(question.contains(QStringLiteral("Kanal 01: Sendername „Flur OG“ → „Flur“\n")))
+        << question.toStdString();
+    EXPECT_TRUE(
+        question.contains(QStringLiteral("Kanal 03 („Bad“): Taste A Funktion „2: Flur aus“ → „3: Dimmen“")))
+        << question.toStdString();
     EXPECT_EQ(f.session.model().unsavedChanges(), 2);
     f.user.answers = {UserAnswer::Ok};
     ConfigurationWriter(f.session).transferConfigurationCommand();

@@ -233,7 +233,9 @@ TEST_F(UnsavedWork, IsKeptWhenTheInterfaceIsPulledAndTakenBackAtTheNextConnect) 
     ASSERT_FALSE(next.user.messages.empty());
     const QString question = next.user.messages.back().text;
     EXPECT_TRUE(question.startsWith(QStringLiteral("Als die Verbindung zu diesem TK570 verloren ging")));
-    EXPECT_TRUE(question.contains(QStringLiteral("Kanal 01 („Diele“): Sendername")))
+    EXPECT_TRUE(
+        question.contains(QStringLiteral("Kanal 01: Sendername „Flur“ → „Diele“\n"
+                                         "Kanal 03 („Bad“): Taste D „“ → „Spiegel“\n")))
         << question.toStdString();
     EXPECT_EQ(next.session.model().channels[0].transmitterName, QStringLiteral("Diele"));
     EXPECT_EQ(next.session.model().channels[2].keyNames[3], QStringLiteral("Spiegel"));

@@ -194,11 +194,6 @@ const QHash<int, QString>& germanTexts() {
          QStringLiteral(u"Die Datei „%1“ ist beschädigt: „%2“ fehlt oder ist ungültig.")},
         {TextId::ConfigurationFileCannotWrite,
          QStringLiteral(u"Die Datei „%1“ kann nicht geschrieben werden: %2")},
-        {TextId::DifferenceTransmitterName, QStringLiteral(u"Sendername")},
-        {TextId::DifferenceKeyNames, QStringLiteral(u"Tastennamen")},
-        {TextId::DifferenceKeyFunctions, QStringLiteral(u"Tastenfunktionen")},
-        {TextId::DifferenceChannel, QStringLiteral(u"Kanal %1 („%2“): %3")},
-        {TextId::DifferenceFunction, QStringLiteral(u"Funktion %1: „%2“")},
         {TextId::DifferenceNotLearned,
          QStringLiteral(
              u"Kanal %1 („%2“) ist auf diesem Gateway nicht eingelernt und wird nicht übernommen.")},
@@ -313,6 +308,9 @@ const QHash<int, QString>& germanTexts() {
              u"Eine nicht abgeschlossene Übertragung zu diesem TK570 wurde gefunden und bleibt, wie "
              u"sie ist; beim nächsten Verbinden wird erneut gefragt. Mit --complete-unfinished oder "
              u"an einem Terminal wird sie abgeschlossen.")},
+        {TextId::DifferenceTransmitterNameChange, QStringLiteral(u"Kanal %1: Sendername „%2“ → „%3“")},
+        {TextId::DifferenceKeyNameChange, QStringLiteral(u"Kanal %1 („%2“): %3 „%4“ → „%5“")},
+        {TextId::DifferenceKeyFunctionChange, QStringLiteral(u"Kanal %1 („%2“): %3 Funktion „%4“ → „%5“")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -383,11 +381,6 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::ConfigurationFileBadField,
          QStringLiteral(u"The file \"%1\" is damaged: \"%2\" is missing or invalid.")},
         {TextId::ConfigurationFileCannotWrite, QStringLiteral(u"The file \"%1\" cannot be written: %2")},
-        {TextId::DifferenceTransmitterName, QStringLiteral(u"transmitter name")},
-        {TextId::DifferenceKeyNames, QStringLiteral(u"key names")},
-        {TextId::DifferenceKeyFunctions, QStringLiteral(u"key functions")},
-        {TextId::DifferenceChannel, QStringLiteral(u"Channel %1 (\"%2\"): %3")},
-        {TextId::DifferenceFunction, QStringLiteral(u"Function %1: \"%2\"")},
         {TextId::DifferenceNotLearned,
          QStringLiteral(u"Channel %1 (\"%2\") is not learned on this gateway and is not taken.")},
         {TextId::DifferenceNotInFile,
@@ -491,6 +484,11 @@ const QHash<int, QString>& englishWindowTexts() {
          QStringLiteral(u"An unfinished transfer to this TK570 was found and left as it is; the next connect "
                         u"asks again. To complete it, give --complete-unfinished or run the command on a "
                         u"terminal.")},
+        {TextId::DifferenceTransmitterNameChange,
+         QStringLiteral(u"Channel %1: transmitter name \"%2\" → \"%3\"")},
+        {TextId::DifferenceKeyNameChange, QStringLiteral(u"Channel %1 (\"%2\"): %3 \"%4\" → \"%5\"")},
+        {TextId::DifferenceKeyFunctionChange,
+         QStringLiteral(u"Channel %1 (\"%2\"): %3 function \"%4\" → \"%5\"")},
     });
     return texts;
 }

@@ -140,11 +140,6 @@ enum class TextId : int {
     ConfigurationFileNewer = 254,
     ConfigurationFileBadField = 255,
     ConfigurationFileCannotWrite = 256,
-    DifferenceTransmitterName = 257,
-    DifferenceKeyNames = 258,
-    DifferenceKeyFunctions = 259,
-    DifferenceChannel = 260,
-    DifferenceFunction = 261,
     DifferenceNotLearned = 262,
     DifferenceNotInFile = 263,
     TakeConfigurationQuestion = 264,
@@ -214,5 +209,9 @@ enum class TextId : int {
     FunctionChange = 358,
     FunctionsImportQuestion = 359,
     UnfinishedTransferLeft = 360,
+    // The replace-gateway assistant, the differences, the remove question and the command line.
+    DifferenceTransmitterNameChange = 406,
+    DifferenceKeyNameChange = 407,
+    DifferenceKeyFunctionChange = 408,
     Disconnect = 1001,
 };
