@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CoreFixture.h"
 #include "config/ConfigurationWriter.h"
 #include "config/FactoryResetFlow.h"
@@ -70,39 +72,106 @@ TEST(ReplaceGateway, TeachesEveryTransmitterIntoItsChannelAndWritesAndChecksTheR
     EXPECT_EQ(f.user.messages.back().icon, UserMessage::Icon::Information);
 }
 
-// Skipped, timed out, known in another channel, and finally cancelled: what was learned is
-// written and checked, the rest is listed, and the assistant stops where the user said.
-TEST(ReplaceGateway, SkipTimeOutAlreadyKnownAndCancelLeaveAConsistentGateway) {
+// Cancelled and skipped, timed out and tried again, known in another channel, and finally the
+// assistant ended: what was learned is written and checked, the rest is listed with what to do,
+// and the assistant stops where the user said.
+TEST(ReplaceGateway, SkipRetryAlreadyKnownAndCancelLeaveAConsistentGateway) {
     GatewayState state = configuredGateway();
     state.channels[19] = {true, transmitterOf(9), 0, 0};  // "Raum 9" already learned in channel 20
     ResetGateway f(state);
     const GatewayConfiguration file = building({1, 4, 7, 9, 12, 15});
-    f.pressFor({1, 0, 0, 9, 0, 15});
-    f.user.learnCancelTicks = {-1, 3, -1, -1, 3};
-    f.user.answers = {UserAnswer::Yes, UserAnswer::No};  // skip channel 4, end at channel 12
+    // Dialogs: 1 learned; 4 cancelled; 7 times out, then learned; 9 known; 12 cancelled.
+    f.pressFor({1, 0, 0, 7, 9, 0, 15});
+    f.user.learnCancelTicks = {-1, 3, -1, -1, -1, 3};
+    f.user.answers = {UserAnswer::No, UserAnswer::Yes, UserAnswer::Cancel};  // skip 4, 7 again, end
     const ReplaceGatewayFlow::Outcome outcome = ReplaceGatewayFlow(f.session).run(file);
 
-    EXPECT_EQ(outcome.learned, std::vector<int>{1});
-    EXPECT_EQ(outcome.notLearned, (std::vector<int>{4, 7, 9}));
+    EXPECT_EQ(outcome.learned, (std::vector<int>{1, 7}));
+    EXPECT_EQ(outcome.notLearned, (std::vector<int>{4, 9}));
+    EXPECT_EQ(outcome.notAsked, (std::vector<int>{12, 15}));
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_TRUE(outcome.written && outcome.checked);
-    EXPECT_EQ(f.user.learnDialogs, 5);  // channel 15 was never asked for
+    EXPECT_EQ(f.user.learnDialogs, 6);  // channel 15 was never asked for
     const TextIds told = f.user.messageTextIds();
-    EXPECT_NE(std::find(told.begin(), told.end(), std::vector<TextId>{TextId::TimeExceeded}), told.end());
+    EXPECT_EQ(std::find(told.begin(), told.end(), std::vector<TextId>{TextId::TimeExceeded}), told.end())
+        << "the question says it";
     EXPECT_NE(std::find(told.begin(), told.end(), std::vector<TextId>{TextId::AlreadyKnown}), told.end());
-    EXPECT_TRUE(f.user.messages.back().text.startsWith(f.session.texts().text(TextId::ReplaceCancelled)));
-    EXPECT_TRUE(f.user.messages.back().text.contains(QStringLiteral("04, 07, 09")));
+    QStringList questions;
+    for (const UserMessage& message : f.user.messages) {
+        if (message.buttons == UserMessage::Buttons::YesNoCancel) {
+            questions << message.text;
+        }
+    }
+    ASSERT_EQ(questions.size(), 3);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Der Sender „Raum 4“ wurde nicht eingelernt.\n\n")));
+    EXPECT_TRUE(questions[1].startsWith(
+        QStringLiteral("Innerhalb von 10 Sekunden wurde keine Taste des Senders „Raum 7“ betätigt.\n\n")));
+    EXPECT_TRUE(questions[2].endsWith(f.session.texts().text(TextId::ReplaceRetryChoices)));
+
+    const UserMessage& last = f.user.messages.back();
+    EXPECT_EQ(last.text, QStringLiteral("Der Assistent wurde abgebrochen.\n\n"
+                                        "2 von 6 Sendern sind eingelernt; Namen, Tastenfunktionen und "
+                                        "Funktionen wurden geschrieben und geprüft.\n\n"
+                                        "Nicht eingelernt: 04, 09, 12, 15 ") +
+                             f.session.texts().text(TextId::ReplaceLearnLater));
+    EXPECT_EQ(last.icon, UserMessage::Icon::Warning);
 
     for (int index = 0; index < 32; ++index) {
-        const bool learned = index == 0 || index == 19;
+        const bool learned = index == 0 || index == 6 || index == 19;
         EXPECT_EQ(f.gateway().channels[static_cast<std::size_t>(index)].learned, learned) << index;
     }
     CoreFixture fresh(f.gateway());
     fresh.connect();
     const GatewayConfiguration now = fresh.session.configuration(false);
-    ASSERT_EQ(now.channels.size(), 2u);
+    ASSERT_EQ(now.channels.size(), 3u);
     EXPECT_EQ(now.channels[0], file.channels[0]);
-    EXPECT_EQ(now.channels[1].channelNumber, 20);  // learned before, left as it was
+    EXPECT_EQ(now.channels[1], file.channels[2]);
+    EXPECT_EQ(now.channels[2].channelNumber, 20);  // learned before, left as it was
+}
+
+// The last message says one thing: all written and checked; or not written, and what to do; or
+// written but read back different, with the differences and what to do.
+TEST(ReplaceGateway, TheLastMessageSaysWhatWasWrittenOrWhatDiffersAndWhatToDo) {
+    const struct {
+        const char* what;
+        std::function<void(CoreFixture&, GatewayConfiguration&)> arrange;
+        UserMessage::Icon icon;
+        QString says;
+        QString saysNot;
+    } cases[] = {
+        {"all written and checked", [](CoreFixture&, GatewayConfiguration&) {},
+         UserMessage::Icon::Information,
+         QStringLiteral("2 von 2 Sendern sind eingelernt; Namen, Tastenfunktionen und Funktionen wurden "
+                        "geschrieben und geprüft."),
+         QStringLiteral("Nicht eingelernt")},
+        {"the EEPROM does not answer",
+         [](CoreFixture& f, GatewayConfiguration&) { f.sim().faults().missingDevices.insert(0xA0); },
+         UserMessage::Icon::Error,
+         QStringLiteral("2 von 2 Sendern sind eingelernt, aber beim Schreiben ihrer Namen, Tastenfunktionen "
+                        "und der Funktionen ist ein Fehler aufgetreten."),
+         QStringLiteral("geprüft")},
+        // A key name holding the names block's separator cannot come back as it was.
+        {"read back different",
+         [](CoreFixture&, GatewayConfiguration& file) {
+             file.channels[1].keyNames[3] = QStringLiteral("a;b");
+         },
+         UserMessage::Icon::Error,
+         QStringLiteral("doch beim Lesen danach weicht das Gateway von der Datei ab (Gateway → Datei):\n\n"
+                        "Kanal 04 („Raum 4“): Taste D „a“ → „a;b“\n"),
+         QStringLiteral("geprüft")},
+    };
+    for (const auto& c : cases) {
+        ResetGateway f;
+        GatewayConfiguration file = building({1, 4});
+        c.arrange(f, file);
+        f.pressFor({1, 4});
+        ReplaceGatewayFlow(f.session).run(file);
+        ASSERT_FALSE(f.user.messages.empty()) << c.what;
+        const UserMessage& last = f.user.messages.back();
+        EXPECT_EQ(last.icon, c.icon) << c.what;
+        EXPECT_TRUE(last.text.contains(c.says)) << c.what << ": " << last.text.toStdString();
+        EXPECT_FALSE(last.text.contains(c.saysNot)) << c.what << ": " << last.text.toStdString();
+    }
 }
 
 // The installer's whole way: a backup, a factory reset (a new gateway), the assistant teaching

@@ -217,20 +217,13 @@ const QHash<int, QString>& germanTexts() {
         {TextId::ReplaceGatewayItem, QStringLiteral(u"Gateway &ersetzen...")},
         {TextId::ReplacePressKey,
          QStringLiteral(u"Bitte betätigen Sie eine Taste des Senders „%1“ (%2 von %3).")},
-        {TextId::ReplaceSkipQuestion,
-         QStringLiteral(
-             u"Sender „%1“ überspringen und mit dem nächsten weitermachen? „Nein“ beendet den Assistenten.")},
         {TextId::ReplaceQuestion,
          QStringLiteral(u"Der Assistent lernt die %1 Sender der Datei in ihre Kanäle ein und schreibt danach "
                         u"Namen, Tastenfunktionen und Funktionen. Wollen Sie fortfahren?")},
         {TextId::ReplaceSummary, QStringLiteral(u"%1 von %2 Sendern sind eingelernt; Namen, Tastenfunktionen "
                                                 u"und Funktionen wurden geschrieben und geprüft.")},
         {TextId::ReplaceNotLearned, QStringLiteral(u"Nicht eingelernt: %1")},
-        {TextId::ReplaceCancelled,
-         QStringLiteral(
-             u"Der Assistent wurde abgebrochen. Was bis dahin eingelernt war, wurde geschrieben.")},
-        {TextId::ReplaceCheckFailed,
-         QStringLiteral(u"Die Prüfung nach dem Schreiben hat Abweichungen gefunden.")},
+        {TextId::ReplaceCancelled, QStringLiteral(u"Der Assistent wurde abgebrochen.")},
         {TextId::ReplaceGatewayCaption, QStringLiteral(u"Gateway ersetzen")},
         {TextId::HandoverTitle, QStringLiteral(u"TK570 Übergabeprotokoll")},
         {TextId::HandoverStand, QStringLiteral(u"Stand %1 – Interface %2")},
@@ -308,6 +301,26 @@ const QHash<int, QString>& germanTexts() {
              u"Eine nicht abgeschlossene Übertragung zu diesem TK570 wurde gefunden und bleibt, wie "
              u"sie ist; beim nächsten Verbinden wird erneut gefragt. Mit --complete-unfinished oder "
              u"an einem Terminal wird sie abgeschlossen.")},
+        {TextId::ReplaceTimedOut,
+         QStringLiteral(u"Innerhalb von %1 Sekunden wurde keine Taste des Senders „%2“ betätigt.")},
+        {TextId::ReplaceLearnCancelled, QStringLiteral(u"Der Sender „%1“ wurde nicht eingelernt.")},
+        {TextId::ReplaceRetryChoices,
+         QStringLiteral(u"Noch einmal versuchen? „Ja“ wartet erneut auf eine Taste dieses Senders, „Nein“ "
+                        u"überspringt ihn, „Abbrechen“ beendet den Assistenten.")},
+        {TextId::ReplaceLearnLater,
+         QStringLiteral(u"Um sie einzulernen, starten Sie den Assistenten mit derselben Datei erneut; "
+                        u"eingelernte Sender bleiben dabei, wie sie sind.")},
+        {TextId::ReplaceCheckDiffers,
+         QStringLiteral(
+             u"%1 von %2 Sendern sind eingelernt und ihre Daten wurden geschrieben, doch beim Lesen danach "
+             u"weicht das Gateway von der Datei ab (Gateway → Datei):\n\n%3\n\nLaden Sie die Datei mit "
+             u"„Konfiguration aus Datei laden“ und übertragen Sie die Konfiguration erneut. Bleiben "
+             u"Abweichungen, prüfen Sie die Verbindung zum Gateway.")},
+        {TextId::ReplaceWriteFailed,
+         QStringLiteral(
+             u"%1 von %2 Sendern sind eingelernt, aber beim Schreiben ihrer Namen, Tastenfunktionen und der "
+             u"Funktionen ist ein Fehler aufgetreten. Sie bleiben als noch nicht übertragene Änderungen "
+             u"erhalten: Prüfen Sie die Verbindung und übertragen Sie die Konfiguration erneut.")},
         {TextId::DifferenceTransmitterNameChange, QStringLiteral(u"Kanal %1: Sendername „%2“ → „%3“")},
         {TextId::DifferenceKeyNameChange, QStringLiteral(u"Kanal %1 („%2“): %3 „%4“ → „%5“")},
         {TextId::DifferenceKeyFunctionChange, QStringLiteral(u"Kanal %1 („%2“): %3 Funktion „%4“ → „%5“")},
@@ -403,17 +416,13 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::AnswerYesNo, QStringLiteral(u"[y/N] ")},
         {TextId::ReplaceGatewayItem, QStringLiteral(u"Re&place gateway...")},
         {TextId::ReplacePressKey, QStringLiteral(u"Press any key of '%1' (%2 of %3).")},
-        {TextId::ReplaceSkipQuestion,
-         QStringLiteral(u"Skip '%1' and go on with the next transmitter? \"No\" ends the assistant.")},
         {TextId::ReplaceQuestion,
          QStringLiteral(u"The assistant teaches the %1 transmitters of the file into their channels, then "
                         u"writes names, key functions and functions. Do you want to continue?")},
         {TextId::ReplaceSummary, QStringLiteral(u"%1 of %2 transmitters are learned; names, key functions "
                                                 u"and functions were written and checked.")},
         {TextId::ReplaceNotLearned, QStringLiteral(u"Not learned: %1")},
-        {TextId::ReplaceCancelled,
-         QStringLiteral(u"The assistant was cancelled. What was learned until then was written.")},
-        {TextId::ReplaceCheckFailed, QStringLiteral(u"The check after writing found differences.")},
+        {TextId::ReplaceCancelled, QStringLiteral(u"The assistant was cancelled.")},
         {TextId::ReplaceGatewayCaption, QStringLiteral(u"Replace gateway")},
         {TextId::HandoverTitle, QStringLiteral(u"TK570 handover sheet")},
         {TextId::HandoverStand, QStringLiteral(u"As of %1 – interface %2")},
@@ -484,6 +493,22 @@ const QHash<int, QString>& englishWindowTexts() {
          QStringLiteral(u"An unfinished transfer to this TK570 was found and left as it is; the next connect "
                         u"asks again. To complete it, give --complete-unfinished or run the command on a "
                         u"terminal.")},
+        {TextId::ReplaceTimedOut, QStringLiteral(u"No key of '%2' was pressed within %1 seconds.")},
+        {TextId::ReplaceLearnCancelled, QStringLiteral(u"'%1' was not learned.")},
+        {TextId::ReplaceRetryChoices,
+         QStringLiteral(u"Try again? \"Yes\" waits for a key of this transmitter again, \"No\" skips it, "
+                        u"\"Cancel\" ends the assistant.")},
+        {TextId::ReplaceLearnLater, QStringLiteral(u"To learn them, run the assistant with the same file "
+                                                   u"again; the transmitters learned stay as they are.")},
+        {TextId::ReplaceCheckDiffers,
+         QStringLiteral(u"%1 of %2 transmitters are learned and their data was written, but read back "
+                        u"afterwards the gateway differs from the file (gateway → file):\n\n%3\n\nLoad the "
+                        u"file with \"Load configuration from file\" and write the configuration again. If "
+                        u"differences remain, check the connection to the gateway.")},
+        {TextId::ReplaceWriteFailed,
+         QStringLiteral(u"%1 of %2 transmitters are learned, but writing their names, key functions and the "
+                        u"functions failed. They are kept as changes not yet transferred: check the "
+                        u"connection and write the configuration again.")},
         {TextId::DifferenceTransmitterNameChange,
          QStringLiteral(u"Channel %1: transmitter name \"%2\" → \"%3\"")},
         {TextId::DifferenceKeyNameChange, QStringLiteral(u"Channel %1 (\"%2\"): %3 \"%4\" → \"%5\"")},

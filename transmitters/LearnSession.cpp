@@ -41,7 +41,9 @@ std::optional<int> LearnSession::tick() {
     if (ticks_ >= MaxTicks) {
         timerRunning_ = false;
         link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting);
-        messages_.show({TextId::TimeExceeded}, TextId::NoteCaption, Icon::Error);
+        if (tellsTimeOut_) {
+            messages_.show({TextId::TimeExceeded}, TextId::NoteCaption, Icon::Error);
+        }
         result = Cancelled;
     }
     std::uint8_t status = 0;

@@ -19,6 +19,9 @@ public:
     // What the dialog asks the user to do; the usual request when empty.
     void setPrompt(const QString& prompt) { prompt_ = prompt; }
     const QString& prompt() const { return prompt_; }
+    // Whether a window that passes without a key is told with a note (the usual), or left to the
+    // caller, who asks what to do next.
+    void setTellsTimeOut(bool tells) { tellsTimeOut_ = tells; }
     // Whether the dialog ended because the module waited its longest.
     bool timedOut() const { return ticks_ > MaxTicks; }
 
@@ -35,6 +38,7 @@ private:
     int ticks_ = 0;
     int fixedChannel_ = -1;
     QString prompt_;
+    bool tellsTimeOut_ = true;
     int chosenChannel_ = 0;
     int learnedChannel_ = 0;
     bool timerRunning_ = false;

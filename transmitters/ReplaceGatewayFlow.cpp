@@ -1,5 +1,7 @@
 #include "transmitters/ReplaceGatewayFlow.h"
 
+#include <algorithm>
+
 #include "config/ConfigurationDifferences.h"
 #include "config/ConfigurationFileCommands.h"
 #include "config/ConfigurationReader.h"
@@ -40,13 +42,20 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
         return outcome;
     }
     const int total = static_cast<int>(file.channels.size());
-    for (int i = 0; i < total && !outcome.cancelled; ++i) {
+    for (int i = 0; i < total; ++i) {
         const ConfiguredChannel& channel = file.channels[static_cast<std::size_t>(i)];
+        if (outcome.cancelled) {
+            outcome.notAsked.push_back(channel.channelNumber);
+            continue;
+        }
         if (occupied[static_cast<std::size_t>(channel.channelNumber - 1)] != 0) {
             outcome.learned.push_back(channel.channelNumber);  // learned before: kept
             continue;
         }
         outcome.cancelled = !learnChannel(channel, i + 1, total, outcome);
+        if (outcome.cancelled) {
+            outcome.notAsked.push_back(channel.channelNumber);
+        }
     }
     // What was learned gets its names, key codes and the function table, cancelled or not.
     s_.setTransceiverMode(Transceiver::Receive);
@@ -80,6 +89,19 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
             const ConfiguredChannel* there = now.channel(number);
             outcome.checked = outcome.checked && there && *there == *file.channel(number);
         }
+        if (!read) {
+            outcome.differences << messages_.text(TextId::ReadError);
+        } else if (!outcome.checked) {
+            // What was meant to be written: the file's learned channels and its function table.
+            GatewayConfiguration meant = file;
+            meant.functions = model_.functionTable;
+            std::erase_if(meant.channels, [&](const ConfiguredChannel& channel) {
+                return std::find(outcome.learned.begin(), outcome.learned.end(), channel.channelNumber) ==
+                       outcome.learned.end();
+            });
+            const ConfigurationDifferences differences = compareConfigurations(now, meant);
+            outcome.differences = differences.describe(now, meant, s_.texts());
+        }
         s_.refreshChannelList(true);
     }
     s_.clearKeyPanel();
@@ -94,6 +116,7 @@ bool ReplaceGatewayFlow::learnChannel(const ConfiguredChannel& channel, int posi
     for (;;) {
         LearnSession learn(s_);
         learn.setChannel(channel.channelNumber - 1);
+        learn.setTellsTimeOut(false);  // the question below says it
         learn.setPrompt(
             messages_.text(TextId::ReplacePressKey).arg(channel.transmitterName).arg(position).arg(count));
         const int result = user_.runLearnDialog(learn);
@@ -106,13 +129,17 @@ bool ReplaceGatewayFlow::learnChannel(const ConfiguredChannel& channel, int posi
             outcome.notLearned.push_back(channel.channelNumber);
             return true;
         }
-        if (learn.timedOut()) {
-            outcome.notLearned.push_back(channel.channelNumber);
-            return true;
+        // The window passed without a key, or the user cancelled: again, skip, or end.
+        const QString why = learn.timedOut()
+                                ? messages_.text(TextId::ReplaceTimedOut)
+                                      .arg(LearnSession::MaxTicks * LearnSession::TickMs / 1000)
+                                      .arg(channel.transmitterName)
+                                : messages_.text(TextId::ReplaceLearnCancelled).arg(channel.transmitterName);
+        const UserAnswer answer = askRetry(why);
+        if (answer == UserAnswer::Yes) {
+            continue;
         }
-        // Cancelled by the user: skip this one, or end the assistant.
-        if (messages_.ask(messages_.text(TextId::ReplaceSkipQuestion).arg(channel.transmitterName),
-                          TextId::ReplaceGatewayCaption, Buttons::YesNo) == UserAnswer::Yes) {
+        if (answer == UserAnswer::No) {
             outcome.notLearned.push_back(channel.channelNumber);
             return true;
         }
@@ -120,28 +147,50 @@ bool ReplaceGatewayFlow::learnChannel(const ConfiguredChannel& channel, int posi
     }
 }
 
+UserAnswer ReplaceGatewayFlow::askRetry(const QString& why) {
+    return messages_.ask(why + QStringLiteral("\n\n") + messages_.text(TextId::ReplaceRetryChoices),
+                         TextId::ReplaceGatewayCaption, Buttons::YesNoCancel);
+}
+
+namespace {
+
+QString channelNumbers(const std::vector<int>& numbers) {
+    QStringList texts;
+    for (int number : numbers) {
+        texts << QStringLiteral("%1").arg(number, 2, 10, QChar(u'0'));
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+// One message that says one thing: all written and checked; or written and checked, but not all
+// learned; or written, but read back different; or not written. Each says what to do next.
 void ReplaceGatewayFlow::tellOutcome(const Outcome& outcome, int count) {
-    QStringList lines;
+    QStringList paragraphs;
     if (outcome.cancelled) {
-        lines << messages_.text(TextId::ReplaceCancelled);
+        paragraphs << messages_.text(TextId::ReplaceCancelled);
     }
-    if (outcome.written) {
-        lines << messages_.text(TextId::ReplaceSummary).arg(outcome.learned.size()).arg(count);
-    }
-    if (!outcome.notLearned.empty()) {
-        QStringList numbers;
-        for (int number : outcome.notLearned) {
-            numbers << QStringLiteral("%1").arg(number, 2, 10, QChar(u'0'));
-        }
-        lines << messages_.text(TextId::ReplaceNotLearned).arg(numbers.join(QStringLiteral(", ")));
-    }
+    const auto learned = static_cast<int>(outcome.learned.size());
     if (!outcome.written) {
-        lines << messages_.text(TextId::WriteError);
+        paragraphs << messages_.text(TextId::ReplaceWriteFailed).arg(learned).arg(count);
     } else if (!outcome.checked) {
-        lines << messages_.text(TextId::ReplaceCheckFailed);
+        paragraphs << messages_.text(TextId::ReplaceCheckDiffers)
+                          .arg(learned)
+                          .arg(count)
+                          .arg(outcome.differences.join(u'\n'));
+    } else {
+        paragraphs << messages_.text(TextId::ReplaceSummary).arg(learned).arg(count);
+    }
+    std::vector<int> missing = outcome.notLearned;
+    missing.insert(missing.end(), outcome.notAsked.begin(), outcome.notAsked.end());
+    std::sort(missing.begin(), missing.end());
+    if (!missing.empty()) {
+        paragraphs << messages_.text(TextId::ReplaceNotLearned).arg(channelNumbers(missing)) +
+                          QStringLiteral(" ") + messages_.text(TextId::ReplaceLearnLater);
     }
     const bool fine = outcome.written && outcome.checked;
-    messages_.showFixed(lines.join(QStringLiteral("\n")),
-                        messages_.text(fine ? TextId::ReplaceGatewayCaption : TextId::ErrorCaption),
-                        fine ? Icon::Information : Icon::Error);
+    const Icon icon = !fine ? Icon::Error : missing.empty() ? Icon::Information : Icon::Warning;
+    messages_.showFixed(paragraphs.join(QStringLiteral("\n\n")),
+                        messages_.text(fine ? TextId::ReplaceGatewayCaption : TextId::ErrorCaption), icon);
 }
