@@ -48,7 +48,7 @@ public:
     int runLearnDialog(LearnSession&) override { return 3; }
     int runSearchDialog(SearchSession&) override { return 2; }
     std::optional<QString> askTransmitterName(const QString&, bool) override { return std::nullopt; }
-    bool confirmRemoval() override { return false; }
+    bool confirmRemoval(const QString&, int) override { return false; }
     void selectListRow(int) override {}
     void showFoundKey(int, int) override {}
     bool runFunctionsWindow(FunctionsWindowModel& window) override;

@@ -72,8 +72,9 @@ public:
     virtual int runSearchDialog(SearchSession& search) = 0;
     // The name dialog: the accepted name, or none when it was cancelled (rename form only).
     virtual std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) = 0;
-    // The remove dialog: true when the user chose Delete.
-    virtual bool confirmRemoval() = 0;
+    // The remove dialog, naming the transmitter (its name may be empty) and its channel 1..32:
+    // true when the user chose Delete.
+    virtual bool confirmRemoval(const QString& transmitterName, int channelNumber) = 0;
     // Selects a row of the channel list as a click would, and scrolls it into view.
     virtual void selectListRow(int row) = 0;
     // Shows the keys of the channel a search found and highlights the pressed key's name field.

@@ -474,6 +474,37 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(reads, 1);
     }
+
+    // The remove question names the transmitter and its channel; Cancel keeps it.
+    void theRemoveQuestionNamesTheTransmitterAndItsChannel_data() {
+        QTest::addColumn<int>("languageId");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("German") << int(Language::GermanId)
+                                << QStringLiteral(
+                                       "Der Sender „Küche“ in Kanal 05 wird entfernt.\n"
+                                       "Wollen Sie fortfahren?");
+        QTest::newRow("English") << int(Language::EnglishId)
+                                 << QStringLiteral(
+                                        "The transmitter \"Küche\" in channel 05 will be removed.\n"
+                                        "Do you want to continue?");
+    }
+    void theRemoveQuestionNamesTheTransmitterAndItsChannel() {
+        QFETCH(int, languageId);
+        QFETCH(QString, question);
+        Setup s(languageId);
+        s.connect();
+        s.selectRow(1);
+        DialogAnswerer answerer;
+        QString shown;
+        answerer.dialogActions.push_back([&shown](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("removeTransmitterDialog"));
+            shown = dialog->findChild<QLabel*>(QStringLiteral("messageLabel"))->text();
+            dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        });
+        s.window->run(CommandSet::RemoveTransmitter);
+        QCOMPARE(shown, question);
+        QCOMPARE(s.window->channelList()->topLevelItemCount(), 3);
+    }
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -172,7 +172,10 @@ public:
         names.pop_front();
         return name;
     }
-    bool confirmRemoval() override { return removeConfirmed; }
+    bool confirmRemoval(const QString& transmitterName, int channelNumber) override {
+        events << QStringLiteral("removeDialog %1 %2").arg(channelNumber).arg(transmitterName);
+        return removeConfirmed;
+    }
     bool runFunctionsWindow(FunctionsWindowModel& window) override {
         events << QStringLiteral("functionsWindow");
         return functionsWindow(window);

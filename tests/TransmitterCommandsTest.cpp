@@ -154,13 +154,15 @@ TEST(SearchTransmitter, CancelClosesSilentlyAndSetsModeTwo) {
     EXPECT_EQ(f.mode(), 2);
 }
 
-TEST(RemoveTransmitter, ErasesTheChannelZeroesItsKeyBytesAndDropsTheRow) {
-    Online f({1, 2, 7});
+TEST(RemoveTransmitter, AsksNamingTheTransmitterErasesTheChannelZeroesItsKeyBytesAndDropsTheRow) {
+    Online f({1, 2, 4});
     f.session.selectRow(2);
-    ASSERT_EQ(f.session.model().currentChannel, 6);
+    ASSERT_EQ(f.session.model().currentChannel, 3);
     f.commands.removeTransmitter();
-    EXPECT_EQ(f.gateway().channels[6], TransceiverChannel{});
-    EXPECT_EQ(f.session.model().channels[6].channelNumber, -1);
+    EXPECT_TRUE(f.user.events.contains(QStringLiteral("removeDialog 4 Vier")))
+        << f.user.events.join(u',').toStdString();
+    EXPECT_EQ(f.gateway().channels[3], TransceiverChannel{});
+    EXPECT_EQ(f.session.model().channels[3].channelNumber, -1);
     EXPECT_TRUE(f.user.events.contains(QStringLiteral("rows 01 02")));
     EXPECT_EQ(f.mode(), 2);
 }

@@ -216,7 +216,7 @@ private Q_SLOTS:
     void enterInTheRemoveDialogCancels() {
         const TextCatalog catalog(TK570_LANGUAGE_DIR);
         const Texts texts(catalog, Language::GermanId);
-        RemoveTransmitterDialog dialog(texts);
+        RemoveTransmitterDialog dialog(texts, QStringLiteral("Flur"), 2);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -177,7 +177,7 @@ private Q_SLOTS:
         verifyWhole(&newName);
         TransmitterNameDialog rename(texts, QStringLiteral("Flur"), true);
         verifyWhole(&rename);
-        RemoveTransmitterDialog removal(texts);
+        RemoveTransmitterDialog removal(texts, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), 32);
         verifyWhole(&removal);
         FunctionsChangedNotice notice(texts);
         verifyWhole(&notice);

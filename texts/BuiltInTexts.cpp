@@ -324,6 +324,10 @@ const QHash<int, QString>& germanTexts() {
         {TextId::DifferenceTransmitterNameChange, QStringLiteral(u"Kanal %1: Sendername „%2“ → „%3“")},
         {TextId::DifferenceKeyNameChange, QStringLiteral(u"Kanal %1 („%2“): %3 „%4“ → „%5“")},
         {TextId::DifferenceKeyFunctionChange, QStringLiteral(u"Kanal %1 („%2“): %3 Funktion „%4“ → „%5“")},
+        {TextId::RemoveNamedQuestion,
+         QStringLiteral(u"Der Sender „%1“ in Kanal %2 wird entfernt.\nWollen Sie fortfahren?")},
+        {TextId::RemoveUnnamedQuestion,
+         QStringLiteral(u"Der Sender in Kanal %1 wird entfernt.\nWollen Sie fortfahren?")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -514,6 +518,10 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::DifferenceKeyNameChange, QStringLiteral(u"Channel %1 (\"%2\"): %3 \"%4\" → \"%5\"")},
         {TextId::DifferenceKeyFunctionChange,
          QStringLiteral(u"Channel %1 (\"%2\"): %3 function \"%4\" → \"%5\"")},
+        {TextId::RemoveNamedQuestion,
+         QStringLiteral(u"The transmitter \"%1\" in channel %2 will be removed.\nDo you want to continue?")},
+        {TextId::RemoveUnnamedQuestion,
+         QStringLiteral(u"The transmitter in channel %1 will be removed.\nDo you want to continue?")},
     });
     return texts;
 }

@@ -217,5 +217,7 @@ enum class TextId : int {
     DifferenceTransmitterNameChange = 406,
     DifferenceKeyNameChange = 407,
     DifferenceKeyFunctionChange = 408,
+    RemoveNamedQuestion = 409,
+    RemoveUnnamedQuestion = 410,
     Disconnect = 1001,
 };

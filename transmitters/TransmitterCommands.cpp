@@ -97,7 +97,8 @@ void TransmitterCommands::removeTransmitter() {
         return;
     }
     s_.setTransceiverMode(Transceiver::Receive);
-    if (user_.confirmRemoval()) {
+    if (user_.confirmRemoval(model_.channels[static_cast<std::size_t>(channel)].transmitterName,
+                             channel + 1)) {
         s_.image().forgetKeyBytes();  // an erased channel's key bytes are the module's business
         if (link_.transceiver().eraseChannel(channel) != I2cResult::Success) {
             messages_.show({TextId::DeleteError}, TextId::ErrorCaption, Icon::Error);

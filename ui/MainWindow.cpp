@@ -533,8 +533,8 @@ std::optional<QString> MainWindow::askTransmitterName(const QString& startText, 
     return dialog.name();
 }
 
-bool MainWindow::confirmRemoval() {
-    RemoveTransmitterDialog dialog(session_.texts(), this);
+bool MainWindow::confirmRemoval(const QString& transmitterName, int channelNumber) {
+    RemoveTransmitterDialog dialog(session_.texts(), transmitterName, channelNumber, this);
     return dialog.exec() == QDialog::Accepted;
 }
 

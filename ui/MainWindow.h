@@ -67,7 +67,7 @@ public:
     int runLearnDialog(LearnSession& learn) override;
     int runSearchDialog(SearchSession& search) override;
     std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) override;
-    bool confirmRemoval() override;
+    bool confirmRemoval(const QString& transmitterName, int channelNumber) override;
     void selectListRow(int row) override;
     void showFoundKey(int channelIndex, int key) override;
     bool runFunctionsWindow(FunctionsWindowModel& window) override;

@@ -8,13 +8,19 @@
 #include "ui/Pictures.h"
 #include "ui/TitleWidth.h"
 
-RemoveTransmitterDialog::RemoveTransmitterDialog(const Texts& texts, QWidget* parent) : QDialog(parent) {
+RemoveTransmitterDialog::RemoveTransmitterDialog(const Texts& texts, const QString& transmitterName,
+                                                 int channelNumber, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("removeTransmitterDialog"));
     setWindowTitle(texts.text(TextId::RemoveTransmitter));
     keepTitleWhole(*this);
     auto* picture = new QLabel;
     picture->setPixmap(picturePixmap(QStringLiteral("remove"), QSize(48, 48)));
-    auto* label = new QLabel(texts.text(TextId::RemoveQuestion));
+    const QString channel = QStringLiteral("%1").arg(channelNumber, 2, 10, QChar(u'0'));
+    auto* label = new QLabel(transmitterName.isEmpty()
+                                 ? texts.text(TextId::RemoveUnnamedQuestion).arg(channel)
+                                 : texts.text(TextId::RemoveNamedQuestion).arg(transmitterName, channel));
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("messageLabel"));
     auto* remove = new QPushButton(texts.text(TextId::Delete));
     remove->setObjectName(QStringLiteral("deleteButton"));

@@ -4,9 +4,10 @@
 
 #include "texts/Texts.h"
 
-// Asks before a transmitter is removed from the gateway.
+// Asks before a transmitter is removed from the gateway, naming it and its channel 1..32.
 class RemoveTransmitterDialog : public QDialog {
     Q_OBJECT
 public:
-    RemoveTransmitterDialog(const Texts& texts, QWidget* parent = nullptr);
+    RemoveTransmitterDialog(const Texts& texts, const QString& transmitterName, int channelNumber,
+                            QWidget* parent = nullptr);
 };
