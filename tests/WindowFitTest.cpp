@@ -3,9 +3,11 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include "model/DaliFunction.h"
 #include "ui/AboutDialog.h"
 #include "ui/DaliFunctionEditor.h"
+#include "ui/EntryChooser.h"
 #include "ui/FixedLevelEditor.h"
 #include "ui/FunctionsChangedNotice.h"
 #include "ui/FunctionsWindow.h"
@@ -220,6 +223,38 @@ private Q_SLOTS:
         });
         s.window->run(CommandSet::DaliFunctions);
         QVERIFY(checked);
+    }
+
+    // The snapshot list shows each entry whole on its line, the longest one too, without a
+    // horizontal scroll bar; the chooser's label and buttons are whole as in every dialog.
+    void theSnapshotListShowsEachEntryWhole_data() { languages(); }
+    void theSnapshotListShowsEachEntryWhole() {
+        QFETCH(int, languageId);
+        const TextCatalog catalog(TK570_LANGUAGE_DIR);
+        const Texts texts(catalog, languageId);
+        QStringList entries;
+        for (const QString& names : {QStringLiteral("Garage, Hof"),
+                                     QStringLiteral("Wohnzimmer Erdgeschoss, Schlafzimmer Obergeschoss, "
+                                                    "Treppenhaus Keller, …")}) {
+            entries << texts.text(TextId::SnapshotSummary)
+                               .arg(QStringLiteral("01.12.2026 09:01:00"))
+                               .arg(names.count(u',') + 1)
+                               .arg(names) +
+                           texts.text(TextId::SnapshotOtherGateway);
+        }
+        EntryChooser chooser(texts, texts.text(TextId::SnapshotsCaption), entries);
+        verifyWhole(&chooser);
+        chooser.show();
+        QCoreApplication::processEvents();
+        QListWidget* list = chooser.list();
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        for (int row = 0; row < list->count(); ++row) {
+            const QString text = list->item(row)->text();
+            const int needed = list->fontMetrics().horizontalAdvance(text);
+            const QRect shown = list->visualItemRect(list->item(row)).intersected(list->viewport()->rect());
+            QVERIFY2(shown.width() >= needed,
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(text).arg(shown.width()).arg(needed)));
+        }
     }
 
     // Rows with and without a mark stand equally high, and a capital with an accent fits.

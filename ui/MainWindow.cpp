@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -31,6 +30,7 @@
 #include "transmitters/TransmitterCommands.h"
 #include "ui/AboutDialog.h"
 #include "ui/CommandKeyGuard.h"
+#include "ui/EntryChooser.h"
 #include "ui/FunctionsChangedNotice.h"
 #include "ui/FunctionsWindow.h"
 #include "ui/InputDropper.h"
@@ -632,14 +632,7 @@ std::optional<QString> MainWindow::chooseConfigurationFile(bool save, const QStr
 }
 
 int MainWindow::chooseEntry(const QString& caption, const QStringList& entries) {
-    QInputDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("entryChooser"));
-    dialog.setWindowTitle(caption);
-    dialog.setLabelText(caption);
-    dialog.setComboBoxItems(entries);
-    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
-    dialog.setOkButtonText(session_.texts().text(TextId::Ok));
-    dialog.setCancelButtonText(session_.texts().text(TextId::Cancel));
+    EntryChooser dialog(session_.texts(), caption, entries, this);
     if (dialog.exec() != QDialog::Accepted) {
         return -1;
     }
