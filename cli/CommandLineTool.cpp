@@ -39,22 +39,6 @@
 
 namespace {
 
-const char* const Commands =
-    "Commands:\n"
-    "  list                              the attached interfaces: product, serial number, report size\n"
-    "  show [--json]                     connect and print the configuration\n"
-    "  backup FILE                       save the gateway's configuration to FILE (JSON)\n"
-    "  restore FILE [--yes]              show what FILE would change, then write it and read it back\n"
-    "  functions export FILE.dli         save the DALI function table to a function file\n"
-    "  functions import FILE.dli [--yes] show what FILE.dli would change, then write it to the gateway\n"
-    "  factory-reset --yes               reset the gateway to its factory state\n"
-    "  report FILE.pdf                   the handover sheet for the building's owner, as a PDF\n"
-    "\n"
-    "--yes answers the command's own question only. An unfinished transfer the connect finds is\n"
-    "completed with --complete-unfinished or on a terminal; otherwise it is left for the next connect.\n"
-    "Exit status: 0 success, 1 a device or file failure, 2 a usage error.\n"
-    "Messages and progress go to standard error, machine output to standard output.\n";
-
 // What stands at a path.
 struct PathKind {
     bool exists = false;
@@ -63,7 +47,7 @@ struct PathKind {
     QString problem;  // why it cannot be used as a file: it is missing, or what it is instead
 };
 
-PathKind pathKind(const QString& path) {
+PathKind pathKind(const QString& path, const Texts& texts) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         return {false, false, 0, QString::fromLocal8Bit(std::strerror(errno))};
@@ -71,17 +55,18 @@ PathKind pathKind(const QString& path) {
     if (S_ISREG(info.st_mode)) {
         return {true, true, static_cast<qint64>(info.st_size), {}};
     }
-    const char* what = S_ISDIR(info.st_mode)                            ? "a folder"
-                       : S_ISFIFO(info.st_mode)                         ? "a FIFO"
-                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                       : S_ISSOCK(info.st_mode)                         ? "a socket"
-                                                                        : "something else";
-    return {true, false, 0, QStringLiteral("it is %1, not a regular file").arg(QLatin1String(what))};
+    const TextId what = S_ISDIR(info.st_mode)                            ? TextId::PathIsFolder
+                        : S_ISFIFO(info.st_mode)                         ? TextId::PathIsFifo
+                        : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? TextId::PathIsDevice
+                        : S_ISSOCK(info.st_mode)                         ? TextId::PathIsSocket
+                                                                         : TextId::PathIsOther;
+    return {true, false, 0, texts.text(what)};
 }
 
 // Reads a regular file of at most `limit` bytes. Opened without blocking and checked again once
 // open, so that a FIFO put in its place meanwhile is refused instead of waited on.
-bool readRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& problem) {
+bool readRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& problem,
+                     const Texts& texts) {
     const int descriptor =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
@@ -91,7 +76,7 @@ bool readRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QStri
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
-        problem = QStringLiteral("it is not a regular file");
+        problem = texts.text(TextId::PathIsOther);
         return false;
     }
     bytes.resize(limit + 1);
@@ -119,19 +104,19 @@ bool readRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QStri
 
 // Why bytes are not a function file: UTF-16LE text of at most eight lines "name;VV;AA" (empty
 // lines aside), or empty when they are one.
-QString functionFileFormatProblem(const QByteArray& bytes) {
+QString functionFileFormatProblem(const QByteArray& bytes, const Texts& texts) {
     if (bytes.size() % 2 != 0) {
-        return QStringLiteral("it holds an odd number of bytes");
+        return texts.text(TextId::FunctionFileOddBytes);
     }
     if (!parseFunctionFile(bytes, DaliFunctionTable{}, QString()).utf16) {
-        return QStringLiteral("it is not UTF-16LE text");
+        return texts.text(TextId::FunctionFileNotUtf16Text);
     }
     QString text;
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
         const char16_t unit = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[i]) |
                                                     (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
         if (unit == 0) {
-            return QStringLiteral("it holds a zero character");
+            return texts.text(TextId::FunctionFileZeroCharacter);
         }
         text += QChar(unit);
     }
@@ -150,15 +135,15 @@ QString functionFileFormatProblem(const QByteArray& bytes) {
             continue;
         }
         if (!functionLine.match(line).hasMatch()) {
-            return QStringLiteral("line %1 is not \"name;value;address\"").arg(i + 1);
+            return texts.text(TextId::FunctionFileBadLine).arg(i + 1);
         }
         ++functions;
     }
     if (functions == 0) {
-        return QStringLiteral("it holds no function");
+        return texts.text(TextId::FunctionFileNoFunction);
     }
     if (functions > 8) {
-        return QStringLiteral("it holds %1 functions; the gateway has eight").arg(functions);
+        return texts.text(TextId::FunctionFileTooManyFunctions).arg(functions);
     }
     return {};
 }
@@ -204,48 +189,77 @@ QString configurationProblem(const Texts& texts, const ConfigurationFileProblem&
     return problem.describe(texts.text(problem.text), path);
 }
 
+// The language a command's texts take: the last --language given, else the locale's. A value
+// other than de or en is refused as a usage error, in the locale's language.
+int languageOfArguments(const QStringList& arguments) {
+    QString name;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(QStringLiteral("--language="))) {
+            name = arguments[i].section(u'=', 1);
+        } else if (arguments[i] == QStringLiteral("--language") && i + 1 < arguments.size()) {
+            name = arguments[i + 1];
+        }
+    }
+    return name == QStringLiteral("de")   ? Language::GermanId
+           : name == QStringLiteral("en") ? Language::EnglishId
+                                          : Language::idOfLocale(QLocale::system());
+}
+
+// An option's line in the help: its names and value, then what it does in a column.
+QString optionLine(const QString& names, const QString& description) {
+    constexpr int Column = 34;
+    return QStringLiteral("  ") + names.leftJustified(Column - 1) + QStringLiteral(" ") + description +
+           QStringLiteral("\n");
+}
+
 }  // namespace
 
 CommandLineTool::CommandLineTool(const TextCatalog& catalog, QTextStream& out)
     : catalog_(catalog), out_(out), err_(stderr) {}
 
 int CommandLineTool::usage(const QString& problem) {
-    err_ << "tk570: " << problem << "\n" << helpText_ << Qt::flush;
+    err_ << "tk570: " << problem << "\n"
+         << Texts(catalog_, languageId_).text(TextId::CliTryHelp) << "\n"
+         << Qt::flush;
     return UsageError;
 }
 
+QString CommandLineTool::helpText() const {
+    const Texts texts(catalog_, languageId_);
+    const QString file = texts.text(TextId::CliFileValue);
+    return texts.text(TextId::CliUsage) + QStringLiteral("\n\n") + texts.text(TextId::CliDescription) +
+           QStringLiteral("\n\n") + texts.text(TextId::CliOptionsHeading) + QStringLiteral("\n") +
+           optionLine(QStringLiteral("-h, --help"), texts.text(TextId::CliHelpOption)) +
+           optionLine(QStringLiteral("-v, --version"), texts.text(TextId::CliVersionOption)) +
+           optionLine(QStringLiteral("--simulate[=%1]").arg(file), texts.text(TextId::CliSimulateOption)) +
+           optionLine(QStringLiteral("--interface %1").arg(texts.text(TextId::CliSerialValue)),
+                      texts.text(TextId::CliInterfaceOption)) +
+           optionLine(QStringLiteral("--language de|en"), texts.text(TextId::CliLanguageOption)) +
+           optionLine(QStringLiteral("--yes"), texts.text(TextId::CliYesOption)) +
+           optionLine(QStringLiteral("--complete-unfinished"),
+                      texts.text(TextId::CliCompleteUnfinishedOption)) +
+           optionLine(QStringLiteral("--json"), texts.text(TextId::CliJsonOption)) +
+           optionLine(QStringLiteral("--fixed-timing"), texts.text(TextId::CliFixedTimingOption)) +
+           QStringLiteral("\n") + texts.text(TextId::CliCommands) + QStringLiteral("\n");
+}
+
 int CommandLineTool::run(const QStringList& arguments) {
+    // The texts follow --language from the start, so that the help and a usage error speak it.
+    languageId_ = languageOfArguments(arguments);
+    const Texts texts(catalog_, languageId_);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Configures a TK570 DALI gateway from the command line, through its IO-Warrior USB interface or a "
-        "simulated gateway."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption simulate(
-        QStringLiteral("simulate"),
-        QStringLiteral("Work on the simulated gateway (its state file, or the default one)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption interfaceOption(QStringLiteral("interface"),
-                                             QStringLiteral("Use the interface with this serial number."),
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption simulate(QStringLiteral("simulate"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption interfaceOption(QStringLiteral("interface"), QString(),
                                              QStringLiteral("SERIAL"));
-    const QCommandLineOption language(QStringLiteral("language"),
-                                      QStringLiteral("Language of messages and default texts: de or en."),
-                                      QStringLiteral("de|en"));
-    const QCommandLineOption yes(QStringLiteral("yes"),
-                                 QStringLiteral("Answer the command's question with yes (restore, functions "
-                                                "import, factory-reset)."));
-    const QCommandLineOption completeUnfinished(
-        QStringLiteral("complete-unfinished"),
-        QStringLiteral("Complete an unfinished transfer the connect finds, without asking."));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("show: print the configuration file's JSON."));
-    const QCommandLineOption fixedTiming(
-        QStringLiteral("fixed-timing"),
-        QStringLiteral("Write the EEPROM with the fixed waits instead of waiting for its acknowledge."));
-    parser.addOptions({simulate, interfaceOption, language, yes, completeUnfinished, json, fixedTiming});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("See Commands below."),
-                                 QStringLiteral("<command> [arguments]"));
-    helpText_ = parser.helpText() + QStringLiteral("\n") + QString::fromLatin1(Commands);
+    const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("de|en"));
+    const QCommandLineOption yes(QStringLiteral("yes"));
+    const QCommandLineOption completeUnfinished(QStringLiteral("complete-unfinished"));
+    const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption fixedTiming(QStringLiteral("fixed-timing"));
+    parser.addOptions(
+        {help, version, simulate, interfaceOption, language, yes, completeUnfinished, json, fixedTiming});
 
     // "--simulate" alone means the default state file.
     QStringList given = arguments;
@@ -255,13 +269,20 @@ int CommandLineTool::run(const QStringList& arguments) {
         }
     }
     if (!parser.parse(given)) {
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+            const QString dashes = unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+            return usage(texts.text(TextId::CliUnknownOption).arg(dashes + unknown.first()));
+        }
+        if (given.last() == QStringLiteral("--interface") || given.last() == QStringLiteral("--language")) {
+            return usage(texts.text(TextId::CliMissingValue).arg(given.last()));
+        }
         return usage(parser.errorText());
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        out_ << helpText_ << Qt::flush;
+    if (parser.isSet(help)) {
+        out_ << helpText() << Qt::flush;
         return Success;
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (parser.isSet(version)) {
         out_ << QCoreApplication::applicationName() << " " << QCoreApplication::applicationVersion() << "\n"
              << Qt::flush;
         return Success;
@@ -270,11 +291,8 @@ int CommandLineTool::run(const QStringList& arguments) {
     const QString languageName = parser.value(language);
     if (!languageName.isEmpty() && languageName != QStringLiteral("de") &&
         languageName != QStringLiteral("en")) {
-        return usage(QStringLiteral("--language takes de or en"));
+        return usage(texts.text(TextId::CliLanguageValue));
     }
-    languageId_ = languageName.isEmpty()
-                      ? Language::idOfLocale(QLocale::system())
-                      : (languageName == QStringLiteral("de") ? Language::GermanId : Language::EnglishId);
     assumeYes_ = parser.isSet(yes);
     completeUnfinished_ = parser.isSet(completeUnfinished);
     json_ = parser.isSet(json);
@@ -282,14 +300,14 @@ int CommandLineTool::run(const QStringList& arguments) {
     interface_ = parser.value(interfaceOption);
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        return usage(QStringLiteral("no command given"));
+        return usage(texts.text(TextId::CliNoCommand));
     }
     static const QStringList known{QStringLiteral("list"),      QStringLiteral("show"),
                                    QStringLiteral("backup"),    QStringLiteral("restore"),
                                    QStringLiteral("functions"), QStringLiteral("factory-reset"),
                                    QStringLiteral("report")};
     if (!known.contains(positional.first())) {
-        return usage(QStringLiteral("unknown command \"%1\"").arg(positional.first()));
+        return usage(texts.text(TextId::CliUnknownCommand).arg(positional.first()));
     }
     const int wanted =
         positional.first() == QStringLiteral("list") || positional.first() == QStringLiteral("show") ? 1
@@ -299,10 +317,10 @@ int CommandLineTool::run(const QStringList& arguments) {
     if (positional.size() != wanted ||
         (positional.first() == QStringLiteral("functions") && positional[1] != QStringLiteral("export") &&
          positional[1] != QStringLiteral("import"))) {
-        return usage(QStringLiteral("wrong arguments for \"%1\"").arg(positional.first()));
+        return usage(texts.text(TextId::CliWrongArguments).arg(positional.first()));
     }
     if (positional.first() == QStringLiteral("factory-reset") && !assumeYes_) {
-        return usage(QStringLiteral("factory-reset erases the gateway: give --yes"));
+        return usage(texts.text(TextId::CliFactoryResetNeedsYes));
     }
     if (checkFiles(positional) != Success) {
         return Failure;  // told; nothing was opened or connected
@@ -345,7 +363,7 @@ int CommandLineTool::checkFiles(const QStringList& positional) {
         command == QStringLiteral("functions") && positional[1] == QStringLiteral("import");
     if (command == QStringLiteral("restore") || importing) {
         const QString& path = positional.back();
-        const PathKind kind = pathKind(path);
+        const PathKind kind = pathKind(path, texts);
         if (!kind.regular) {
             err_ << texts.text(TextId::ConfigurationFileCannotRead).arg(path, kind.problem) << Qt::endl;
             return Failure;
@@ -355,7 +373,7 @@ int CommandLineTool::checkFiles(const QStringList& positional) {
     if (command == QStringLiteral("backup") || command == QStringLiteral("report") ||
         command == QStringLiteral("functions")) {
         const QString& path = positional.back();
-        if (const PathKind kind = pathKind(path); kind.exists && !kind.regular) {
+        if (const PathKind kind = pathKind(path, texts); kind.exists && !kind.regular) {
             err_ << texts.text(TextId::ConfigurationFileCannotWrite).arg(path, kind.problem) << Qt::endl;
             return Failure;
         }
@@ -372,25 +390,23 @@ int CommandLineTool::checkFunctionFile(const QString& path, const Texts& texts) 
         err_.flush();
         return Failure;
     };
-    const PathKind kind = pathKind(path);
-    const QString tooLarge = QStringLiteral("it holds %1 bytes; a function file holds at most %2");
+    const PathKind kind = pathKind(path, texts);
     if (kind.size > MaxFunctionFileBytes) {
-        return refuse(tooLarge.arg(kind.size).arg(MaxFunctionFileBytes), false);
+        return refuse(texts.text(TextId::FunctionFileTooLarge).arg(kind.size).arg(MaxFunctionFileBytes),
+                      false);
     }
     QByteArray bytes;
     QString problem;
-    if (!readRegularFile(path, MaxFunctionFileBytes, bytes, problem)) {
+    if (!readRegularFile(path, MaxFunctionFileBytes, bytes, problem, texts)) {
         return refuse(problem, false);
     }
     if (bytes.size() > MaxFunctionFileBytes) {
-        return refuse(
-            tooLarge.arg(QStringLiteral("more than %1").arg(MaxFunctionFileBytes)).arg(MaxFunctionFileBytes),
-            false);
+        return refuse(texts.text(TextId::FunctionFileTooLargeUnknown).arg(MaxFunctionFileBytes), false);
     }
     if (bytes.isEmpty()) {
-        return refuse(QStringLiteral("it is empty"), false);
+        return refuse(texts.text(TextId::FunctionFileEmpty), false);
     }
-    if (const QString format = functionFileFormatProblem(bytes); !format.isEmpty()) {
+    if (const QString format = functionFileFormatProblem(bytes, texts); !format.isEmpty()) {
         return refuse(format, true);
     }
     // Which line, which name, which character: as the window's import tells it.
@@ -420,7 +436,8 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
         const std::vector<AttachedInterface> attached = attachedInterfaces(kit, clock, opened);
         if (std::none_of(attached.begin(), attached.end(),
                          [&](const AttachedInterface& a) { return a.serial == interface_; })) {
-            err_ << "tk570: no interface with serial " << interface_ << Qt::endl;
+            err_ << Texts(catalog_, languageId_).text(TextId::CliNoInterfaceWithSerial).arg(interface_)
+                 << Qt::endl;
             return Failure;
         }
     }
@@ -443,7 +460,8 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
         return Failure;  // told by the connect
     }
     if (!interface_.isEmpty() && session.interfaceSerial() != interface_) {
-        err_ << "tk570: no interface with serial " << interface_ << Qt::endl;  // it was replaced meanwhile
+        // It was replaced meanwhile.
+        err_ << texts.text(TextId::CliNoInterfaceWithSerial).arg(interface_) << Qt::endl;
         connection.confirmLeave();
         return Failure;
     }

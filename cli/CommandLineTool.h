@@ -40,12 +40,14 @@ private:
     int functions(GatewaySession& session, TerminalUserPort& user, const QStringList& positional);
     int factoryReset(GatewaySession& session, TerminalUserPort& user);
     int report(GatewaySession& session, TerminalUserPort& user, const QString& path);
+    // Tells a usage error on one line and where the help is; gives UsageError.
     int usage(const QString& problem);
+    // The help in the language of the texts: usage, options, commands.
+    QString helpText() const;
 
     const TextCatalog& catalog_;
     QTextStream& out_;
     QTextStream err_;
-    QString helpText_;
     int languageId_ = 0;
     bool assumeYes_ = false;
     bool completeUnfinished_ = false;

@@ -119,29 +119,50 @@ protected:
     QTemporaryDir home;
 };
 
-TEST_F(CommandLine, UsageErrorsEndWithStatusTwoAndChangeNothing) {
+// A usage error is one line naming the problem and one pointing to the help, in the language
+// asked for; nothing is done.
+TEST_F(CommandLine, UsageErrorsEndWithStatusTwoOneLineAndThePointerToTheHelp) {
     const struct {
         const char* what;
         QStringList arguments;
         const char* said;
     } cases[] = {
-        {"no command", {}, "no command given"},
-        {"unknown command", {"frobnicate"}, "unknown command \"frobnicate\""},
-        {"backup without a file", {"backup"}, "wrong arguments for \"backup\""},
-        {"functions without a direction", {"functions", "f.dli"}, "wrong arguments for \"functions\""},
-        {"factory reset without --yes", {"factory-reset"}, "give --yes"},
-        {"an unknown option", {"--colour", "list"}, "Unknown option"},
+        {"no command", {}, "tk570: no command given\nTry 'tk570 --help'.\n"},
+        {"unknown command", {"frobnicate"}, "tk570: unknown command \"frobnicate\"\nTry 'tk570 --help'.\n"},
+        {"backup without a file", {"backup"}, "tk570: wrong arguments for \"backup\"\nTry 'tk570 --help'.\n"},
+        {"functions without a direction",
+         {"functions", "f.dli"},
+         "tk570: wrong arguments for \"functions\"\nTry 'tk570 --help'.\n"},
+        {"factory reset without --yes",
+         {"factory-reset"},
+         "tk570: factory-reset erases the gateway: give --yes\nTry 'tk570 --help'.\n"},
+        {"an unknown option",
+         {"--colour", "list"},
+         "tk570: unknown option \"--colour\"\nTry 'tk570 --help'.\n"},
+        {"a value missing",
+         {"list", "--interface"},
+         "tk570: --interface needs a value\nTry 'tk570 --help'.\n"},
+        {"German, an unknown command",
+         {"--language=de", "frobnicate"},
+         "tk570: unbekannter Befehl „frobnicate“\nSiehe 'tk570 --help'.\n"},
+        {"German, an unknown option",
+         {"--language", "de", "-x", "list"},
+         "tk570: unbekannte Option „-x“\nSiehe 'tk570 --help'.\n"},
+        {"German, factory reset without --yes",
+         {"--language=de", "factory-reset"},
+         "tk570: factory-reset löscht das Gateway: geben Sie --yes an\nSiehe 'tk570 --help'.\n"},
+        {"a language neither German nor English", {"--language=fr", "list"}, "tk570: "},
     };
     const SimulatorState before = readState();
     for (const auto& c : cases) {
         const Result result = run(c.arguments);
         EXPECT_EQ(result.status, 2) << c.what;
-        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.said)))
+        EXPECT_TRUE(result.err.startsWith(QString::fromUtf8(c.said)))
             << c.what << ": " << result.err.toStdString();
-        EXPECT_TRUE(result.err.contains(QStringLiteral("Usage:"))) << c.what;
+        EXPECT_EQ(result.err.count(u'\n'), 2) << c.what << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << c.what;
     }
     EXPECT_EQ(readState(), before);
-    EXPECT_EQ(run({QStringLiteral("--language=fr"), QStringLiteral("list")}).status, 2);
 }
 
 TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
@@ -152,7 +173,29 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
         QStringLiteral("Exit status: 0 success, 1 a device or file failure, 2 a usage error.")));
     const Result version = run({QStringLiteral("--version")}, false);
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.out.startsWith(QStringLiteral("tk570 ")));
+    EXPECT_EQ(version.out, QStringLiteral("tk570 " TK570_VERSION "\n"));  // the project's version
+}
+
+// The help speaks the language asked for, its options and commands included.
+TEST_F(CommandLine, HelpFollowsTheLanguage) {
+    const Result german = run({QStringLiteral("--language=de"), QStringLiteral("--help")}, false);
+    EXPECT_EQ(german.status, 0);
+    for (const char* line :
+         {"Aufruf: tk570 [Optionen] <Befehl> [Argumente]",
+          "Optionen:", "  --interface SERIENNUMMER          Verwendet das Interface mit dieser Seriennummer.",
+          "  -h, --help                        Zeigt diese Hilfe.",
+          "Befehle:", "  restore DATEI [--yes]             zeigen, was DATEI ändern würde",
+          "Rückgabewert: 0 Erfolg, 1 ein Geräte- oder Dateifehler, 2 ein Aufruffehler."}) {
+        EXPECT_TRUE(german.out.contains(QString::fromUtf8(line))) << line << "\n" << german.out.toStdString();
+    }
+    for (const char* english : {"Usage", "Options", "Commands", "Displays", "Exit status"}) {
+        EXPECT_FALSE(german.out.contains(QString::fromUtf8(english))) << english;
+    }
+    const Result english = run({QStringLiteral("--help")}, false);
+    EXPECT_TRUE(english.out.startsWith(QStringLiteral("Usage: tk570 [options] <command> [arguments]\n")));
+    EXPECT_TRUE(
+        english.out.contains(QStringLiteral("  --simulate[=FILE]                 Work on the simulated "
+                                            "gateway (its state file, or the default one).\n")));
 }
 
 TEST_F(CommandLine, ListAndShowPrintMachineOutput) {
@@ -369,6 +412,12 @@ TEST_F(CommandLine, FilesThatCannotBeUsedAreRefusedBeforeTheConnect) {
         {"an export onto a device",
          {"functions", "export", "/dev/full"},
          "cannot be written: it is a device"},
+        {"German, a folder to import",
+         {"--language=de", "functions", import, file("folder")},
+         "es ist ein Ordner, keine reguläre Datei"},
+        {"German, a line that is no function",
+         {"--language=de", "functions", import, file("prose.dli")},
+         "Zeile 2 ist nicht „Name;Wert;Adresse“"},
     };
     const QByteArray before = stateBytes();
     for (const auto& c : cases) {

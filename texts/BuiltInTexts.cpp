@@ -328,6 +328,73 @@ const QHash<int, QString>& germanTexts() {
          QStringLiteral(u"Der Sender „%1“ in Kanal %2 wird entfernt.\nWollen Sie fortfahren?")},
         {TextId::RemoveUnnamedQuestion,
          QStringLiteral(u"Der Sender in Kanal %1 wird entfernt.\nWollen Sie fortfahren?")},
+        {TextId::CliDescription,
+         QStringLiteral(u"Konfiguriert ein TK570-DALI-Gateway von der Kommandozeile aus, über sein "
+                        u"IO-Warrior-USB-Interface oder ein simuliertes Gateway.")},
+        {TextId::CliUsage, QStringLiteral(u"Aufruf: tk570 [Optionen] <Befehl> [Argumente]")},
+        {TextId::CliOptionsHeading, QStringLiteral(u"Optionen:")},
+        {TextId::CliHelpOption, QStringLiteral(u"Zeigt diese Hilfe.")},
+        {TextId::CliVersionOption, QStringLiteral(u"Zeigt die Version.")},
+        {TextId::CliSimulateOption,
+         QStringLiteral(
+             u"Arbeitet mit dem simulierten Gateway (seiner Zustandsdatei oder der vorgegebenen).")},
+        {TextId::CliInterfaceOption, QStringLiteral(u"Verwendet das Interface mit dieser Seriennummer.")},
+        {TextId::CliLanguageOption,
+         QStringLiteral(u"Sprache der Meldungen und vorgegebenen Texte: de oder en.")},
+        {TextId::CliYesOption,
+         QStringLiteral(
+             u"Beantwortet die Frage des Befehls mit Ja (restore, functions import, factory-reset).")},
+        {TextId::CliCompleteUnfinishedOption,
+         QStringLiteral(
+             u"Schließt eine nicht abgeschlossene Übertragung, die das Verbinden findet, ohne Frage ab.")},
+        {TextId::CliJsonOption, QStringLiteral(u"show: gibt das JSON der Konfigurationsdatei aus.")},
+        {TextId::CliFixedTimingOption,
+         QStringLiteral(
+             u"Schreibt das EEPROM mit den festen Wartezeiten, statt auf seine Bestätigung zu warten.")},
+        {TextId::CliCommands,
+         QStringLiteral(
+             u"Befehle:\n  list                              die angeschlossenen Interfaces: Produkt, "
+             u"Seriennummer, Berichtsgröße\n  show [--json]                     verbinden und die "
+             u"Konfiguration ausgeben\n  backup DATEI                      die Konfiguration des Gateways in "
+             u"DATEI speichern (JSON)\n  restore DATEI [--yes]             zeigen, was DATEI ändern würde, "
+             u"dann schreiben und zurücklesen\n  functions export DATEI.dli        die DALI-Funktionstabelle "
+             u"in eine Funktionsdatei speichern\n  functions import DATEI.dli [--yes] zeigen, was DATEI.dli "
+             u"ändern würde, dann ins Gateway schreiben\n  factory-reset --yes               das Gateway auf "
+             u"Werkseinstellungen zurücksetzen\n  report DATEI.pdf                  das Übergabeprotokoll "
+             u"für den Bauherrn als PDF\n\n--yes beantwortet nur die Frage des Befehls. Eine nicht "
+             u"abgeschlossene Übertragung, die das Verbinden\nfindet, wird mit --complete-unfinished oder an "
+             u"einem Terminal abgeschlossen, sonst beim nächsten\nVerbinden erneut angeboten.\nRückgabewert: "
+             u"0 Erfolg, 1 ein Geräte- oder Dateifehler, 2 ein Aufruffehler.\nMeldungen und Fortschritt "
+             u"gehen auf die Standardfehlerausgabe, Maschinenausgabe auf die Standardausgabe.")},
+        {TextId::CliTryHelp, QStringLiteral(u"Siehe 'tk570 --help'.")},
+        {TextId::CliLanguageValue, QStringLiteral(u"--language nimmt de oder en")},
+        {TextId::CliNoCommand, QStringLiteral(u"kein Befehl angegeben")},
+        {TextId::CliUnknownCommand, QStringLiteral(u"unbekannter Befehl „%1“")},
+        {TextId::CliWrongArguments, QStringLiteral(u"falsche Argumente für „%1“")},
+        {TextId::CliFactoryResetNeedsYes,
+         QStringLiteral(u"factory-reset löscht das Gateway: geben Sie --yes an")},
+        {TextId::CliUnknownOption, QStringLiteral(u"unbekannte Option „%1“")},
+        {TextId::CliMissingValue, QStringLiteral(u"%1 braucht einen Wert")},
+        {TextId::CliNoInterfaceWithSerial, QStringLiteral(u"tk570: kein Interface mit der Seriennummer %1")},
+        {TextId::CliFileValue, QStringLiteral(u"DATEI")},
+        {TextId::CliSerialValue, QStringLiteral(u"SERIENNUMMER")},
+        {TextId::PathIsFolder, QStringLiteral(u"es ist ein Ordner, keine reguläre Datei")},
+        {TextId::PathIsFifo, QStringLiteral(u"es ist ein FIFO, keine reguläre Datei")},
+        {TextId::PathIsDevice, QStringLiteral(u"es ist ein Gerät, keine reguläre Datei")},
+        {TextId::PathIsSocket, QStringLiteral(u"es ist ein Socket, keine reguläre Datei")},
+        {TextId::PathIsOther, QStringLiteral(u"es ist keine reguläre Datei")},
+        {TextId::FunctionFileOddBytes, QStringLiteral(u"sie enthält eine ungerade Zahl von Bytes")},
+        {TextId::FunctionFileNotUtf16Text, QStringLiteral(u"sie ist kein UTF-16LE-Text")},
+        {TextId::FunctionFileZeroCharacter, QStringLiteral(u"sie enthält ein Nullzeichen")},
+        {TextId::FunctionFileBadLine, QStringLiteral(u"Zeile %1 ist nicht „Name;Wert;Adresse“")},
+        {TextId::FunctionFileNoFunction, QStringLiteral(u"sie enthält keine Funktion")},
+        {TextId::FunctionFileTooManyFunctions,
+         QStringLiteral(u"sie enthält %1 Funktionen; das Gateway hat acht")},
+        {TextId::FunctionFileTooLarge,
+         QStringLiteral(u"sie enthält %1 Bytes; eine Funktionsdatei hat höchstens %2")},
+        {TextId::FunctionFileTooLargeUnknown,
+         QStringLiteral(u"sie enthält mehr als %1 Bytes; eine Funktionsdatei hat höchstens %1")},
+        {TextId::FunctionFileEmpty, QStringLiteral(u"sie ist leer")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -522,6 +589,67 @@ const QHash<int, QString>& englishWindowTexts() {
          QStringLiteral(u"The transmitter \"%1\" in channel %2 will be removed.\nDo you want to continue?")},
         {TextId::RemoveUnnamedQuestion,
          QStringLiteral(u"The transmitter in channel %1 will be removed.\nDo you want to continue?")},
+        {TextId::CliDescription,
+         QStringLiteral(u"Configures a TK570 DALI gateway from the command line, through its IO-Warrior USB "
+                        u"interface or a simulated gateway.")},
+        {TextId::CliUsage, QStringLiteral(u"Usage: tk570 [options] <command> [arguments]")},
+        {TextId::CliOptionsHeading, QStringLiteral(u"Options:")},
+        {TextId::CliHelpOption, QStringLiteral(u"Displays this help.")},
+        {TextId::CliVersionOption, QStringLiteral(u"Displays the version.")},
+        {TextId::CliSimulateOption,
+         QStringLiteral(u"Work on the simulated gateway (its state file, or the default one).")},
+        {TextId::CliInterfaceOption, QStringLiteral(u"Use the interface with this serial number.")},
+        {TextId::CliLanguageOption, QStringLiteral(u"Language of messages and default texts: de or en.")},
+        {TextId::CliYesOption,
+         QStringLiteral(
+             u"Answer the command's question with yes (restore, functions import, factory-reset).")},
+        {TextId::CliCompleteUnfinishedOption,
+         QStringLiteral(u"Complete an unfinished transfer the connect finds, without asking.")},
+        {TextId::CliJsonOption, QStringLiteral(u"show: print the configuration file's JSON.")},
+        {TextId::CliFixedTimingOption,
+         QStringLiteral(u"Write the EEPROM with the fixed waits instead of waiting for its acknowledge.")},
+        {TextId::CliCommands,
+         QStringLiteral(
+             u"Commands:\n  list                              the attached interfaces: product, serial "
+             u"number, report size\n  show [--json]                     connect and print the "
+             u"configuration\n  backup FILE                       save the gateway's configuration to FILE "
+             u"(JSON)\n  restore FILE [--yes]              show what FILE would change, then write it and "
+             u"read it back\n  functions export FILE.dli         save the DALI function table to a function "
+             u"file\n  functions import FILE.dli [--yes] show what FILE.dli would change, then write it to "
+             u"the gateway\n  factory-reset --yes               reset the gateway to its factory state\n  "
+             u"report FILE.pdf                   the handover sheet for the building's owner, as a "
+             u"PDF\n\n--yes answers the command's own question only. An unfinished transfer the connect "
+             u"finds is\ncompleted with --complete-unfinished or on a terminal; otherwise it is left for the "
+             u"next connect.\nExit status: 0 success, 1 a device or file failure, 2 a usage error.\nMessages "
+             u"and progress go to standard error, machine output to standard output.")},
+        {TextId::CliTryHelp, QStringLiteral(u"Try 'tk570 --help'.")},
+        {TextId::CliLanguageValue, QStringLiteral(u"--language takes de or en")},
+        {TextId::CliNoCommand, QStringLiteral(u"no command given")},
+        {TextId::CliUnknownCommand, QStringLiteral(u"unknown command \"%1\"")},
+        {TextId::CliWrongArguments, QStringLiteral(u"wrong arguments for \"%1\"")},
+        {TextId::CliFactoryResetNeedsYes, QStringLiteral(u"factory-reset erases the gateway: give --yes")},
+        {TextId::CliUnknownOption, QStringLiteral(u"unknown option \"%1\"")},
+        {TextId::CliMissingValue, QStringLiteral(u"%1 needs a value")},
+        {TextId::CliNoInterfaceWithSerial, QStringLiteral(u"tk570: no interface with serial %1")},
+        {TextId::CliFileValue, QStringLiteral(u"FILE")},
+        {TextId::CliSerialValue, QStringLiteral(u"SERIAL")},
+        {TextId::PathIsFolder, QStringLiteral(u"it is a folder, not a regular file")},
+        {TextId::PathIsFifo, QStringLiteral(u"it is a FIFO, not a regular file")},
+        {TextId::PathIsDevice, QStringLiteral(u"it is a device, not a regular file")},
+        {TextId::PathIsSocket, QStringLiteral(u"it is a socket, not a regular file")},
+        {TextId::PathIsOther, QStringLiteral(u"it is not a regular file")},
+        {TextId::FunctionFileOddBytes, QStringLiteral(u"it holds an odd number of bytes")},
+        {TextId::FunctionFileNotUtf16Text, QStringLiteral(u"it is not UTF-16LE text")},
+        {TextId::FunctionFileZeroCharacter, QStringLiteral(u"it holds a zero character")},
+        {TextId::FunctionFileBadLine, QStringLiteral(u"line %1 is not \"name;value;address\"")},
+        {TextId::FunctionFileNoFunction, QStringLiteral(u"it holds no function")},
+        {TextId::FunctionFileTooManyFunctions,
+         QStringLiteral(u"it holds %1 functions; the gateway has eight")},
+        {TextId::FunctionFileTooLarge,
+         QStringLiteral(u"it holds %1 bytes; a function file holds at most %2")},
+        {TextId::FunctionFileTooLargeUnknown,
+         QStringLiteral(u"it holds more than %1 bytes; a function file holds at most %1")},
+        {TextId::FunctionFileEmpty, QStringLiteral(u"it is empty")},
     });
     return texts;
 }
