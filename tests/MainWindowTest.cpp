@@ -505,6 +505,19 @@ private Q_SLOTS:
         QCOMPARE(shown, question);
         QCOMPARE(s.window->channelList()->topLevelItemCount(), 3);
     }
+
+    // The About box gives the version `tk570 --version`, the files and the handover sheet give.
+    void theAboutBoxGivesTheProjectsVersion() {
+        Setup s;
+        DialogAnswerer answerer;
+        QString shown;
+        answerer.dialogActions.push_back([&shown](QWidget* dialog) {
+            shown = dialog->findChild<QLabel*>(QStringLiteral("versionLabel"))->text();
+            qobject_cast<QDialog*>(dialog)->accept();
+        });
+        s.window->run(CommandSet::About);
+        QCOMPARE(shown, QStringLiteral("TK570 Konfigurator, Version " TK570_VERSION));
+    }
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -11,7 +11,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Info"));
     auto* banner = new QLabel;
     banner->setPixmap(picturePixmap(QStringLiteral("banner"), QSize(270, 73)));
-    auto* name = new QLabel(QStringLiteral("TK570 Konfigurator, Version 1.0"));
+    auto* name = new QLabel(versionText());
+    name->setObjectName(QStringLiteral("versionLabel"));
     name->setAlignment(Qt::AlignCenter);
     auto* link = new QLabel(QStringLiteral("<a href=\"https://tarven.example/\">tarven.example</a>"));
     link->setObjectName(QStringLiteral("makerLink"));
@@ -24,4 +25,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     column->addWidget(name);
     column->addWidget(link);
     column->addWidget(buttons);
+}
+
+QString AboutDialog::versionText() {
+    return QStringLiteral("TK570 Konfigurator, Version %1").arg(QStringLiteral(TK570_VERSION));
 }

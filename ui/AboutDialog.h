@@ -7,4 +7,8 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
+
+    // "TK570 Konfigurator, Version 0.1.0": the project's version, as `tk570 --version`, the
+    // configuration files and the handover sheet give it.
+    static QString versionText();
 };
