@@ -466,8 +466,11 @@ private Q_SLOTS:
         s.activate();
         int reads = 0;
         connect(s.action("readConfigurationAction"), &QAction::triggered, [&reads] { ++reads; });
-        postCtrlR(s.window.get());
-        InputDropper::processPendingEvents();
+        {
+            const BusyWindow commandRuns(s.window.get());  // as while a command runs in it
+            postCtrlR(s.window.get());
+            InputDropper::processPendingEvents();
+        }
         QCoreApplication::processEvents();
         QCOMPARE(reads, 0);
         postCtrlR(s.window.get());  // outside a wait, the key works

@@ -291,6 +291,7 @@ const QHash<int, QString>& germanTexts() {
              u"Kanälen als die des verbundenen. Wollen Sie sie trotzdem ansehen und übernehmen?")},
         {TextId::UnsavedWorkNotKept,
          QStringLiteral(u"Die noch nicht übertragenen Änderungen konnten nicht gesichert werden: %1")},
+        {TextId::Connecting, QStringLiteral(u"Verbinde …")},
         {TextId::FunctionChange, QStringLiteral(u"Funktion %1: „%2“ (%3) → „%4“ (%5)")},
         {TextId::FunctionsImportQuestion,
          QStringLiteral(
@@ -556,6 +557,7 @@ const QHash<int, QString>& englishWindowTexts() {
              u"of the connected one. Do you want to look at it and take it all the same?")},
         {TextId::UnsavedWorkNotKept,
          QStringLiteral(u"The changes not yet transferred could not be kept: %1")},
+        {TextId::Connecting, QStringLiteral(u"Connecting …")},
         {TextId::FunctionChange, QStringLiteral(u"Function %1: \"%2\" (%3) → \"%4\" (%5)")},
         {TextId::FunctionsImportQuestion,
          QStringLiteral(u"The function file \"%1\" changes these functions on the gateway:\n\n%2\n\nDo you "

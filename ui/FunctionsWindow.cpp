@@ -144,6 +144,7 @@ void FunctionsWindow::runCommand(const std::function<void()>& command) {
     if (model_.busy()) {
         return;  // a transfer is running
     }
+    const BusyWindow busyWindow(this);
     command();
     // What was typed or clicked while the command ran is not meant for what comes after it.
     InputDropper::processPendingEvents();

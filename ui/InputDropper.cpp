@@ -37,9 +37,33 @@ bool isUserInput(QEvent::Type type) {
     }
 }
 
+std::vector<QPointer<QWidget>>& busyWindows() {
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// The top-level widget an event goes to, whether it is sent to the widget, to its window, or to
+// an object of it (a shortcut goes to the window's action).
+const QWidget* topLevelOf(QObject* receiver) {
+    if (auto* window = qobject_cast<QWindow*>(receiver)) {
+        for (const QPointer<QWidget>& busy : busyWindows()) {
+            if (busy && busy->windowHandle() == window) {
+                return busy;
+            }
+        }
+        return nullptr;
+    }
+    for (QObject* object = receiver; object; object = object->parent()) {
+        if (auto* widget = qobject_cast<QWidget*>(object)) {
+            return widget->window();
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-InputDropper::InputDropper() : modalBefore_(QApplication::activeModalWidget()) {
+InputDropper::InputDropper() {
     qApp->installEventFilter(this);
 }
 
@@ -53,17 +77,36 @@ void InputDropper::processPendingEvents() {
 }
 
 bool InputDropper::eventFilter(QObject* watched, QEvent* event) {
-    return isUserInput(event->type()) && !isForNewModalDialog(watched);
-}
-
-bool InputDropper::isForNewModalDialog(QObject* receiver) const {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == modalBefore_) {
+    if (!isUserInput(event->type())) {
         return false;
     }
-    if (auto* window = qobject_cast<QWindow*>(receiver)) {
-        return window == modal->windowHandle();
+    // A shortcut goes to an action, whose window is the one that was active when it was pressed.
+    const bool shortcut = event->type() == QEvent::Shortcut || event->type() == QEvent::ShortcutOverride;
+    return BusyWindow::isBusy(shortcut ? QApplication::activeWindow() : topLevelOf(watched));
+}
+
+BusyWindow::BusyWindow(QWidget* window) : window_(window) {
+    busyWindows().push_back(window_);
+}
+
+BusyWindow::~BusyWindow() {
+    auto& windows = busyWindows();
+    for (auto it = windows.begin(); it != windows.end(); ++it) {
+        if (*it == window_) {
+            windows.erase(it);
+            break;
+        }
     }
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    return widget && (widget->window() == modal || widget->window() == QApplication::activePopupWidget());
+}
+
+bool BusyWindow::isBusy(const QWidget* window) {
+    if (!window) {
+        return false;
+    }
+    for (const QPointer<QWidget>& busy : busyWindows()) {
+        if (busy == window) {
+            return true;
+        }
+    }
+    return false;
 }

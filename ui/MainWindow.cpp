@@ -164,9 +164,16 @@ void MainWindow::run(CommandSet::Command command) {
         return;  // one command at a time
     }
     busy_ = true;
+    // Input meant for this window is dropped until the command is over; its dialogs, the
+    // progress window and the simulator window keep listening.
+    const BusyWindow busyWindow(this);
     switch (command) {
         case CommandSet::Connect:
+            // A sign of life at once: opening the interface and probing the bus take a while.
+            statusState_->setText(session_.texts().text(TextId::Connecting));
+            InputDropper::processPendingEvents();
             ConnectionFlow(session_).connectGateway();
+            showConnectionState(online_);
             break;
         case CommandSet::Disconnect:
             ConnectionFlow(session_).disconnectGateway();
@@ -249,6 +256,7 @@ void MainWindow::deviceChanged() {
         return;
     }
     busy_ = true;
+    const BusyWindow busyWindow(this);
     ConnectionFlow(session_).onDeviceChange();
     InputDropper::processPendingEvents();
     busy_ = false;
@@ -636,7 +644,7 @@ int MainWindow::chooseEntry(const QString& caption, const QStringList& entries) 
     if (dialog.exec() != QDialog::Accepted) {
         return -1;
     }
-    return static_cast<int>(entries.indexOf(dialog.textValue()));
+    return dialog.chosenIndex();
 }
 
 void MainWindow::debugTrace(const QString& line) {

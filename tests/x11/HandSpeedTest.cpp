@@ -1,0 +1,344 @@
+// The running program as a hand uses it, on a real X11 display under Xvfb: the main window and
+// the simulator window on the simulated gateway with its report latency on, clicked and typed at
+// through the X server (xdotool), each press held 120 ms. Counts successes out of 20 on both
+// interface classes. This suite runs on the wall clock by nature: it measures what a user meets.
+#include <QAbstractButton>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QToolBar>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "../CoreFixture.h"
+#include "ui/EventPumpingClock.h"
+#include "ui/MainWindow.h"
+#include "ui/SimulatorWindow.h"
+#include "ui/WindowPlacement.h"
+
+namespace {
+
+const int Tries = qEnvironmentVariableIntValue("HAND_TRIES") > 0 ? qEnvironmentVariableIntValue("HAND_TRIES")
+                                                                 : 20;
+constexpr int HeldMs = 120;
+
+// Lets events run for the time, on the wall clock.
+void spend(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// Runs events until the condition holds or the time is up; true when it held. Only for what
+// happens outside a command: a command runs its own event loops, which this one would sit under.
+bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// What the hand does while a command runs: steps taken one after the other from a timer, which
+// also fires inside the command's own event loops (its waits and its dialogs). A step gives true
+// once it is done.
+class Hand : public QObject {
+public:
+    Hand() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            while (!steps_.empty() && steps_.front()()) {
+                steps_.pop_front();
+            }
+        });
+        timer_.start();
+    }
+    void then(std::function<bool()> step) { steps_.push_back(std::move(step)); }
+    void clear() { steps_.clear(); }
+
+private:
+    QTimer timer_;
+    std::deque<std::function<bool()>> steps_;
+};
+
+// xdotool runs beside the program, so that the program's events keep running while it presses.
+void xdotool(const QStringList& arguments) {
+    QProcess::startDetached(QStringLiteral("xdotool"), arguments);
+}
+
+void clickAtHandSpeed(QWidget* widget) {
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1", "sleep",
+             QString::number(HeldMs / 1000.0), "mouseup", "1"});
+}
+
+void pressEscapeAtHandSpeed() {
+    xdotool({"keydown", "Escape", "sleep", QString::number(HeldMs / 1000.0), "keyup", "Escape"});
+}
+
+// A gateway with channel 1 learned and one hand transmitter at hand that it does not know.
+SimulatorState handGateway(std::uint16_t productId) {
+    SimulatorState state;
+    state.productId = productId;
+    state.gateway = configuredGateway();
+    learnChannel(state.gateway, 1, 0x00, 0x00);
+    putText(state.gateway, 0x0000, QStringLiteral("1;Flur;;;;\\END"));
+    state.transmitters = {{0x00A10001, "Handsender 1"}};
+    return state;
+}
+
+// The program as it runs: real time, the simulator window beside the main window.
+struct RunningProgram {
+    explicit RunningProgram(std::uint16_t productId) : texts(TK570_LANGUAGE_DIR) {
+        kit.addInterface(handGateway(productId));
+        window = std::make_unique<MainWindow>(kit, clock, texts, log, Language::GermanId);
+        window->setProgramEnd([this](int status) { endedWith = status; });
+        simulator = std::make_unique<SimulatorWindow>(kit, window->session().texts());
+        QObject::connect(simulator.get(), &SimulatorWindow::devicesChanged, window.get(),
+                         &MainWindow::deviceChanged);
+        placeSideBySide(*window, *simulator);
+        window->show();
+        simulator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(simulator.get()));
+    }
+    bool connect() {
+        window->run(CommandSet::Connect);
+        return window->session().link().hasInterface();
+    }
+    QWidget* modal() const { return QApplication::activeModalWidget(); }
+    QDialog* learnOrSearchDialog() const {
+        auto* dialog = qobject_cast<QDialog*>(modal());
+        return dialog && (dialog->objectName() == QStringLiteral("learnDialog") ||
+                          dialog->objectName() == QStringLiteral("searchDialog"))
+                   ? dialog
+                   : nullptr;
+    }
+
+    EventPumpingClock clock;
+    SimulatedIowKit kit{clock};
+    TextCatalog texts;
+    LogFile log;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<SimulatorWindow> simulator;
+    int endedWith = -1;
+};
+
+// Accepts whatever box or name dialog the command opens after the learn or search dialog, as
+// the user would; never done, it ends with the command.
+std::function<bool()> acceptWhatOpens(RunningProgram& program) {
+    return [&program] {
+        QWidget* modal = program.modal();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* ok =
+                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok) : box->button(QMessageBox::Yes);
+            if (ok) {
+                ok->click();
+            }
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && !program.learnOrSearchDialog()) {
+            dialog->accept();
+        }
+        return false;
+    };
+}
+
+}  // namespace
+
+class HandSpeedTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
+
+    void interfaceClasses_data() {
+        QTest::addColumn<int>("productId");
+        QTest::newRow("IoWarrior24") << 0x1501;
+        QTest::newRow("IoWarrior56") << 0x1503;
+    }
+
+    // The learn and search dialogs' Cancel, clicked and by Escape, while they poll the gateway.
+    void cancelEndsTheDialogsAtTheFirstClickAndKey_data() { interfaceClasses_data(); }
+    void cancelEndsTheDialogsAtTheFirstClickAndKey() {
+        QFETCH(int, productId);
+        RunningProgram program(static_cast<std::uint16_t>(productId));
+        QVERIFY(program.connect());
+        struct Case {
+            const char* what;
+            CommandSet::Command command;
+            bool byKey;
+        };
+        for (const Case& c : {Case{"learn, click", CommandSet::AddTransmitter, false},
+                              Case{"learn, Escape", CommandSet::AddTransmitter, true},
+                              Case{"search, click", CommandSet::SearchTransmitter, false},
+                              Case{"search, Escape", CommandSet::SearchTransmitter, true}}) {
+            int cancelled = 0;
+            for (int i = 0; i < Tries; ++i) {
+                Hand hand;
+                QElapsedTimer since;
+                bool ended = false;
+                hand.then([&] {
+                    if (QDialog* dialog = program.learnOrSearchDialog()) {
+                        dialog->activateWindow();
+                        since.start();
+                        return true;
+                    }
+                    return false;
+                });
+                hand.then([&] {
+                    if (since.elapsed() < 150) {
+                        return false;  // the dialog is polling the gateway now
+                    }
+                    QDialog* dialog = program.learnOrSearchDialog();
+                    if (!dialog) {
+                        qWarning("%s %d: the dialog ended before the hand came", c.what, i + 1);
+                        return true;
+                    }
+                    if (c.byKey) {
+                        pressEscapeAtHandSpeed();
+                    } else {
+                        clickAtHandSpeed(dialog->findChild<QAbstractButton*>(QStringLiteral("cancelButton")));
+                    }
+                    since.start();
+                    return true;
+                });
+                // The press is held 120 ms; a poll of the gateway may take as long again.
+                hand.then([&] {
+                    if (program.learnOrSearchDialog() == nullptr) {
+                        ended = since.elapsed() < 1500;
+                        qInfo("%s %d: ended %lld ms after the press began", c.what, i + 1, since.elapsed());
+                        return true;
+                    }
+                    if (since.elapsed() > 3000) {
+                        qInfo("%s %d: still open 3 s after the press began", c.what, i + 1);
+                        program.learnOrSearchDialog()->reject();  // missed: end it by hand
+                        return true;
+                    }
+                    return false;
+                });
+                hand.then(acceptWhatOpens(program));
+                program.window->run(c.command);
+                cancelled += ended ? 1 : 0;
+            }
+            qInfo("%s: %d of %d cancelled", c.what, cancelled, Tries);
+            QCOMPARE(cancelled, Tries);
+        }
+    }
+
+    // A hand transmitter's key pressed in the simulator window while the program learns or
+    // searches reaches the gateway: learnt (or already known) and found, every time.
+    void theSimulatorsHandTransmittersReachTheProgram_data() { interfaceClasses_data(); }
+    void theSimulatorsHandTransmittersReachTheProgram() {
+        QFETCH(int, productId);
+        RunningProgram program(static_cast<std::uint16_t>(productId));
+        QVERIFY(program.connect());
+        for (CommandSet::Command command : {CommandSet::AddTransmitter, CommandSet::SearchTransmitter}) {
+            int reached = 0;
+            for (int i = 0; i < Tries; ++i) {
+                Hand hand;
+                QElapsedTimer since;
+                bool ended = false;
+                hand.then([&] {
+                    if (program.learnOrSearchDialog()) {
+                        since.start();
+                        return true;
+                    }
+                    return false;
+                });
+                hand.then([&] {
+                    if (since.elapsed() < 150) {
+                        return false;
+                    }
+                    clickAtHandSpeed(
+                        program.simulator->findChild<QAbstractButton*>(QStringLiteral("pressRow0Key1")));
+                    since.start();
+                    return true;
+                });
+                // Reached: the dialog ends with what the gateway reported, long before its time-out.
+                hand.then([&] {
+                    if (program.learnOrSearchDialog() == nullptr) {
+                        ended = since.elapsed() < 3000;
+                        qInfo("%d: the dialog ended %lld ms after the press began", i + 1, since.elapsed());
+                        return true;
+                    }
+                    return false;
+                });
+                hand.then(acceptWhatOpens(program));
+                program.window->run(command);
+                reached += ended ? 1 : 0;
+            }
+            qInfo("%s: %d of %d key presses reached the program",
+                  command == CommandSet::AddTransmitter ? "learn" : "search", reached, Tries);
+            QCOMPARE(reached, Tries);
+        }
+    }
+
+    // Connect shows a sign of life within 100 ms of the click: the status line says it connects
+    // or the wait cursor shows.
+    void connectShowsASignOfLifeAtOnce_data() { interfaceClasses_data(); }
+    void connectShowsASignOfLifeAtOnce() {
+        QFETCH(int, productId);
+        RunningProgram program(static_cast<std::uint16_t>(productId));
+        auto* state = program.window->findChild<QLabel*>(QStringLiteral("connectionState"));
+        QWidget* connectButton = nullptr;
+        auto* action = program.window->findChild<QAction*>(QStringLiteral("connectButton"));
+        for (QToolBar* toolbar : program.window->findChildren<QToolBar*>()) {
+            if (QWidget* button = action ? toolbar->widgetForAction(action) : nullptr;
+                button && button->isVisible()) {
+                connectButton = button;
+            }
+        }
+        QVERIFY(state && connectButton);
+        const QString offline = state->text();
+        int quick = 0;
+        for (int i = 0; i < Tries; ++i) {
+            program.window->activateWindow();
+            spend(50);
+            // The click's release starts the command; the sign must follow within 100 ms of it.
+            QElapsedTimer sinceRelease;
+            struct ReleaseWatch : QObject {
+                QElapsedTimer* timer = nullptr;
+                bool eventFilter(QObject*, QEvent* event) override {
+                    if (event->type() == QEvent::MouseButtonRelease && !timer->isValid()) {
+                        timer->start();
+                    }
+                    return false;
+                }
+            } watch;
+            watch.timer = &sinceRelease;
+            connectButton->installEventFilter(&watch);
+            qint64 signAfter = -1;
+            Hand hand;
+            hand.then([&] {
+                if (sinceRelease.isValid() && (state->text() != offline || QApplication::overrideCursor())) {
+                    signAfter = sinceRelease.elapsed();
+                    return true;
+                }
+                return false;
+            });
+            clickAtHandSpeed(connectButton);
+            // The click runs the command inside this loop; it is over once online again.
+            waitFor(
+                [&] { return program.window->session().link().hasInterface() && !program.window->isBusy(); },
+                30000);
+            connectButton->removeEventFilter(&watch);
+            qInfo("connect %d: first sign of life %lld ms after the click", i + 1, signAfter);
+            quick += signAfter >= 0 && signAfter <= 100 ? 1 : 0;
+            program.window->run(CommandSet::Disconnect);
+            QCOMPARE(state->text(), offline);
+        }
+        QCOMPARE(quick, Tries);
+    }
+};
+
+QTEST_MAIN(HandSpeedTest)
+#include "HandSpeedTest.moc"
