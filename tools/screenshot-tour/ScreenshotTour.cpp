@@ -1,7 +1,8 @@
 // Walks the program's windows on a simulated gateway and photographs each as the desktop shows it
 // (run under an X server with a window manager; tools/screenshots.sh does that): the interface
 // chooser with three interfaces, the main window online, the About box, the functions window, both
-// editors and the progress window halfway through a factory reset.
+// editors, the snapshot list and a restore's preview, the replace assistant's questions and its last
+// message, and the progress window halfway through a factory reset.
 //
 // tk570-screenshot-tour STATE-FILE LANGUAGE-FOLDER OUT-FOLDER de|en
 #include <QAbstractButton>
@@ -9,10 +10,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -20,12 +24,15 @@
 #include <functional>
 
 #include "device/VirtualClock.h"
+#include "model/ConfigurationFile.h"
+#include "sim/SimGateway.h"
 #include "sim/SimulatorSession.h"
 #include "texts/Language.h"
 #include "texts/LogFile.h"
 #include "texts/TextCatalog.h"
 #include "ui/AboutDialog.h"
 #include "ui/DaliFunctionEditor.h"
+#include "ui/EntryChooser.h"
 #include "ui/FixedLevelEditor.h"
 #include "ui/InterfaceChooser.h"
 #include "ui/MainWindow.h"
@@ -85,6 +92,16 @@ void answerMessageBoxes() {
     }
 }
 
+// The button of a message box with the role, or null.
+QAbstractButton* buttonWithRole(QMessageBox* box, QMessageBox::ButtonRole role) {
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == role) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +126,13 @@ int main(int argc, char** argv) {
     LogFile log;
     MainWindow window(simulator.kit(), clock, texts, log, languageId);
     window.setDialogTickMs(0);
+    // A settings folder of its own, so that the snapshot list holds only this run's snapshots.
+    QTemporaryDir settings;
+    if (!settings.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 2;
+    }
+    window.setSettingsFolder(settings.path());
     window.move(60, 40);
     window.show();
     Tour tour(arguments[3], language);
@@ -168,6 +192,98 @@ int main(int argc, char** argv) {
         window.run(CommandSet::DaliFunctions);
         functionsWatch.stop();
 
+        // Two writes, each keeping the configuration before it as a snapshot; then the snapshot
+        // list and the preview of a restore of the older one, which is cancelled.
+        bool restoreTaken = false;
+        const QString configurationPath = settings.filePath(QStringLiteral("Anlage.json"));
+        ConfigurationFileProblem problem;
+        if (!ConfigurationFile::save(configurationPath, window.session().configuration(false), problem)) {
+            std::fprintf(stderr, "could not save %s\n", qPrintable(configurationPath));
+            QCoreApplication::exit(1);
+            return;
+        }
+        ChannelRecord& hall = window.session().model().channels[0];
+        hall.transmitterName = QStringLiteral("Flur OG");
+        window.run(CommandSet::WriteConfiguration);
+        hall.transmitterName = QStringLiteral("Treppenhaus");
+        hall.keyNames[1] = QStringLiteral("Licht Treppe");
+        window.run(CommandSet::WriteConfiguration);
+        boxes.stop();
+        bool shooting = false;
+        QTimer restoreWatch;
+        QObject::connect(&restoreWatch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (shooting || !modal) {
+                return;
+            }
+            shooting = true;
+            if (auto* chooser = qobject_cast<EntryChooser*>(modal)) {
+                chooser->list()->setCurrentRow(chooser->list()->count() - 1);  // the oldest
+                tour.shoot(chooser, QStringLiteral("snapshot-list"));
+                chooser->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                if (QAbstractButton* cancel = buttonWithRole(box, QMessageBox::RejectRole)) {
+                    tour.shoot(box, QStringLiteral("snapshot-restore-preview"));
+                    restoreTaken = true;
+                    cancel->click();
+                } else {
+                    box->buttons().front()->click();
+                }
+            }
+            shooting = false;
+        });
+        restoreWatch.start(50);
+        window.run(CommandSet::RestoreSnapshot);
+        restoreWatch.stop();
+
+        // The replace assistant on a gateway whose transceiver knows no transmitter: it takes the
+        // saved file, asks, finds no key pressed within each learning window, asks whether to try
+        // again (skipped each time), writes and checks, and tells what came of it.
+        for (std::size_t index = 0; index < simulator.kit().interfaceCount(); ++index) {
+            if (SimGateway* gateway = simulator.kit().simInterface(index).gateway()) {
+                gateway->state().channels.fill(TransceiverChannel{});
+            }
+        }
+        bool replaceQuestionTaken = false;
+        bool retryTaken = false;
+        bool replaceEndTaken = false;
+        QTimer replaceWatch;
+        QObject::connect(&replaceWatch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (shooting || !modal) {
+                return;
+            }
+            shooting = true;
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                files->selectFile(configurationPath);
+                static_cast<QDialog*>(files)->accept();  // QFileDialog::accept checks the name
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                if (QAbstractButton* skip = buttonWithRole(box, QMessageBox::NoRole)) {
+                    if (!retryTaken) {
+                        tour.shoot(box, QStringLiteral("replace-gateway-retry"));
+                        retryTaken = true;
+                    }
+                    skip->click();
+                } else if (box->buttons().size() > 1) {
+                    if (!replaceQuestionTaken) {
+                        tour.shoot(box, QStringLiteral("replace-gateway-question"));
+                        replaceQuestionTaken = true;
+                    }
+                    answerMessageBoxes();
+                } else {
+                    tour.shoot(box, QStringLiteral("replace-gateway-result"));
+                    replaceEndTaken = true;
+                    box->buttons().front()->click();
+                }
+            }
+            shooting = false;
+        });
+        replaceWatch.start(50);
+        window.run(CommandSet::ReplaceGateway);
+        replaceWatch.stop();
+        boxes.start(50);
+        const bool ownTaken = restoreTaken && replaceQuestionTaken && retryTaken && replaceEndTaken;
+
         // The progress window halfway through a factory reset.
         bool progressTaken = false;
         clock.afterWait = [&] {
@@ -187,7 +303,7 @@ int main(int argc, char** argv) {
         window.run(CommandSet::FactorySettings);
         clock.afterWait = nullptr;
         boxes.stop();
-        QCoreApplication::exit(tour.failed() || !progressTaken ? 1 : 0);
+        QCoreApplication::exit(tour.failed() || !progressTaken || !ownTaken ? 1 : 0);
     });
     return app.exec();
 }
