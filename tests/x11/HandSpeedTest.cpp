@@ -22,6 +22,10 @@
 
 namespace {
 
+// Each function counts 20 tries of things that take real time; under the sanitizers longer than
+// Qt Test's five minutes.
+const bool functionTimeout = qputenv("QTEST_FUNCTION_TIMEOUT", "1200000");
+
 const int Tries = qEnvironmentVariableIntValue("HAND_TRIES") > 0 ? qEnvironmentVariableIntValue("HAND_TRIES")
                                                                  : 20;
 constexpr int HeldMs = 120;
@@ -87,20 +91,23 @@ void pressEscapeAtHandSpeed() {
 }
 
 // A gateway with channel 1 learned and one hand transmitter at hand that it does not know.
-SimulatorState handGateway(std::uint16_t productId) {
+// Without the channel, a connect reads no channel names: quick enough to connect 20 times.
+SimulatorState handGateway(std::uint16_t productId, bool learned = true) {
     SimulatorState state;
     state.productId = productId;
     state.gateway = configuredGateway();
-    learnChannel(state.gateway, 1, 0x00, 0x00);
-    putText(state.gateway, 0x0000, QStringLiteral("1;Flur;;;;\\END"));
+    if (learned) {
+        learnChannel(state.gateway, 1, 0x00, 0x00);
+        putText(state.gateway, 0x0000, QStringLiteral("1;Flur;;;;\\END"));
+    }
     state.transmitters = {{0x00A10001, "Handsender 1"}};
     return state;
 }
 
 // The program as it runs: real time, the simulator window beside the main window.
 struct RunningProgram {
-    explicit RunningProgram(std::uint16_t productId) : texts(TK570_LANGUAGE_DIR) {
-        kit.addInterface(handGateway(productId));
+    explicit RunningProgram(std::uint16_t productId, bool learned = true) : texts(TK570_LANGUAGE_DIR) {
+        kit.addInterface(handGateway(productId, learned));
         window = std::make_unique<MainWindow>(kit, clock, texts, log, Language::GermanId);
         window->setProgramEnd([this](int status) { endedWith = status; });
         simulator = std::make_unique<SimulatorWindow>(kit, window->session().texts());
@@ -287,7 +294,7 @@ private Q_SLOTS:
     void connectShowsASignOfLifeAtOnce_data() { interfaceClasses_data(); }
     void connectShowsASignOfLifeAtOnce() {
         QFETCH(int, productId);
-        RunningProgram program(static_cast<std::uint16_t>(productId));
+        RunningProgram program(static_cast<std::uint16_t>(productId), false);
         auto* state = program.window->findChild<QLabel*>(QStringLiteral("connectionState"));
         QWidget* connectButton = nullptr;
         auto* action = program.window->findChild<QAction*>(QStringLiteral("connectButton"));
@@ -325,6 +332,7 @@ private Q_SLOTS:
                 }
                 return false;
             });
+            hand.then(acceptWhatOpens(program));  // "no stored transmitters found"
             clickAtHandSpeed(connectButton);
             // The click runs the command inside this loop; it is over once online again.
             waitFor(
