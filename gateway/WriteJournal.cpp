@@ -87,6 +87,7 @@ FileWriteResult WriteJournal::begin(const QString& interfaceSerial, const Journa
         text += QByteArray(kindName(step.kind)) + ' ' + QByteArray::number(step.target, 16) + ' ' +
                 step.bytes.toHex() + ' ' + (entry.before ? entry.before->toHex() : QByteArray("-")) + '\n';
     }
+    QDir().mkpath(folder_);  // a settings folder removed meanwhile comes back
     return AtomicFile::write(pathFor(interfaceSerial), text);
 }
 
