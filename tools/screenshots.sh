@@ -2,7 +2,7 @@
 # Takes the pictures in docs/screenshots/, in German and English: the program's real windows on a
 # simulated gateway with a few named transmitters, under Xvfb with the Openbox window manager, so
 # that title bars and frames show as on a desktop. Needs a built tree (bash tools/build.sh) and
-# xvfb, openbox and imagemagick (apt-get install xvfb openbox imagemagick).
+# xvfb, openbox, imagemagick and x11-utils (apt-get install xvfb openbox imagemagick x11-utils).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)

@@ -11,17 +11,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "device/VirtualClock.h"
 #include "model/ConfigurationFile.h"
@@ -40,6 +43,43 @@
 
 namespace {
 
+// The output of a program, or an empty text.
+QString outputOf(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(5000) ? QString::fromLocal8Bit(process.readAllStandardOutput())
+                                         : QString();
+}
+
+// The window's frame on the screen as the X server has it (xwininfo and xprop), once the window
+// manager has framed it.
+bool frameOnScreen(QWidget& window, QRect& frame) {
+    const QString id = QString::number(window.winId());
+    const QString info = outputOf(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QString extents =
+        outputOf(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    auto value = [&](const QString& label) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QRegularExpression::escape(label) + QStringLiteral(":\\s*(-?\\d+)"))
+                .match(info);
+        return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+    };
+    const std::optional<int> x = value(QStringLiteral("Absolute upper-left X"));
+    const std::optional<int> y = value(QStringLiteral("Absolute upper-left Y"));
+    const std::optional<int> width = value(QStringLiteral("Width"));
+    const std::optional<int> height = value(QStringLiteral("Height"));
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QRegularExpressionMatch margins =
+        QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)")).match(extents);
+    if (!x || !y || !width || !height || !margins.hasMatch() || margins.captured(3).toInt() == 0) {
+        return false;
+    }
+    frame = QRect(*x, *y, *width, *height)
+                .marginsAdded(QMargins(margins.captured(1).toInt(), margins.captured(3).toInt(),
+                                       margins.captured(2).toInt(), margins.captured(4).toInt()));
+    return true;
+}
+
 class Tour {
 public:
     Tour(QString outFolder, QString language)
@@ -48,11 +88,21 @@ public:
     // Lets the window manager map and draw, then takes the window with its frame from the screen.
     // A pop-up shown over the window is taken with it.
     void shoot(QWidget* window, const QString& name, QWidget* popup = nullptr) {
-        for (int i = 0; i < 20; ++i) {
+        // Half a second at least; longer while the window manager has not framed it yet, up to
+        // five seconds. The frame is asked of the X server: Qt's idea of it can lag behind.
+        QRect frame;
+        for (int i = 0; i < 200; ++i) {
             QCoreApplication::processEvents();
             QThread::msleep(25);
+            if (i >= 20 && window->isVisible() && frameOnScreen(*window, frame)) {
+                break;
+            }
         }
-        QRect frame = window->frameGeometry();
+        if (frame.isEmpty()) {
+            std::fprintf(stderr, "%s has no frame\n", qPrintable(name));
+            failed_ = true;
+            frame = window->frameGeometry();
+        }
         if (popup) {
             frame = frame.united(popup->frameGeometry());
         }
@@ -91,6 +141,21 @@ void answerMessageBoxes() {
         box->buttons().front()->click();
     }
 }
+
+// Tells of each widget shown.
+class ShowWatch : public QObject {
+public:
+    explicit ShowWatch(std::function<void(QObject*)> shown) : shown_(std::move(shown)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            shown_(watched);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QObject*)> shown_;
+};
 
 // The button of a message box with the role, or null.
 QAbstractButton* buttonWithRole(QMessageBox* box, QMessageBox::ButtonRole role) {
@@ -237,8 +302,9 @@ int main(int argc, char** argv) {
         restoreWatch.stop();
 
         // The replace assistant on a gateway whose transceiver knows no transmitter: it takes the
-        // saved file, asks, finds no key pressed within each learning window, asks whether to try
-        // again (skipped each time), writes and checks, and tells what came of it.
+        // saved file and asks; the first transmitter's key is pressed in its learning window, the
+        // others' windows pass without a key, and each of these is skipped when it asks whether to
+        // try again; then it writes and checks, and tells what came of it.
         for (std::size_t index = 0; index < simulator.kit().interfaceCount(); ++index) {
             if (SimGateway* gateway = simulator.kit().simInterface(index).gateway()) {
                 gateway->state().channels.fill(TransceiverChannel{});
@@ -255,7 +321,10 @@ int main(int argc, char** argv) {
             }
             shooting = true;
             if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                files->selectFile(configurationPath);
+                // The name typed, as selectFile() leaves a focused name field as it is.
+                if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                    name->setText(configurationPath);
+                }
                 static_cast<QDialog*>(files)->accept();  // QFileDialog::accept checks the name
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 if (QAbstractButton* skip = buttonWithRole(box, QMessageBox::NoRole)) {
@@ -278,15 +347,30 @@ int main(int argc, char** argv) {
             }
             shooting = false;
         });
+        bool learnPressed = false;
+        ShowWatch learnWatch([&](QObject* shown) {
+            if (!learnPressed && shown->objectName() == QStringLiteral("learnDialog")) {
+                learnPressed = true;
+                simulator.kit().pressKey(0x00A10001, 0);  // "Flur EG", key A
+            }
+        });
+        app.installEventFilter(&learnWatch);
         replaceWatch.start(50);
         window.run(CommandSet::ReplaceGateway);
         replaceWatch.stop();
+        app.removeEventFilter(&learnWatch);
         boxes.start(50);
-        const bool ownTaken = restoreTaken && replaceQuestionTaken && retryTaken && replaceEndTaken;
+        const bool ownTaken =
+            restoreTaken && replaceQuestionTaken && learnPressed && retryTaken && replaceEndTaken;
 
         // The progress window halfway through a factory reset.
         bool progressTaken = false;
-        clock.afterWait = [&] {
+        // Looked at after each wait and each report: after a write has found the fast timing, the
+        // EEPROM is cleared without waits.
+        const std::function<void()> lookAtProgress = [&] {
+            if (progressTaken) {
+                return;
+            }
             ProgressDialog* progress = nullptr;
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (auto* dialog = qobject_cast<ProgressDialog*>(top); dialog && dialog->isVisible()) {
@@ -300,8 +384,11 @@ int main(int argc, char** argv) {
                 tour.shoot(progress, QStringLiteral("factory-reset-progress"));
             }
         };
+        clock.afterWait = lookAtProgress;
+        clock.onEventsRun = lookAtProgress;
         window.run(CommandSet::FactorySettings);
         clock.afterWait = nullptr;
+        clock.onEventsRun = nullptr;
         boxes.stop();
         QCoreApplication::exit(tour.failed() || !progressTaken || !ownTaken ? 1 : 0);
     });
