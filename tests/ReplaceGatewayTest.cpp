@@ -174,6 +174,20 @@ TEST(ReplaceGateway, TheLastMessageSaysWhatWasWrittenOrWhatDiffersAndWhatToDo) {
     }
 }
 
+// Every transmitter skipped: nothing learned, the rest written; the read after it finds no
+// channel to read, which is no read error.
+TEST(ReplaceGateway, WithEveryTransmitterSkippedTheLastMessageTellsNoReadError) {
+    ResetGateway f;
+    f.pressFor({0, 0});
+    f.user.answers = {UserAnswer::No, UserAnswer::No};  // skip both
+    ReplaceGatewayFlow(f.session).run(building({1, 4}));
+    ASSERT_FALSE(f.user.messages.empty());
+    const QString last = f.user.messages.back().text;
+    EXPECT_TRUE(last.contains(QStringLiteral("0 von 2"))) << last.toStdString();
+    EXPECT_FALSE(last.contains(QStringLiteral("Lesen"))) << last.toStdString();
+    EXPECT_FALSE(last.contains(QStringLiteral("weicht"))) << last.toStdString();
+}
+
 // The installer's whole way: a backup, a factory reset (a new gateway), the assistant teaching
 // the same transmitters, and the backup restored give back what the gateway held.
 TEST(ReplaceGateway, BackupResetReplaceAndRestoreBringBackTheGateway) {

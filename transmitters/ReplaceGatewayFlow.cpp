@@ -81,8 +81,9 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
         ConfigurationReader reader(s_);
         resetChannelTable(model_.channels);
         resetChannelTable(model_.savedChannels);
-        const bool read = reader.readConfiguration() == I2cResult::Success &&
-                          reader.readFunctionList() == I2cResult::Success;
+        // A gateway with no transmitter learned has no channel to read: that is no failure.
+        reader.readConfiguration();
+        const bool read = !reader.failed() && reader.readFunctionList() == I2cResult::Success;
         const GatewayConfiguration now = s_.configuration(false);
         outcome.checked = read && now.functions == model_.functionTable;
         for (int number : outcome.learned) {
