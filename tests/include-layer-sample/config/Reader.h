@@ -1,0 +1,4 @@
+#pragma once
+#include "dali/Functions.h"
+#include "device/Link.h"
+#include "gateway/Session.h"
