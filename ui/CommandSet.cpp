@@ -87,6 +87,35 @@ const std::initializer_list<int> ToolbarButtons = {CommandSet::Connect,
 
 }  // namespace
 
+bool CommandSet::talksToGateway(Command command) {
+    switch (command) {
+        case Connect:
+        case Disconnect:
+        case WriteConfiguration:
+        case ReadConfiguration:
+        case FactorySettings:
+        case DaliFunctions:
+        case AddTransmitter:
+        case RenameTransmitter:
+        case SearchTransmitter:
+        case RemoveTransmitter:
+        case RestoreSnapshot:
+        case ReplaceGateway:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString CommandSet::activityText(const Texts& texts, Command command) {
+    QString text = texts.text(Commands[command].item).remove(QLatin1Char('&'));
+    text = text.section(QLatin1Char('\t'), 0, 0).trimmed();  // no shortcut column
+    while (text.endsWith(QLatin1Char('.')) || text.endsWith(QChar(0x2026))) {
+        text.chop(1);
+    }
+    return text + QStringLiteral(u" …");
+}
+
 CommandSet::CommandSet(QMainWindow* window, std::function<void(Command)> run)
     : QObject(window), window_(window), run_(std::move(run)) {}
 

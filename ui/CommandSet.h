@@ -44,6 +44,12 @@ public:
 
     CommandSet(QMainWindow* window, std::function<void(Command)> run);
 
+    // Whether the command talks to the gateway (and so may take a while before it shows anything).
+    static bool talksToGateway(Command command);
+    // The status line's text while the command runs: its menu text without accelerator mark and
+    // dots, followed by " …".
+    static QString activityText(const Texts& texts, Command command);
+
     // Replaces the menu bar and the toolbar with those of the language.
     void build(const Texts& texts);
     // The menu item of a command (its accelerator works only while it is enabled).

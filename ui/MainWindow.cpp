@@ -133,7 +133,9 @@ void MainWindow::buildStatusLine() {
     state->setFixedWidth(140);
     statusBar()->addWidget(statusTitle_);
     statusBar()->addWidget(state);
-    statusBar()->addWidget(new QLabel(this), 1);
+    statusActivity_ = new QLabel(this);
+    statusActivity_->setObjectName(QStringLiteral("commandActivity"));
+    statusBar()->addWidget(statusActivity_, 1);
     statusBar()->setSizeGripEnabled(true);
 }
 
@@ -167,6 +169,13 @@ void MainWindow::run(CommandSet::Command command) {
     // Input meant for this window is dropped until the command is over; its dialogs, the
     // progress window and the simulator window keep listening.
     const BusyWindow busyWindow(this);
+    if (CommandSet::talksToGateway(command) && command != CommandSet::Connect) {
+        // A sign of life at once: a command may spend a while on the gateway (mode changes,
+        // reads) before it shows a question, a dialog or its progress. Connect says so in the
+        // connection state.
+        statusActivity_->setText(CommandSet::activityText(session_.texts(), command));
+        InputDropper::processPendingEvents();
+    }
     switch (command) {
         case CommandSet::Connect:
             // A sign of life at once: opening the interface and probing the bus take a while.
@@ -238,6 +247,7 @@ void MainWindow::run(CommandSet::Command command) {
         default:
             break;
     }
+    statusActivity_->clear();
     // What was typed or clicked while the command ran is not meant for what comes after it.
     InputDropper::processPendingEvents();
     busy_ = false;

@@ -115,6 +115,7 @@ private:
     QLabel* statusTitle_ = nullptr;
     QLabel* statusPicture_ = nullptr;
     QLabel* statusState_ = nullptr;
+    QLabel* statusActivity_ = nullptr;  // what the running command does
     ProgressWindow progress_{this};
     std::function<void(int)> programEnd_;
     std::function<void()> afterCommand_;

@@ -81,8 +81,11 @@ SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, const Texts& texts, QWidg
     auto* faultLayout = new QFormLayout(faults);
     const TextId deviceNames[3] = {TextId::SimulatorBridgeMissing, TextId::SimulatorEepromMissing,
                                    TextId::SimulatorTransceiverMissing};
+    const char* objectNames[3] = {"bridgeMissingCheckBox", "eepromMissingCheckBox",
+                                  "transceiverMissingCheckBox"};
     for (int d = 0; d < 3; ++d) {
         missing_[d] = new QCheckBox(texts_.text(deviceNames[d]));
+        missing_[d]->setObjectName(QString::fromLatin1(objectNames[d]));
         connect(missing_[d], &QCheckBox::toggled, this, [this, d](bool on) {
             auto& missing = kit_.simInterface(0).faults().missingDevices;
             on ? (void)missing.insert(DeviceAddresses[d]) : (void)missing.erase(DeviceAddresses[d]);
