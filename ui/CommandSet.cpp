@@ -12,9 +12,6 @@ namespace {
 
 struct CommandInfo {
     const char* name;  // of its menu item (name + "Action") and toolbar button (name + "Button")
-    int menuNumber;
-    int germanButton;
-    int englishButton;
     const char* shortcut;
     const char* picture;
     TextId item;  // the menu text; the menu shows the shortcut in the language of Qt's texts
@@ -22,34 +19,28 @@ struct CommandInfo {
 };
 
 const CommandInfo Commands[CommandSet::CommandCount] = {
-    {"connect", 32792, 32797, 32841, "Ctrl+I", "connect", TextId::ConnectItem, TextId::ConnectTip},
-    {"disconnect", 32871, 32869, 32870, "Ctrl+T", "disconnect", TextId::DisconnectItem,
-     TextId::DisconnectTip},
-    {"writeConfiguration", 32776, 32798, 32843, "Ctrl+W", "write-configuration",
-     TextId::WriteConfigurationItem, TextId::WriteConfigurationTip},
-    {"readConfiguration", 32777, 32799, 32842, "Ctrl+R", "read-configuration", TextId::ReadConfigurationItem,
+    {"connect", "Ctrl+I", "connect", TextId::ConnectItem, TextId::ConnectTip},
+    {"disconnect", "Ctrl+T", "disconnect", TextId::DisconnectItem, TextId::DisconnectTip},
+    {"writeConfiguration", "Ctrl+W", "write-configuration", TextId::WriteConfigurationItem,
+     TextId::WriteConfigurationTip},
+    {"readConfiguration", "Ctrl+R", "read-configuration", TextId::ReadConfigurationItem,
      TextId::ReadConfigurationTip},
-    {"exit", 32771, 0, 0, "Ctrl+B", "exit", TextId::ExitItem, TextId::None},
-    {"factorySettings", 32784, 0, 0, "", "factory-settings", TextId::FactorySettingsItem, TextId::None},
-    {"daliFunctions", 32833, 32793, 32845, "Ctrl+M", "functions", TextId::DaliFunctionsItem,
-     TextId::DaliFunctionsTip},
-    {"addTransmitter", 32863, 32800, 32844, "Ctrl+N", "add", TextId::AddTransmitterItem,
-     TextId::AddTransmitterTip},
-    {"renameTransmitter", 32874, 32910, 32914, "Ctrl+U", "rename", TextId::RenameTransmitterItem,
-     TextId::RenameTransmitterTip},
-    {"searchTransmitter", 32862, 32832, 32846, "Ctrl+F", "search", TextId::SearchTransmitterItem,
-     TextId::SearchTransmitterTip},
-    {"removeTransmitter", 32861, 32911, 32915, "Ctrl+D", "remove", TextId::RemoveTransmitterItem,
-     TextId::RemoveTransmitterTip},
-    {"selectGerman", 32892, 0, 0, "", "", TextId::GermanItem, TextId::None},
-    {"selectEnglish", 32891, 0, 0, "", "", TextId::EnglishItem, TextId::None},
-    {"about", 32831, 32795, 32847, "", "about", TextId::AboutItem, TextId::AboutTip},
-    {"saveConfiguration", 33001, 0, 0, "Ctrl+S", "export-file", TextId::SaveConfigurationItem, TextId::None},
-    {"loadConfiguration", 33002, 0, 0, "Ctrl+K", "import-file", TextId::LoadConfigurationItem, TextId::None},
-    {"restoreSnapshot", 33003, 0, 0, "Ctrl+G", "", TextId::RestoreSnapshotItem, TextId::None},
-    {"replaceGateway", 33004, 0, 0, "", "", TextId::ReplaceGatewayItem, TextId::None},
-    {"printHandoverSheet", 33005, 0, 0, "Ctrl+P", "", TextId::PrintHandoverItem, TextId::None},
-    {"fixedTiming", 33006, 0, 0, "", "", TextId::FixedTimingItem, TextId::None},
+    {"exit", "Ctrl+B", "exit", TextId::ExitItem, TextId::None},
+    {"factorySettings", "", "factory-settings", TextId::FactorySettingsItem, TextId::None},
+    {"daliFunctions", "Ctrl+M", "functions", TextId::DaliFunctionsItem, TextId::DaliFunctionsTip},
+    {"addTransmitter", "Ctrl+N", "add", TextId::AddTransmitterItem, TextId::AddTransmitterTip},
+    {"renameTransmitter", "Ctrl+U", "rename", TextId::RenameTransmitterItem, TextId::RenameTransmitterTip},
+    {"searchTransmitter", "Ctrl+F", "search", TextId::SearchTransmitterItem, TextId::SearchTransmitterTip},
+    {"removeTransmitter", "Ctrl+D", "remove", TextId::RemoveTransmitterItem, TextId::RemoveTransmitterTip},
+    {"selectGerman", "", "", TextId::GermanItem, TextId::None},
+    {"selectEnglish", "", "", TextId::EnglishItem, TextId::None},
+    {"about", "", "about", TextId::AboutItem, TextId::AboutTip},
+    {"saveConfiguration", "Ctrl+S", "export-file", TextId::SaveConfigurationItem, TextId::None},
+    {"loadConfiguration", "Ctrl+K", "import-file", TextId::LoadConfigurationItem, TextId::None},
+    {"restoreSnapshot", "Ctrl+G", "", TextId::RestoreSnapshotItem, TextId::None},
+    {"replaceGateway", "", "", TextId::ReplaceGatewayItem, TextId::None},
+    {"printHandoverSheet", "Ctrl+P", "", TextId::PrintHandoverItem, TextId::None},
+    {"fixedTiming", "", "", TextId::FixedTimingItem, TextId::None},
 };
 
 // Menus and their items, in order; -1 is a separator.
@@ -119,11 +110,9 @@ QString CommandSet::activityText(const Texts& texts, Command command) {
 CommandSet::CommandSet(QMainWindow* window, std::function<void(Command)> run)
     : QObject(window), window_(window), run_(std::move(run)) {}
 
-QAction* CommandSet::makeAction(Command command, const char* suffix, int number, const QString& text,
-                                QObject* parent) {
+QAction* CommandSet::makeAction(Command command, const char* suffix, const QString& text, QObject* parent) {
     auto* action = new QAction(text, parent);
     action->setObjectName(QString::fromLatin1(Commands[command].name) + QString::fromLatin1(suffix));
-    action->setProperty("commandId", number);
     if (*Commands[command].picture) {
         action->setIcon(picture(QString::fromLatin1(Commands[command].picture)));
     }
@@ -147,7 +136,7 @@ void CommandSet::build(const Texts& texts) {
             // An older language file may still give the shortcut after a tab: it is shown from
             // the key sequence instead, in the language of Qt's texts ("Strg+I").
             const QString text = texts.text(c.item).section(QLatin1Char('\t'), 0, 0).trimmed();
-            QAction* action = makeAction(command, "Action", c.menuNumber, text, menu);
+            QAction* action = makeAction(command, "Action", text, menu);
             if (*c.shortcut) {
                 action->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
                 action->setShortcutContext(Qt::WindowShortcut);
@@ -181,8 +170,7 @@ void CommandSet::build(const Texts& texts) {
         }
         const auto command = static_cast<Command>(item);
         const CommandInfo& c = Commands[command];
-        QAction* button = makeAction(command, "Button", german ? c.germanButton : c.englishButton,
-                                     texts.text(c.tip), toolBar_);
+        QAction* button = makeAction(command, "Button", texts.text(c.tip), toolBar_);
         button->setToolTip(button->text());
         toolBar_->addAction(button);
         buttons_[command] = button;
@@ -223,16 +211,14 @@ bool CommandSet::isButtonEnabled(Command command) const {
 QMenu* CommandSet::rowMenu(const Texts& texts, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("rowMenu"));
-    menu->addAction(
-        makeAction(RenameTransmitter, "RowAction", 32804, texts.text(TextId::RenameRowItem), menu));
-    menu->addAction(
-        makeAction(RemoveTransmitter, "RowAction", 32803, texts.text(TextId::DeleteRowItem), menu));
+    menu->addAction(makeAction(RenameTransmitter, "RowAction", texts.text(TextId::RenameRowItem), menu));
+    menu->addAction(makeAction(RemoveTransmitter, "RowAction", texts.text(TextId::DeleteRowItem), menu));
     return menu;
 }
 
 QMenu* CommandSet::emptySpaceMenu(const Texts& texts, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("emptySpaceMenu"));
-    menu->addAction(makeAction(AddTransmitter, "RowAction", 32806, texts.text(TextId::AddRowItem), menu));
+    menu->addAction(makeAction(AddTransmitter, "RowAction", texts.text(TextId::AddRowItem), menu));
     return menu;
 }

@@ -12,9 +12,9 @@ class QMainWindow;
 class QMenu;
 class QToolBar;
 
-// The main window's commands: the German and English menus and toolbars with their command
-// numbers, pictures, tooltips and accelerators, the list's pop-up menus, and their enabled
-// states. Every command number of one operation runs the same handler.
+// The main window's commands: the German and English menus and toolbars with their pictures,
+// tooltips and accelerators, the list's pop-up menus, and their enabled states. Every action of
+// one command runs the same handler.
 class CommandSet : public QObject {
     Q_OBJECT
 public:
@@ -67,9 +67,8 @@ public:
     QMenu* emptySpaceMenu(const Texts& texts, QWidget* parent);
 
 private:
-    // An action named after its command and kind; its command number is the "commandId" property.
-    QAction* makeAction(Command command, const char* suffix, int number, const QString& text,
-                        QObject* parent);
+    // An action named after its command and kind.
+    QAction* makeAction(Command command, const char* suffix, const QString& text, QObject* parent);
 
     QMainWindow* window_;
     std::function<void(Command)> run_;

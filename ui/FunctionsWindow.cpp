@@ -21,11 +21,7 @@
 #include "ui/TitleWidth.h"
 
 FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const Texts& texts, QWidget* parent)
-    : QDialog(parent),
-      model_(model),
-      texts_(texts),
-      german_(texts.language().isGerman()),
-      list_(new QTreeWidget) {
+    : QDialog(parent), model_(model), texts_(texts), list_(new QTreeWidget) {
     setObjectName(QStringLiteral("functionsWindow"));
     setWindowTitle(text(TextId::DaliFunctions));
     keepTitleWhole(*this);
@@ -57,41 +53,23 @@ FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const Texts& texts
 void FunctionsWindow::buildMenusAndToolbar(QVBoxLayout* layout) {
     struct Item {
         const char* name;  // of its menu item (name + "Action") and toolbar button (name + "Button")
-        int menu;
-        int germanButton;
-        int englishButton;
         TextId text;
         const char* shortcut;
         const char* picture;
         std::function<void()> run;
     };
-    const Item exportItem{
-        "exportFunctions",           32824,    32812,         32851,
-        TextId::ExportFunctionsItem, "Ctrl+O", "export-file", [this] { model_.exportFunctionFile(); }};
-    const Item importItem{
-        "importFunctions",           32823,    32811,         32850,
-        TextId::ImportFunctionsItem, "Ctrl+L", "import-file", [this] { model_.importFunctionFile(); }};
-    const Item writeItem{"writeFunctions",
-                         32821,
-                         32809,
-                         32848,
-                         TextId::WriteFunctionsItem,
-                         "Ctrl+J",
-                         "write-configuration",
+    const Item exportItem{"exportFunctions", TextId::ExportFunctionsItem, "Ctrl+O", "export-file",
+                          [this] { model_.exportFunctionFile(); }};
+    const Item importItem{"importFunctions", TextId::ImportFunctionsItem, "Ctrl+L", "import-file",
+                          [this] { model_.importFunctionFile(); }};
+    const Item writeItem{"writeFunctions", TextId::WriteFunctionsItem, "Ctrl+J", "write-configuration",
                          [this] { model_.writeCommand(); }};
-    const Item readItem{"readFunctions",
-                        32820,
-                        32810,
-                        32849,
-                        TextId::ReadFunctionsItem,
-                        "Ctrl+H",
-                        "read-configuration",
+    const Item readItem{"readFunctions", TextId::ReadFunctionsItem, "Ctrl+H", "read-configuration",
                         [this] { model_.readCommand(); }};
-    auto makeAction = [this](const Item& item, int number, QObject* parent, bool asMenuItem) {
+    auto makeAction = [this](const Item& item, QObject* parent, bool asMenuItem) {
         auto* action = new QAction(picture(QString::fromLatin1(item.picture)), text(item.text), parent);
         action->setObjectName(QString::fromLatin1(item.name) +
                               (asMenuItem ? QStringLiteral("Action") : QStringLiteral("Button")));
-        action->setProperty("commandId", number);
         if (asMenuItem) {
             action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
         }
@@ -100,19 +78,17 @@ void FunctionsWindow::buildMenusAndToolbar(QVBoxLayout* layout) {
     };
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu(text(TextId::MenuFile));
-    file->addAction(makeAction(exportItem, exportItem.menu, file, true));
-    file->addAction(makeAction(importItem, importItem.menu, file, true));
+    file->addAction(makeAction(exportItem, file, true));
+    file->addAction(makeAction(importItem, file, true));
     file->addSeparator();
     QAction* close = file->addAction(text(TextId::CloseItem));
     close->setObjectName(QStringLiteral("closeAction"));
-    close->setProperty("commandId", 32822);
     connect(close, &QAction::triggered, this, &FunctionsWindow::tryClose);
     QMenu* functions = bar->addMenu(text(TextId::MenuFunctions));
-    functions->addAction(makeAction(writeItem, writeItem.menu, functions, true));
-    functions->addAction(makeAction(readItem, readItem.menu, functions, true));
+    functions->addAction(makeAction(writeItem, functions, true));
+    functions->addAction(makeAction(readItem, functions, true));
     QAction* defaults = functions->addAction(text(TextId::FactoryDefaultsItem));
     defaults->setObjectName(QStringLiteral("factoryDefaultsAction"));
-    defaults->setProperty("commandId", 32909);
     connect(defaults, &QAction::triggered, this,
             [this] { runCommand([this] { model_.factoryDefaultsCommand(); }); });
     layout->setMenuBar(bar);
@@ -126,8 +102,7 @@ void FunctionsWindow::buildMenusAndToolbar(QVBoxLayout* layout) {
             toolbar->addSeparator();
             continue;
         }
-        QAction* button =
-            makeAction(*item, german_ ? item->germanButton : item->englishButton, toolbar, false);
+        QAction* button = makeAction(*item, toolbar, false);
         button->setToolTip(button->text());
         toolbar->addAction(button);
     }
@@ -170,10 +145,8 @@ void FunctionsWindow::showRowMenu(const QPoint& position) {
     QAction* dali =
         menu->addAction(picture(QStringLiteral("dali-function")), text(TextId::EditAsDaliFunction));
     dali->setObjectName(QStringLiteral("editAsDaliFunctionAction"));
-    dali->setProperty("commandId", 32827);
     QAction* level = menu->addAction(picture(QStringLiteral("fixed-level")), text(TextId::EditAsFixedLevel));
     level->setObjectName(QStringLiteral("editAsFixedLevelAction"));
-    level->setProperty("commandId", 32829);
     connect(dali, &QAction::triggered, this, [this, row] { editRow(row, true); });
     connect(level, &QAction::triggered, this, [this, row] { editRow(row, false); });
     menu->popup(list_->viewport()->mapToGlobal(position));

@@ -35,7 +35,6 @@ private:
 
     FunctionsWindowModel& model_;
     const Texts& texts_;
-    bool german_;
     QTreeWidget* list_;
     bool closing_ = false;
 };
