@@ -1,9 +1,12 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "sim/SimulatorSession.h"
 #include "texts/Language.h"
 #include "texts/TextCatalog.h"
+#include "texts/Texts.h"
 #include "ui/EventPumpingClock.h"
 #include "ui/MainWindow.h"
 #include "ui/SimulatorWindow.h"
@@ -21,22 +25,77 @@
 
 namespace {
 
+// The window program's own options; Qt's (-platform, -style, ...) are taken by QApplication.
 struct Options {
+    bool help = false;
+    bool version = false;
     bool simulate = false;
     QString statePath;
+    QString problem;  // a usage error, in the user's language
 };
 
-Options parseOptions(const QStringList& arguments) {
-    Options options;
-    for (const QString& argument : arguments.mid(1)) {
+Options parseOptions(const QStringList& arguments, const Texts& texts) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption simulate(QStringLiteral("simulate"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, version, simulate});
+    // "--simulate" alone means the default state file.
+    QStringList given = arguments;
+    for (QString& argument : given) {
         if (argument == QStringLiteral("--simulate")) {
-            options.simulate = true;
-        } else if (argument.startsWith(QStringLiteral("--simulate="))) {
-            options.simulate = true;
-            options.statePath = argument.mid(11);
+            argument = QStringLiteral("--simulate=");
         }
     }
+    Options options;
+    const bool parsed = parser.parse(given);
+    options.help = parser.isSet(help);
+    options.version = parser.isSet(version);
+    options.simulate = parser.isSet(simulate);
+    options.statePath = parser.value(simulate);
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+        const QString dashes = unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+        options.problem = texts.text(TextId::CliUnknownOption).arg(dashes + unknown.first());
+    } else if (!parsed) {
+        options.problem = parser.errorText();
+    } else if (!parser.positionalArguments().isEmpty()) {
+        options.problem = texts.text(TextId::AppUnexpectedArgument).arg(parser.positionalArguments().first());
+    }
     return options;
+}
+
+QString optionLine(const QString& names, const QString& description) {
+    constexpr int Column = 34;
+    return QStringLiteral("  ") + names.leftJustified(Column - 1) + QStringLiteral(" ") + description +
+           QStringLiteral("\n");
+}
+
+QString helpText(const Texts& texts) {
+    return texts.text(TextId::AppUsage) + QStringLiteral("\n\n") + texts.text(TextId::AppDescription) +
+           QStringLiteral("\n\n") + texts.text(TextId::CliOptionsHeading) + QStringLiteral("\n") +
+           optionLine(QStringLiteral("-h, --help"), texts.text(TextId::CliHelpOption)) +
+           optionLine(QStringLiteral("-v, --version"), texts.text(TextId::CliVersionOption)) +
+           optionLine(QStringLiteral("--simulate[=%1]").arg(texts.text(TextId::CliFileValue)),
+                      texts.text(TextId::AppSimulateOption));
+}
+
+// The help and the version need no display: asked for, the program starts no window system.
+bool asksHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        for (const char* option : {"-h", "--help", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// What went to standard output arrived; false when it could not be written (a full disk, say).
+bool printed(const QString& text) {
+    QTextStream out(stdout);
+    out << text << Qt::flush;
+    return out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
 }
 
 // The language files stand beside the program in the build tree, and in the shared data folder
@@ -52,11 +111,26 @@ QString languageFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("tk570-konfigurator"));
-    const Options options = parseOptions(app.arguments());
+    const std::unique_ptr<QCoreApplication> app = asksHelpOrVersion(argc, argv)
+                                                      ? std::make_unique<QCoreApplication>(argc, argv)
+                                                      : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tk570-konfigurator"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TK570_VERSION));
     const int languageId = Language::idOfLocale(QLocale::system());
     const TextCatalog texts(languageFolder());
+    const Texts userTexts(texts, languageId);
+    const Options options = parseOptions(QCoreApplication::arguments(), userTexts);
+    if (options.help || options.version) {
+        return printed(options.help ? helpText(userTexts)
+                                    : QStringLiteral("tk570-konfigurator " TK570_VERSION "\n"))
+                   ? 0
+                   : 1;
+    }
+    if (!options.problem.isEmpty()) {
+        QTextStream(stderr) << "tk570-konfigurator: " << options.problem << "\n"
+                            << userTexts.text(TextId::AppTryHelp) << Qt::endl;
+        return 2;
+    }
     EventPumpingClock clock;
     LogFile log;
 
@@ -110,7 +184,7 @@ int main(int argc, char** argv) {
     if (simulatorWindow) {
         simulatorWindow->show();
     }
-    const int status = app.exec();
+    const int status = QApplication::exec();
     if (simulator) {
         // The last changes are lost if this fails: say so, and let the exit status say so too.
         if (const std::string error = simulator->save(); !error.empty()) {

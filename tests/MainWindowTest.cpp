@@ -509,17 +509,23 @@ private Q_SLOTS:
         QCOMPARE(s.window->channelList()->topLevelItemCount(), 3);
     }
 
-    // The About box gives the version `tk570 --version`, the files and the handover sheet give.
-    void theAboutBoxGivesTheProjectsVersion() {
+    // The About box gives the version `tk570 --version`, the files and the handover sheet give,
+    // and the license: the GNU GPL, version 3 or later.
+    void theAboutBoxGivesTheProjectsVersionAndLicense() {
         Setup s;
         DialogAnswerer answerer;
         QString shown;
-        answerer.dialogActions.push_back([&shown](QWidget* dialog) {
+        QString license;
+        answerer.dialogActions.push_back([&shown, &license](QWidget* dialog) {
             shown = dialog->findChild<QLabel*>(QStringLiteral("versionLabel"))->text();
+            license = dialog->findChild<QLabel*>(QStringLiteral("licenseLabel"))->text();
             qobject_cast<QDialog*>(dialog)->accept();
         });
         s.window->run(CommandSet::About);
         QCOMPARE(shown, QStringLiteral("TK570 Konfigurator, Version " TK570_VERSION));
+        QVERIFY2(license.contains(QStringLiteral("GNU General Public License")) &&
+                     license.contains(QStringLiteral("Version 3"), Qt::CaseInsensitive),
+                 qPrintable(license));
     }
 };
 

@@ -184,7 +184,7 @@ private Q_SLOTS:
         verifyWhole(&removal);
         FunctionsChangedNotice notice(texts);
         verifyWhole(&notice);
-        AboutDialog about;
+        AboutDialog about(texts);
         verifyWhole(&about);
         InterfaceChooser chooser(
             {QStringLiteral("IO-Warrior24 00001A2B"), QStringLiteral("IO-Warrior56 00002C3D"),

@@ -396,6 +396,22 @@ const QHash<int, QString>& germanTexts() {
         {TextId::FunctionFileTooLargeUnknown,
          QStringLiteral(u"sie enthält mehr als %1 Bytes; eine Funktionsdatei hat höchstens %1")},
         {TextId::FunctionFileEmpty, QStringLiteral(u"sie ist leer")},
+        {TextId::AboutLicense,
+         QStringLiteral(
+             u"Dieses Programm ist freie Software: Sie können es unter den Bedingungen der GNU General "
+             u"Public License, wie von der Free Software Foundation veröffentlicht, weitergeben und/oder "
+             u"verändern, entweder nach Version 3 der Lizenz oder (nach Ihrer Wahl) jeder späteren Version. "
+             u"Es wird OHNE JEDE GEWÄHRLEISTUNG bereitgestellt.")},
+        {TextId::AppUsage, QStringLiteral(u"Aufruf: tk570-konfigurator [Optionen]")},
+        {TextId::AppDescription,
+         QStringLiteral(u"Konfiguriert ein TK570-DALI-Gateway in Fenstern, über sein "
+                        u"IO-Warrior-USB-Interface oder mit --simulate ein simuliertes Gateway. Die Optionen "
+                        u"von Qt wie -platform NAME oder -style NAME gelten ebenfalls.")},
+        {TextId::AppSimulateOption,
+         QStringLiteral(u"Arbeitet mit dem simulierten Gateway (seiner Zustandsdatei oder der vorgegebenen) "
+                        u"und zeigt dessen Fenster.")},
+        {TextId::AppTryHelp, QStringLiteral(u"Siehe 'tk570-konfigurator --help'.")},
+        {TextId::AppUnexpectedArgument, QStringLiteral(u"unerwartetes Argument „%1“")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -652,6 +668,21 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::FunctionFileTooLargeUnknown,
          QStringLiteral(u"it holds more than %1 bytes; a function file holds at most %1")},
         {TextId::FunctionFileEmpty, QStringLiteral(u"it is empty")},
+        {TextId::AboutLicense,
+         QStringLiteral(u"This program is free software: you can redistribute it and/or modify it under the "
+                        u"terms of the GNU General Public License as published by the Free Software "
+                        u"Foundation, either version 3 of the License, or (at your option) any later "
+                        u"version. It comes with ABSOLUTELY NO WARRANTY.")},
+        {TextId::AppUsage, QStringLiteral(u"Usage: tk570-konfigurator [options]")},
+        {TextId::AppDescription,
+         QStringLiteral(u"Configures a TK570 DALI gateway in windows, through its IO-Warrior USB interface "
+                        u"or, with --simulate, a simulated gateway. Qt's own options, such as -platform NAME "
+                        u"or -style NAME, are taken as well.")},
+        {TextId::AppSimulateOption,
+         QStringLiteral(
+             u"Work on the simulated gateway (its state file, or the default one) and show its window.")},
+        {TextId::AppTryHelp, QStringLiteral(u"Try 'tk570-konfigurator --help'.")},
+        {TextId::AppUnexpectedArgument, QStringLiteral(u"unexpected argument \"%1\"")},
     });
     return texts;
 }

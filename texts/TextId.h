@@ -258,5 +258,11 @@ enum class TextId : int {
     FunctionFileTooLarge = 446,
     FunctionFileTooLargeUnknown = 447,
     FunctionFileEmpty = 448,
+    AboutLicense = 470,
+    AppUsage = 471,
+    AppDescription = 472,
+    AppSimulateOption = 473,
+    AppTryHelp = 474,
+    AppUnexpectedArgument = 475,
     Disconnect = 1001,
 };

@@ -4,9 +4,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "texts/Texts.h"
 #include "ui/Pictures.h"
 
-AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(const Texts& texts, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("Info"));
     auto* banner = new QLabel;
@@ -18,12 +19,23 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     link->setObjectName(QStringLiteral("makerLink"));
     link->setAlignment(Qt::AlignCenter);
     link->setOpenExternalLinks(true);
+    // Free software under the GNU GPL, version 3 or later: the notice, and where the license stands.
+    auto* license = new QLabel(texts.text(TextId::AboutLicense));
+    license->setObjectName(QStringLiteral("licenseLabel"));
+    license->setWordWrap(true);
+    auto* licenseLink = new QLabel(QStringLiteral(
+        "<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">www.gnu.org/licenses/gpl-3.0</a>"));
+    licenseLink->setObjectName(QStringLiteral("licenseLink"));
+    licenseLink->setAlignment(Qt::AlignCenter);
+    licenseLink->setOpenExternalLinks(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* column = new QVBoxLayout(this);
     column->addWidget(banner);
     column->addWidget(name);
     column->addWidget(link);
+    column->addWidget(license);
+    column->addWidget(licenseLink);
     column->addWidget(buttons);
 }
 

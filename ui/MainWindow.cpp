@@ -203,7 +203,7 @@ void MainWindow::run(CommandSet::Command command) {
             selectLanguage(Language::EnglishId);
             break;
         case CommandSet::About: {
-            AboutDialog about(this);
+            AboutDialog about(session_.texts(), this);
             about.exec();
             break;
         }

@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
         chooserWatch.stop();
         window.channelList()->setCurrentItem(window.channelList()->topLevelItem(0));
         tour.shoot(&window, QStringLiteral("main-window"));
-        AboutDialog about(&window);
+        AboutDialog about(window.session().texts(), &window);
         about.show();
         tour.shoot(&about, QStringLiteral("about"));
         about.close();
