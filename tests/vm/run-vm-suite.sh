@@ -7,7 +7,9 @@
 #
 # Usage: run-vm-suite.sh <source-dir> <build-dir> <work-dir> [scenario...]
 # The kernel and busybox are fetched with apt-get download and unpacked into the work folder,
-# never installed; QEMU comes from tools/packages.txt.
+# never installed; QEMU comes from tools/packages.txt. When they cannot be fetched (no network,
+# no Debian mirror), the suite says so and ends with status 77, which ctest counts as skipped;
+# configure with -DTK570_VM_SUITE=OFF to leave it out.
 set -uo pipefail
 source=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
@@ -28,13 +30,14 @@ if [[ -z "$package" ]]; then
     "${sudo[@]}" apt-get update -qq >/dev/null 2>&1
     package=$(kernelPackage)
 fi
-[[ -n "$package" ]] || { echo "no Debian kernel package found"; echo "0 passed, 1 failed"; exit 1; }
+Skipped=77
+[[ -n "$package" ]] || { echo "VM suite skipped: apt knows no Debian kernel package (no network or mirror?)"; exit $Skipped; }
 if [[ ! -d "kernel-$package/boot" || ! -x busybox/bin/busybox ]]; then
     rm -rf "kernel-$package" busybox ./*.deb
     if ! apt-get download "$package" busybox-static >download.log 2>&1; then
         cat download.log
-        echo "0 passed, 1 failed"
-        exit 1
+        echo "VM suite skipped: the kernel $package and busybox-static could not be fetched"
+        exit $Skipped
     fi
     dpkg-deb -x "$package"_*.deb "kernel-$package" && dpkg-deb -x busybox-static_*.deb busybox
     rm -f ./*.deb
