@@ -14,22 +14,23 @@ struct Bench {
     explicit Bench(std::uint16_t productId) {
         kit.addInterface(productId, "00000001", GatewayState{});
         handle = kit.openAll();
-        kit.setReadTimeout(handle, 1000);
+        kit.setReadTimeout(handle, Waits::ReportTimeoutMs);
         link.setI2cMode(1);
     }
     SimInterface& sim() { return kit.simInterface(0); }
-    int write(int address, const ByteText& piece) {
-        const auto high = static_cast<std::uint8_t>(address >> 8);
-        const auto low = static_cast<std::uint8_t>(address);
+    DeviceResult write(int address, const ByteText& piece) {
+        const std::uint8_t high = EepromMap::highByte(address);
+        const std::uint8_t low = EepromMap::lowByte(address);
         return link.transferClassOf() == TransferClass::SixtyFourByte
                    ? eeprom.writeEepromBytesWide(high, low, nullptr, piece)
                    : eeprom.writeEepromBytes(high, low, nullptr, piece);
     }
     // Writes the text in 32-byte pieces at 32-byte steps, waiting before each piece.
     void writePieces(int address, const ByteText& text, int pauseMs) {
-        for (std::size_t offset = 0; offset < text.size(); offset += 32, address += 32) {
+        constexpr int Piece = EepromMap::PieceSize;
+        for (std::size_t offset = 0; offset < text.size(); offset += Piece, address += Piece) {
             clock.sleepMs(pauseMs);
-            if (write(address, text.substr(offset, 32)) != 1) {
+            if (!write(address, text.substr(offset, Piece)).ok()) {
                 throw std::runtime_error("write failed");
             }
         }
@@ -60,7 +61,8 @@ void measure(benchmark::State& state, std::uint16_t productId, Operation operati
 void readChannelNamesBlock(benchmark::State& state, std::uint16_t productId) {
     measure(state, productId, [](Bench& bench) {
         ByteText text;
-        if (bench.eeprom.readEepromRange(0x00, nullptr, 6144, text) != 1) {
+        constexpr EepromMap::Block Names = EepromMap::ChannelNames;
+        if (!bench.eeprom.readEepromRange(Names.startPage(), nullptr, Names.size(), text).ok()) {
             throw std::runtime_error("read failed");
         }
         benchmark::DoNotOptimize(text);
@@ -69,12 +71,15 @@ void readChannelNamesBlock(benchmark::State& state, std::uint16_t productId) {
 
 void writeLongestChannelNamesText(benchmark::State& state, std::uint16_t productId) {
     const ByteText text(5380, u'x');
-    measure(state, productId, [&](Bench& bench) { bench.writePieces(0x0000, text, 50); });
+    measure(state, productId, [&](Bench& bench) {
+        bench.writePieces(EepromMap::ChannelNames.start, text, Waits::BeforeNamesPieceMs);
+    });
 }
 
 void clearWholeEeprom(benchmark::State& state, std::uint16_t productId) {
-    const ByteText fill(8192, u'0');
-    measure(state, productId, [&](Bench& bench) { bench.writePieces(0x0000, fill, 1); });
+    const ByteText fill(EepromMap::Size, u'0');
+    measure(state, productId,
+            [&](Bench& bench) { bench.writePieces(EepromMap::Whole.start, fill, Waits::ClearPiecePauseMs); });
 }
 
 }  // namespace

@@ -619,7 +619,7 @@ int CommandLineTool::functions(GatewaySession& session, TerminalUserPort& user,
         for (int row : changed) {
             window.applyEdit(row, imported.table[static_cast<std::size_t>(row)]);
         }
-        done = window.writeFunctionTable() == 1;
+        done = window.writeFunctionTable().ok();
         if (!done) {
             session.messages().show({TextId::WriteError}, TextId::ErrorCaption, UserMessage::Icon::Error);
         }

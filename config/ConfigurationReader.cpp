@@ -1,6 +1,5 @@
 #include "config/ConfigurationReader.h"
 
-#include "device/I2cResult.h"
 #include "device/ProgressSection.h"
 #include "gateway/VerifiedWrite.h"
 #include "model/ChannelNamesBlock.h"
@@ -10,28 +9,28 @@
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
 
-int ConfigurationReader::readConfiguration() {
+DeviceResult ConfigurationReader::readConfiguration() {
     failed_ = false;
     Progress& progress = s_.progressWindow(TextId::Loading);
     std::array<int, Transceiver::ChannelCount> occupied{};
-    const int result = readChannels(occupied, progress);
+    const DeviceResult result = readChannels(occupied, progress);
     progress.end();
     return result;
 }
 
-int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>& occupied,
-                                      Progress& progress) {
+DeviceResult ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>& occupied,
+                                               Progress& progress) {
     int count = 0;
-    if (link_.transceiver().readChannelBitmap(occupied, count) != I2cResult::Success) {
+    if (!link_.transceiver().readChannelBitmap(occupied, count).ok()) {
         failed_ = true;
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
-        return 0;
+        return I2cResult::NotTransferred;
     }
     if (count == 0) {
-        return 0;
+        return I2cResult::NotTransferred;
     }
     // The channel table (read), the names block by block, then each learned channel's key bytes.
-    const int blocks = link_.eeprom().rangeBlockCount(6144);
+    const int blocks = link_.eeprom().rangeBlockCount(EepromMap::ChannelNames.size());
     progress.begin(1 + blocks + count);
     progress.set(1);
     for (std::size_t k = 0; k < occupied.size(); ++k) {
@@ -39,8 +38,8 @@ int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>
     }
     QString block;
     ProgressSection namesBlock(progress, 1);
-    const int read = s_.readEepromRange(0x00, &namesBlock, 6144, block);
-    if (read != I2cResult::Success) {
+    const DeviceResult read = s_.readNamesBlock(EepromMap::ChannelNames, &namesBlock, block);
+    if (!read.ok()) {
         failed_ = true;
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("EEPROM konnte nicht gelesen werden"));
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
@@ -62,26 +61,26 @@ int ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>
         }
         // Every occupied channel's key codes are read, named or not: a later transfer writes
         // them back, so they must be the gateway's own.
-        const int keys = s_.readChannelKeyBytes(static_cast<int>(k));  // reports its own failure
-        if (keys != I2cResult::Success) {
+        const DeviceResult keys = s_.readChannelKeyBytes(static_cast<int>(k));  // reports its own failure
+        if (!keys.ok()) {
             failed_ = true;
             return keys;
         }
         progress.set(1 + blocks + ++keysRead);
     }
     saveSnapshot(model_.channels, model_.savedChannels);
-    const int refreshed = s_.refreshChannelList(false);
-    if (refreshed != I2cResult::Success) {
+    const DeviceResult refreshed = s_.refreshChannelList(false);
+    if (!refreshed.ok()) {
         failed_ = true;
         return refreshed;
     }
     return I2cResult::Success;
 }
 
-int ConfigurationReader::readFunctionList() {
+DeviceResult ConfigurationReader::readFunctionList() {
     QString block;
-    const int read = s_.readEepromRange(0x1C, nullptr, 1024, block);
-    if (read != I2cResult::Success) {
+    const DeviceResult read = s_.readNamesBlock(EepromMap::FunctionNames, nullptr, block);
+    if (!read.ok()) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("EEPROM Bezeichnungen auslesen"));
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
         return read;
@@ -92,8 +91,8 @@ int ConfigurationReader::readFunctionList() {
     }
     const std::array<QString, 8> nameSlots = splitFunctionNames(names);
     BridgeBlock bridgeBlock{};
-    const int bridgeRead = link_.bridge().readBridgeBlock(bridgeBlock);
-    if (bridgeRead != I2cResult::Success) {
+    const DeviceResult bridgeRead = link_.bridge().readBridgeBlock(bridgeBlock);
+    if (!bridgeRead.ok()) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("EEPROM DALI Funktionen ermitteln"));
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
         return bridgeRead;
@@ -134,9 +133,7 @@ void ConfigurationReader::readConfigurationCommand() {
             resetChannelTable(model_.channels);
             resetChannelTable(model_.savedChannels);
             clearFunctionList(model_.functions);
-            const bool whole = readConfiguration() == I2cResult::Success
-                                   ? readFunctionList() == I2cResult::Success
-                                   : !failed_;
+            const bool whole = readConfiguration().ok() ? readFunctionList().ok() : !failed_;
             // A half-read model would be written back by the next transfer: keep what was shown.
             if (!whole) {
                 s_.restoreModel(before);

@@ -8,12 +8,12 @@ class ConfigurationReader : private SessionParts {
 public:
     explicit ConfigurationReader(GatewaySession& session) : SessionParts(session) {}
 
-    // 1 when the channel names block was read and applied; 0 when nothing was read; else the
-    // result of the failed EEPROM read.
-    int readConfiguration();
-    // 1 when the function list was rebuilt, or the function names block is empty; else the
-    // result of the failed read (0 for an interface of neither transfer class).
-    int readFunctionList();
+    // Success when the channel names block was read and applied; NotTransferred when nothing was
+    // read (no channel occupied, or the occupancy could not be read); else the failed read's result.
+    DeviceResult readConfiguration();
+    // Success when the function list was rebuilt, or the function names block is empty; else
+    // the result of the failed read (NotTransferred for an interface of neither transfer class).
+    DeviceResult readFunctionList();
     // The read command: guards unsaved changes, clears the model, reads both. When any part of
     // the read fails, the model and the window are put back as they were before it.
     void readConfigurationCommand();
@@ -22,6 +22,6 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    int readChannels(std::array<int, Transceiver::ChannelCount>& occupied, Progress& progress);
+    DeviceResult readChannels(std::array<int, Transceiver::ChannelCount>& occupied, Progress& progress);
     bool failed_ = false;
 };

@@ -1,6 +1,6 @@
 #include "config/ConfigurationWriter.h"
 
-#include "device/I2cResult.h"
+#include "device/EepromMap.h"
 #include "gateway/GuardedTransfer.h"
 #include "gateway/VerifiedWrite.h"
 #include "model/ChannelNamesBlock.h"
@@ -13,9 +13,9 @@ using Buttons = UserMessage::Buttons;
 // Only the steps whose bytes the gateway does not hold already are written. They are kept in the
 // journal until all of them were written and read back, so that a transfer cut short can be
 // completed at the next connect.
-int ConfigurationWriter::writeConfiguration() {
+DeviceResult ConfigurationWriter::writeConfiguration() {
     const QString text = buildChannelNamesText(model_.channels);
-    std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(0x0000, text);
+    std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(EepromMap::ChannelNames.start, text);
     for (const ChannelRow& row : model_.listRows) {
         ChannelRecord& record = model_.channels.at(static_cast<std::size_t>(row.index));
         record.packed = packKeyCodes(record.keyCodes);
@@ -23,15 +23,16 @@ int ConfigurationWriter::writeConfiguration() {
     }
     // A function table taken from a configuration file goes with the same transfer.
     if (model_.functionTable != model_.savedFunctionTable) {
-        for (const WriteStep& step :
-             VerifiedWrite::eepromSteps(0x1C00, buildFunctionNamesText(model_.functionTable))) {
+        for (const WriteStep& step : VerifiedWrite::eepromSteps(
+                 EepromMap::FunctionNames.start, buildFunctionNamesText(model_.functionTable))) {
             steps.push_back(step);
         }
         steps.push_back(VerifiedWrite::bridgeStep(buildBridgeBlock(model_.functionTable)));
     }
     if (link_.i2c().transferClassOf() == TransferClass::None) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
-        return I2cResult::NotTransferred;
+        return {I2cResult::NotTransferred, FailureCause::NoTransferClass, Eeprom::Address,
+                DeviceStep::WriteBytes};
     }
     GuardedTransfer guard(s_);
     if (!guard.fits(steps)) {
@@ -47,27 +48,28 @@ int ConfigurationWriter::writeConfiguration() {
     }
     Progress& progress = s_.progressWindow(TextId::Writing);
     progress.begin(static_cast<int>(steps.size()));  // one step a piece, key bytes or block
-    int result = I2cResult::Success;
-    for (std::size_t i = 0; i < steps.size() && result == I2cResult::Success; ++i) {
-        const bool names = steps[i].kind == WriteStep::Kind::EepromPiece && steps[i].target < 0x1C00;
+    DeviceResult result = I2cResult::Success;
+    for (std::size_t i = 0; i < steps.size() && result.ok(); ++i) {
+        const bool names = steps[i].kind == WriteStep::Kind::EepromPiece &&
+                           EepromMap::blockFor(steps[i].target).start == EepromMap::ChannelNames.start;
         const bool keys = steps[i].kind == WriteStep::Kind::KeyBytes;
         if (names && !s_.usesFastTiming()) {
-            link_.clock().sleepMs(50);
+            link_.clock().sleepMs(Waits::BeforeNamesPieceMs);
         }
         result = VerifiedWrite(s_).step(steps[i]);
-        if (result != I2cResult::Success) {
+        if (!result.ok()) {
             messages_.log(QStringLiteral("Fehler"),
                           keys ? QStringLiteral("PXM31 Custom Bytes nicht geschrieben")
                                : QStringLiteral("Fehler beim Schreiben des EEPROMs"));
         } else if (keys && !s_.usesFastTiming()) {
-            link_.clock().sleepMs(50);  // the fast timing trusts the read-back instead
+            link_.clock().sleepMs(Waits::AfterKeyBytesMs);  // the fast timing trusts the read-back instead
         }
-        if (result == I2cResult::Success) {
+        if (result.ok()) {
             progress.set(static_cast<int>(i) + 1);
         }
     }
     progress.end();
-    if (result == I2cResult::Success) {
+    if (result.ok()) {
         guard.finish();
     }
     return result;
@@ -81,11 +83,11 @@ void ConfigurationWriter::transferConfigurationCommand() {
     WaitCursor waitCursor(user_);
     s_.keepSnapshot();
     s_.setTransceiverMode(Transceiver::Receive);
-    const int result = writeConfiguration();
-    if (result == I2cResult::Success) {
+    const DeviceResult result = writeConfiguration();
+    if (result.ok()) {
         messages_.show({stepsWritten_ == 0 ? TextId::NothingToTransfer : TextId::DataSaved},
                        TextId::NoteCaption, Icon::Information);
-        link_.clock().sleepMs(100);
+        link_.clock().sleepMs(Waits::AfterTransferMs);
         user_.hideKeyMarks();
         clearAllMarks(model_.channels);
         s_.refreshChannelList(false);

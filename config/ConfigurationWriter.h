@@ -8,8 +8,8 @@ class ConfigurationWriter : private SessionParts {
 public:
     explicit ConfigurationWriter(GatewaySession& session) : SessionParts(session) {}
 
-    // 1 when every piece and every channel's key bytes were written; else the first failure.
-    int writeConfiguration();
+    // Success when every piece and every channel's key bytes were written; else the first failure.
+    DeviceResult writeConfiguration();
     // How many pieces, key bytes and blocks the last write sent (0: the gateway held them all).
     std::size_t stepsWritten() const { return stepsWritten_; }
     // The transfer command: asks, writes, reports and marks the configuration as saved.

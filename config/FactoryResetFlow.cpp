@@ -1,7 +1,7 @@
 #include "config/FactoryResetFlow.h"
 
 #include "config/ConfigurationReader.h"
-#include "device/I2cResult.h"
+#include "device/EepromMap.h"
 #include "gateway/VerifiedWrite.h"
 #include "gateway/WriteJournal.h"
 #include "model/ChannelTable.h"
@@ -20,16 +20,17 @@ void FactoryResetFlow::factoryReset() {
         Progress& progress = s_.progressWindow(TextId::Writing);
         // One bar: the erase, each 32-byte piece of the cleared EEPROM, the function codes, each
         // piece of the default function names, and the three pauses.
-        const int names = static_cast<int>(defaultFunctionNames().size() + 31) / 32;
-        progress.begin(1 + Eeprom::Size / 32 + 1 + names + 3);
+        constexpr int Piece = EepromMap::PieceSize;
+        const int names = static_cast<int>(defaultFunctionNames().size() + Piece - 1) / Piece;
+        progress.begin(1 + EepromMap::Size / Piece + 1 + names + 3);
         // The names are only cleared once no transmitter is left that they belong to.
         const bool erased = eraseAllChannels();
         progress.step();
-        const bool cleared = erased && clearEeprom(&progress) == I2cResult::Success;
+        const bool cleared = erased && clearEeprom(&progress).ok();
         bool reset = false;
         if (cleared) {
             advanceProgressAndWait(progress);
-            reset = writeDefaultFunctions(&progress) == I2cResult::Success;
+            reset = writeDefaultFunctions(&progress).ok();
             advanceProgressAndWait(progress);
             resetChannelTable(model_.channels);
             resetChannelTable(model_.savedChannels);
@@ -58,8 +59,8 @@ bool FactoryResetFlow::eraseAllChannels() {
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
     s_.image().forgetKeyBytes();
-    if (link_.transceiver().eraseAllChannels() == I2cResult::Success &&
-        link_.transceiver().readChannelBitmap(occupied, count) == I2cResult::Success && count == 0) {
+    if (link_.transceiver().eraseAllChannels().ok() &&
+        link_.transceiver().readChannelBitmap(occupied, count).ok() && count == 0) {
         return true;
     }
     messages_.log(QStringLiteral("Fehler"), QStringLiteral("Kanäle nicht gelöscht"));
@@ -68,12 +69,13 @@ bool FactoryResetFlow::eraseAllChannels() {
 
 void FactoryResetFlow::advanceProgressAndWait(Progress& progress) {
     progress.step();
-    link_.clock().sleepMs(250);
+    link_.clock().sleepMs(Waits::FactoryResetStepMs);
 }
 
-int FactoryResetFlow::clearEeprom(Progress* progress) {
-    const int result = VerifiedWrite(s_).eepromText(0x0000, QString(Eeprom::Size, u'0'), progress, 1);
-    if (result != I2cResult::Success) {
+DeviceResult FactoryResetFlow::clearEeprom(Progress* progress) {
+    const DeviceResult result = VerifiedWrite(s_).eepromText(
+        EepromMap::Whole.start, QString(EepromMap::Whole.size(), u'0'), progress, Waits::ClearPiecePauseMs);
+    if (!result.ok()) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("Leerer Eeprom"));
     }
     return result;
@@ -89,34 +91,35 @@ QString FactoryResetFlow::defaultFunctionNames() const {
     return buildFunctionNamesText(defaultFunctions());
 }
 
-int FactoryResetFlow::writeDefaultFunctions(Progress* progress) {
+DeviceResult FactoryResetFlow::writeDefaultFunctions(Progress* progress) {
     const DaliFunctionTable defaults = defaultFunctions();
     WaitCursor waitCursor(user_);
-    int result = writeFunctionCodes(defaults);
+    const DeviceResult result = writeFunctionCodes(defaults);
     if (progress) {
         progress->step();
     }
-    if (result != I2cResult::Success) {
+    if (!result.ok()) {
         return result;
     }
     const QString names = buildFunctionNamesText(defaults);
     if (link_.i2c().transferClassOf() == TransferClass::None) {
         return result;  // pieces are skipped for such an interface, without a failure
     }
-    return VerifiedWrite(s_).eepromText(0x1C00, names, progress, 0);
+    return VerifiedWrite(s_).eepromText(EepromMap::FunctionNames.start, names, progress);
 }
 
-int FactoryResetFlow::writeFunctionCodes(const DaliFunctionTable& table) {
-    const int result = VerifiedWrite(s_).bridgeBlock(buildBridgeBlock(table));
+DeviceResult FactoryResetFlow::writeFunctionCodes(const DaliFunctionTable& table) {
+    const DeviceResult result = VerifiedWrite(s_).bridgeBlock(buildBridgeBlock(table));
     if (result == I2cResult::AnswerShort) {
         messages_.log(QStringLiteral("Lesefehler"), QStringLiteral("Leere DALI Funktionen"));
-    } else if (result != I2cResult::Success) {
+    } else if (!result.ok()) {
         messages_.log(QStringLiteral("Schreibfehler"), QStringLiteral("Leere DALI Funktionen"));
     }
     return result;
 }
 
 void FactoryResetFlow::cleanFunctionNames() {
-    VerifiedWrite(s_).eepromText(0x1C00, QString(1024, u'0'), nullptr, 0);
+    VerifiedWrite(s_).eepromText(EepromMap::FunctionNames.start,
+                                 QString(EepromMap::FunctionNames.size(), u'0'), nullptr);
     messages_.showFixed(QStringLiteral("Fertig"), QStringLiteral("Leere Dali"), Icon::Information);
 }

@@ -10,15 +10,15 @@ public:
     explicit FactoryResetFlow(GatewaySession& session) : SessionParts(session) {}
 
     void factoryReset();
-    // Writes "0" over all 8192 bytes; 1 when all 256 pieces were written.
-    int clearEeprom(Progress* progress);
+    // Writes "0" over all 8192 bytes; Success when all 256 pieces were written.
+    DeviceResult clearEeprom(Progress* progress);
     // The default codes into the bridge and, when that worked, their names into the EEPROM.
-    int writeDefaultFunctions(Progress* progress);
+    DeviceResult writeDefaultFunctions(Progress* progress);
     // The default table of the program's language, and its names block.
     DaliFunctionTable defaultFunctions() const;
     QString defaultFunctionNames() const;
-    // 1; -2 request short; -1 answer short (both logged); another failure of the bridge write.
-    int writeFunctionCodes(const DaliFunctionTable& table);
+    // Success; RequestShort, AnswerShort (both logged); another failure of the bridge write.
+    DeviceResult writeFunctionCodes(const DaliFunctionTable& table);
     // Writes "0" over the function names block alone.
     void cleanFunctionNames();
 

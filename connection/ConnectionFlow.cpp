@@ -4,7 +4,6 @@
 #include "config/ConfigurationFileCommands.h"
 #include "config/ConfigurationReader.h"
 #include "config/FactoryResetFlow.h"
-#include "device/I2cResult.h"
 #include "gateway/GuardedTransfer.h"
 #include "gateway/UnsavedWorkFile.h"
 #include "gateway/VerifiedWrite.h"
@@ -25,7 +24,7 @@ void ConnectionFlow::connectGateway() {
         return;
     }
     link_.i2c().setI2cMode(0);
-    if (probeAndInitialise() == 1) {
+    if (probeAndInitialise()) {
         offerUnsavedWork();
         link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting);
         return;
@@ -66,7 +65,7 @@ bool ConnectionFlow::openGatewayInterface() {
     return true;
 }
 
-int ConnectionFlow::probeGatewayBus() {
+bool ConnectionFlow::probeGatewayBus() {
     const BusProbe probe = link_.probeBus();
     if (!(probe.presence & GatewayLink::BridgePresent)) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("DALI-Bridge nicht gefunden"));
@@ -77,59 +76,59 @@ int ConnectionFlow::probeGatewayBus() {
     if (!(probe.presence & GatewayLink::TransceiverPresent)) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("PXM31 Transiver nicht gefunden"));
     }
-    if (probe.presence == 7) {
-        return 1;
+    if (probe.complete()) {
+        return true;
     }
     messages_.show({TextId::NoConnection, TextId::CheckDeviceAndRetry}, TextId::ErrorCaption, Icon::Error);
-    return 0;
+    return false;
 }
 
-int ConnectionFlow::probeAndInitialise() {
+bool ConnectionFlow::probeAndInitialise() {
     WaitCursor waitCursor(user_);
-    if (probeGatewayBus() == 0) {
-        return 0;
+    if (!probeGatewayBus()) {
+        return false;
     }
     resetChannelTable(model_.channels);
     resetChannelTable(model_.savedChannels);
     clearFunctionList(model_.functions);
-    if (s_.setTransceiverMode(Transceiver::Receive) != I2cResult::Success) {
+    if (!s_.setTransceiverMode(Transceiver::Receive).ok()) {
         messages_.show({TextId::NoConnection, TextId::CheckDeviceAndRetry}, TextId::ErrorCaption,
                        Icon::Error);  // the module did not answer: say so
-        return 0;
+        return false;
     }
     offerToCompleteUnfinishedTransfer();
     // Only a names block that was read whole and is empty or unmarked is a new gateway's.
     QString names;
-    if (readNamesText(names) == I2cResult::Success && names.isEmpty()) {
+    if (readNamesText(names).ok() && names.isEmpty()) {
         user_.debugTrace(QStringLiteral("Leere Funktionen !"));
-        if (FactoryResetFlow(s_).writeDefaultFunctions(nullptr) != I2cResult::Success) {
+        if (!FactoryResetFlow(s_).writeDefaultFunctions(nullptr).ok()) {
             messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Error);
-            return 0;
+            return false;
         }
     }
     // Going online with a part of the gateway's configuration would let a transfer write the
     // missing rest as empty: every read must succeed.
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (link_.transceiver().readChannelBitmap(occupied, count) != I2cResult::Success) {
+    if (!link_.transceiver().readChannelBitmap(occupied, count).ok()) {
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
-        return 0;
+        return false;
     }
     if (count >= 1) {
         ConfigurationReader reader(s_);
         reader.readConfiguration();
         if (reader.failed()) {
-            return 0;
+            return false;
         }
     } else {
         messages_.show({TextId::NoTransmittersFound}, TextId::NoteCaption, Icon::Information);
     }
-    if (ConfigurationReader(s_).readFunctionList() != 1) {
-        return 0;
+    if (!ConfigurationReader(s_).readFunctionList().ok()) {
+        return false;
     }
     setOnlineState();
     user_.enableKeyPanel(false);
-    return 1;
+    return true;
 }
 
 // Runs before the first reading, so that the window shows the gateway as the completed
@@ -170,13 +169,13 @@ void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
     messages_.log(QStringLiteral("Aufruf"), QStringLiteral("Unterbrochene Übertragung abschließen"));
     Progress& progress = s_.progressWindow(TextId::Writing);
     progress.begin(static_cast<int>(transfer->steps.size()));
-    int result = I2cResult::Success;
-    for (std::size_t i = 0; i < transfer->steps.size() && result == I2cResult::Success; ++i) {
+    DeviceResult result = I2cResult::Success;
+    for (std::size_t i = 0; i < transfer->steps.size() && result.ok(); ++i) {
         result = VerifiedWrite(s_).step(transfer->steps[i].step);
         progress.set(static_cast<int>(i) + 1);
     }
     progress.end();
-    if (result == I2cResult::Success) {
+    if (result.ok()) {
         journal.finish(serial);
         messages_.show({TextId::DataSaved}, TextId::NoteCaption, Icon::Information);
     } else {
@@ -186,9 +185,9 @@ void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
     }
 }
 
-int ConnectionFlow::readNamesText(QString& names) {
+DeviceResult ConnectionFlow::readNamesText(QString& names) {
     QString block;
-    const int result = s_.readEepromRange(0x1C, nullptr, 1024, block);
+    const DeviceResult result = s_.readNamesBlock(EepromMap::FunctionNames, nullptr, block);
     names = functionNamesBeforeEnd(block);
     return result;
 }

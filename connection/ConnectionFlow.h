@@ -12,11 +12,13 @@ public:
 
     void connectGateway();
     bool openGatewayInterface();
-    int probeGatewayBus();
-    int probeAndInitialise();
+    // True when the bridge, the EEPROM and the transceiver all answered.
+    bool probeGatewayBus();
+    // True when the gateway was probed and read whole: it is online.
+    bool probeAndInitialise();
     // The function names block before its ";END"; empty when there is none. Gives the read's
-    // result (0 when the interface belongs to no transfer class).
-    int readNamesText(QString& names);
+    // result (NotTransferred when the interface belongs to no transfer class).
+    DeviceResult readNamesText(QString& names);
     void disconnectGateway();
     void resetToOffline();
     void setOnlineState();

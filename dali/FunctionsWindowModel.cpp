@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "dali/FunctionFile.h"
-#include "device/I2cResult.h"
+#include "device/EepromMap.h"
 #include "device/ProgressSection.h"
 #include "files/AtomicFile.h"
 #include "gateway/GuardedTransfer.h"
@@ -66,10 +66,10 @@ void FunctionsWindowModel::readFunctionTable() {
     BusyScope busy(busy_);
     Progress& progress = s_.progressWindow(TextId::Loading);
     // The bridge block, then the function names block by block.
-    const int blocks = link_.eeprom().rangeBlockCount(1024);
+    const int blocks = link_.eeprom().rangeBlockCount(EepromMap::FunctionNames.size());
     progress.begin(1 + blocks);
     BridgeBlock block{};
-    if (link_.bridge().readBridgeBlock(block) != I2cResult::Success) {
+    if (!link_.bridge().readBridgeBlock(block).ok()) {
         hasTable_ = false;
         progress.end();
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
@@ -80,7 +80,7 @@ void FunctionsWindowModel::readFunctionTable() {
     QString text;
     progress.set(1);
     ProgressSection namesBlock(progress, 1);
-    if (s_.readEepromRange(0x1C, &namesBlock, 1024, text) != I2cResult::Success) {
+    if (!s_.readNamesBlock(EepromMap::FunctionNames, &namesBlock, text).ok()) {
         hasTable_ = false;
         progress.end();
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
@@ -108,12 +108,14 @@ void FunctionsWindowModel::readFunctionTable() {
     progress.end();
 }
 
-int FunctionsWindowModel::writeFunctionTable() {
+DeviceResult FunctionsWindowModel::writeFunctionTable() {
     BusyScope busy(busy_);
-    std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(0x1C00, buildFunctionNamesText(table_));
+    std::vector<WriteStep> steps =
+        VerifiedWrite::eepromSteps(EepromMap::FunctionNames.start, buildFunctionNamesText(table_));
     steps.push_back(VerifiedWrite::bridgeStep(buildBridgeBlock(table_)));
     if (link_.i2c().transferClassOf() == TransferClass::None) {
-        return I2cResult::NotTransferred;
+        return {I2cResult::NotTransferred, FailureCause::NoTransferClass, Eeprom::Address,
+                DeviceStep::WriteBytes};
     }
     GuardedTransfer guard(s_);
     if (!guard.fits(steps)) {
@@ -134,13 +136,13 @@ int FunctionsWindowModel::writeFunctionTable() {
     }
     Progress& progress = s_.progressWindow(TextId::Writing);
     progress.begin(static_cast<int>(steps.size()));
-    int result = I2cResult::Success;
-    for (std::size_t i = 0; i < steps.size() && result == I2cResult::Success; ++i) {
+    DeviceResult result = I2cResult::Success;
+    for (std::size_t i = 0; i < steps.size() && result.ok(); ++i) {
         result = VerifiedWrite(s_).step(steps[i]);
         progress.set(static_cast<int>(i) + 1);
     }
     progress.end();
-    if (result == I2cResult::Success) {
+    if (result.ok()) {
         guard.finish();
         modified_ = false;
         hasTable_ = true;
@@ -177,11 +179,11 @@ void FunctionsWindowModel::writeCommand() {
         UserAnswer::Yes) {
         return;
     }
-    const int result = writeFunctionTable();
+    const DeviceResult result = writeFunctionTable();
     if (result == I2cResult::NotStarted) {
         return;  // told why already
     }
-    const bool written = result == I2cResult::Success;
+    const bool written = result.ok();
     const TextId told = !written             ? TextId::WriteError
                         : stepsWritten_ == 0 ? TextId::NothingToTransfer
                                              : TextId::DataSaved;
@@ -200,8 +202,8 @@ void FunctionsWindowModel::readCommand() {
 }
 
 bool FunctionsWindowModel::writeOrTell() {
-    const int result = writeFunctionTable();
-    if (result == I2cResult::Success) {
+    const DeviceResult result = writeFunctionTable();
+    if (result.ok()) {
         return true;
     }
     if (result != I2cResult::NotStarted) {
@@ -220,8 +222,8 @@ void FunctionsWindowModel::factoryDefaultsCommand() {
     hasTable_ = true;
     modified_ = true;
     s_.image().forgetBridgeBlock();  // written without a read-back here; the table's write checks it
-    const bool written = link_.bridge().writeBridgeBlock(buildBridgeBlock(table_)) == I2cResult::Success &&
-                         writeFunctionTable() == I2cResult::Success;
+    const bool written =
+        link_.bridge().writeBridgeBlock(buildBridgeBlock(table_)).ok() && writeFunctionTable().ok();
     clearRows();
     fillRows();
     if (!written) {
@@ -248,7 +250,7 @@ FunctionsWindowModel::CloseResult FunctionsWindowModel::closeCommand() {
     }
 }
 
-int FunctionsWindowModel::importFunctionFile() {
+FunctionsWindowModel::ImportResult FunctionsWindowModel::importFunctionFile() {
     const std::optional<QString> path = user_.chooseFunctionFile(false, startFolder_);
     if (!path) {
         return ImportCancelled;

@@ -13,7 +13,10 @@
 class FunctionsWindowModel : private SessionParts {
 public:
     enum class CloseResult { Ok, Cancel, StayOpen };
-    enum ImportResult { ImportFailed = 0, Imported = 1, ImportCancelled = 2 };
+    enum class ImportResult { Failed, Imported, Cancelled };
+    static constexpr ImportResult ImportFailed = ImportResult::Failed;
+    static constexpr ImportResult Imported = ImportResult::Imported;
+    static constexpr ImportResult ImportCancelled = ImportResult::Cancelled;
     struct Row {
         QString number;
         QString name;
@@ -25,13 +28,13 @@ public:
     // Sets the placeholders and reads the table from the gateway.
     void open();
     void readFunctionTable();
-    int writeFunctionTable();
+    DeviceResult writeFunctionTable();
     void askForFunctionData();
     void writeCommand();
     void readCommand();
     void factoryDefaultsCommand();
     CloseResult closeCommand();
-    int importFunctionFile();
+    ImportResult importFunctionFile();
     void exportFunctionFile();
     // Takes an editor's result into the entry of a row.
     void applyEdit(int row, const DaliFunction& edited);

@@ -6,7 +6,11 @@
 #include "device/I2cLink.h"
 
 // The bridge block: value bytes of functions 1..8, address bytes of functions 1..8, 16 zero bytes.
-using BridgeBlock = std::array<std::uint8_t, 32>;
+constexpr std::size_t BridgeBlockSize = 32;
+using BridgeBlock = std::array<std::uint8_t, BridgeBlockSize>;
+// The eight functions' value bytes come first, their address bytes next: the block's code bytes.
+constexpr std::size_t BridgeFunctions = 8;
+constexpr std::size_t BridgeCodeBytes = 2 * BridgeFunctions;
 
 // 1 (two-key) for a DALI function (selector bit 0 of the address byte set) in mode 0 or 1, with
 // no scene; 0 (one-key) otherwise, so every fixed dimming value is one-key.
@@ -16,10 +20,10 @@ int keyKindOf(std::uint8_t valueByte, std::uint8_t addressByte);
 // and any other field of the entries are left alone.
 template <class FunctionTable>
 void parseBridgeBlock(const BridgeBlock& block, FunctionTable& table) {
-    for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < BridgeFunctions; ++i) {
         table[i].valueByte = block[i];
-        table[i].addressByte = block[8 + i];
-        table[i].keyKind = keyKindOf(block[i], block[8 + i]);
+        table[i].addressByte = block[BridgeFunctions + i];
+        table[i].keyKind = keyKindOf(block[i], block[BridgeFunctions + i]);
     }
 }
 
@@ -27,9 +31,9 @@ void parseBridgeBlock(const BridgeBlock& block, FunctionTable& table) {
 template <class FunctionTable>
 BridgeBlock buildBridgeBlock(const FunctionTable& table) {
     BridgeBlock block{};
-    for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < BridgeFunctions; ++i) {
         block[i] = table[i].valueByte;
-        block[8 + i] = table[i].addressByte;
+        block[BridgeFunctions + i] = table[i].addressByte;
     }
     return block;
 }
@@ -37,22 +41,21 @@ BridgeBlock buildBridgeBlock(const FunctionTable& table) {
 // The DALI bridge at 0x40, holding the eight function codes in the block at register 8.
 class DaliBridge {
 public:
-    static constexpr std::uint8_t Address = 0x40;
+    static constexpr std::uint8_t Address = Wire::BridgeAddress;
     static constexpr std::uint8_t BlockRegister = 0x08;
 
     explicit DaliBridge(I2cLink& link) : link_(link) {}
 
-    int selectBridgeBlock();
+    DeviceResult selectBridgeBlock();
     // Reads the block in the form of the interface's transfer class; the block is changed only
-    // on success. 0 (nothing transferred) for an interface of no transfer class.
-    int readBridgeBlock(BridgeBlock& block);
+    // on success. NotTransferred for an interface of no transfer class.
+    DeviceResult readBridgeBlock(BridgeBlock& block);
     // Writes the block as one I2C write, split into reports as the interface needs.
-    int writeBridgeBlock(const BridgeBlock& block);
+    DeviceResult writeBridgeBlock(const BridgeBlock& block);
 
 private:
-    int readBlockWide(BridgeBlock& block);
-    int readBlockEightByte(BridgeBlock& block);
-    int sendReadRequest();
+    // The block selected, then the read request: a failure of either is a short request.
+    DeviceResult requestBlock();
 
     I2cLink& link_;
 };

@@ -7,6 +7,12 @@ bool GatewayLink::openAll() {
     return static_cast<bool>(opened_);
 }
 
+DeviceResult GatewayLink::openFailure() const {
+    const FailureCause cause = kit_.openProblem();
+    return {I2cResult::NotTransferred, cause == FailureCause::None ? FailureCause::NoInterface : cause, 0,
+            DeviceStep::OpenInterface};
+}
+
 std::vector<std::string> GatewayLink::listInterfaces(unsigned limit) {
     listed_.clear();
     std::vector<std::string> texts;
@@ -36,15 +42,15 @@ BusProbe GatewayLink::probeBus() {
     i2c_.setI2cMode(1);
     BusProbe probe;
     probe.bridge = i2c_.probeI2cAddress(DaliBridge::Address);
-    clock_.sleepMs(50);
+    clock_.sleepMs(Waits::BetweenProbesMs);
     probe.eeprom = i2c_.probeI2cAddress(Eeprom::Address);
-    clock_.sleepMs(50);
+    clock_.sleepMs(Waits::BetweenProbesMs);
     probe.transceiver = i2c_.probeI2cAddress(Transceiver::Address);
-    if (probe.bridge == 1) {
+    if (probe.bridge.ok()) {
         probe.presence |= BridgePresent;
-        if (probe.eeprom == 1) {
+        if (probe.eeprom.ok()) {
             probe.presence |= EepromPresent;
-            if (probe.transceiver == 1) {
+            if (probe.transceiver.ok()) {
                 probe.presence |= TransceiverPresent;
             }
         }

@@ -10,13 +10,21 @@
 #include "device/IowKit.h"
 #include "device/Transceiver.h"
 
-// What a probe of the gateway's bus found: each device's probe result (1 when it answered) and
-// the presence bits, each set only when every device probed before it answered too.
+// What a probe of the gateway's bus found: each device's probe result (Success when it
+// answered) and the presence bits, each set only when every device probed before it answered too.
 struct BusProbe {
-    std::uint8_t bridge = 0;
-    std::uint8_t eeprom = 0;
-    std::uint8_t transceiver = 0;
+    DeviceResult bridge = I2cResult::NotTransferred;
+    DeviceResult eeprom = I2cResult::NotTransferred;
+    DeviceResult transceiver = I2cResult::NotTransferred;
     int presence = 0;
+    bool complete() const { return presence == GatewayPresent; }
+    // The first failed probe, the reason the devices after it count as missing.
+    DeviceResult firstFailure() const { return !bridge.ok() ? bridge : !eeprom.ok() ? eeprom : transceiver; }
+    // The three presence bits.
+    static constexpr int BridgePresent = 1;
+    static constexpr int EepromPresent = 2;
+    static constexpr int TransceiverPresent = 4;
+    static constexpr int GatewayPresent = BridgePresent | EepromPresent | TransceiverPresent;
 };
 
 // The connection to one gateway: the interfaces opened through the interface library, the one in
@@ -25,7 +33,11 @@ struct BusProbe {
 class GatewayLink {
 public:
     // Bus presence bits of a probe.
-    enum Presence { BridgePresent = 1, EepromPresent = 2, TransceiverPresent = 4 };
+    enum Presence {
+        BridgePresent = BusProbe::BridgePresent,
+        EepromPresent = BusProbe::EepromPresent,
+        TransceiverPresent = BusProbe::TransceiverPresent
+    };
 
     GatewayLink(IowKit& kit, Clock& clock) : kit_(kit), clock_(clock), i2c_(kit, clock) {}
     GatewayLink(const GatewayLink&) = delete;
@@ -33,6 +45,10 @@ public:
 
     // Opens every attached interface; false when none is attached. No interface is in use yet.
     bool openAll();
+    // Why the last openAll() opened nothing: no interface attached, no access to one, one held by
+    // another program; with the system's words in the failure's details.
+    DeviceResult openFailure() const;
+    std::string openProblemText() const { return kit_.openProblemText(); }
     // Number of opened interfaces.
     unsigned interfaceCount() { return kit_.count(); }
     // The serial-number texts of the first `limit` interfaces, which can then be chosen by index.

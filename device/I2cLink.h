@@ -6,28 +6,81 @@
 #include <vector>
 
 #include "device/Clock.h"
+#include "device/DeviceResult.h"
 #include "device/IowKit.h"
+#include "device/Progress.h"
+#include "device/Waits.h"
+#include "device/WireProtocol.h"
 
 // How EEPROM and bridge transfers are carried for an interface.
 enum class TransferClass { None, EightByte, SixtyFourByte };
 
 using Report = std::vector<std::uint8_t>;
 
-// The IO-Warrior special-mode reports and the single-report I2C transaction every register
-// access is built from. One transaction at a time, synchronous, on the caller's thread.
+// How a transaction judges the status byte of an answer. The devices differ here; each call
+// names its rule.
+enum class StatusRule {
+    ExactCount,  // the status must be the number of bus bytes written or data bytes asked for
+    Flag7Then6,  // bit 7 fails with ErrorFlag7 (or the call's no-acknowledge result), else bit 6
+    Flag6Then7,  // bit 6 fails with ErrorFlag6 even when bit 7 is set too, else bit 7
+    AnyFlag,     // bit 7 or bit 6 fails with ErrorFlag7
+    Flag7,       // only bit 7 fails, with the call's no-acknowledge result
+};
+
+// When answers still on their way after a failed answer are read away, so that the next
+// transaction reads its own answer.
+enum class Discard {
+    Never,
+    AfterShortAnswer,   // an answer that came back short or not at all
+    AfterFailedAnswer,  // that, or an answer whose status failed
+};
+
+// What one transaction needs told, beyond its bytes: where it is (for a failure's place) and how
+// the device wants it carried and judged.
+struct TransactionOptions {
+    DeviceStep step = DeviceStep::None;
+    int target = -1;  // the register or memory address the step works on
+    StatusRule status = StatusRule::Flag7Then6;
+    // A request report written short ends the transaction with RequestShort; when false the
+    // answer is read regardless.
+    bool requestJudged = true;
+    Discard discard = Discard::AfterShortAnswer;
+    // The results a short or missing answer and a not acknowledged byte give.
+    I2cResult shortAnswer = I2cResult::AnswerShort;
+    I2cResult noAcknowledge = I2cResult::ErrorFlag7;
+    // The size of every report: 0 for the interface's own, else a fixed form (8 or 64).
+    int reportSize = 0;
+    // Reads: a short answer ends the read; when false the next answer is read all the same.
+    bool stopAtShortAnswer = true;
+    // Reads: each answer carries as many data bytes as its count says (never more than asked);
+    // when false, as many as a report holds.
+    bool countedData = false;
+    // Writes: how often an answer "not settled yet" (byte 2 not 0) is read again, 10 ms apart.
+    int unsettledRetries = 0;
+    // Writes split into several reports: waits per report while they are put together, before
+    // each is sent and after each answer, and the progress, told a step per report either while
+    // they are put together or as each is sent.
+    int perReportBuiltMs = 0;
+    int beforeReportMs = 0;
+    int afterAnswerMs = 0;
+    Progress* progress = nullptr;
+    bool progressWhileBuilding = false;
+};
+
+// The IO-Warrior special-mode reports and the one I2C transaction every device operation is
+// built from. One transaction at a time, synchronous, on the caller's thread.
 class I2cLink {
 public:
-    static constexpr std::uint8_t EnableReportId = 0x01;
-    static constexpr std::uint8_t WriteReportId = 0x02;
-    static constexpr std::uint8_t ReadReportId = 0x03;
-    static constexpr std::uint8_t StartFlag = 0x80;
-    static constexpr std::uint8_t StopFlag = 0x40;
-    static constexpr std::uint8_t Flag7 = 0x80;
-    static constexpr std::uint8_t Flag6 = 0x40;
-    // Read and write time-out of every report while connected.
-    static constexpr unsigned ReportTimeoutMs = 1000;
-    // How long a left-over answer may take to arrive when answers are discarded.
-    static constexpr unsigned DiscardTimeoutMs = 100;
+    // The transaction's bytes, by their older names.
+    static constexpr std::uint8_t EnableReportId = Wire::EnableReport;
+    static constexpr std::uint8_t WriteReportId = Wire::WriteReport;
+    static constexpr std::uint8_t ReadReportId = Wire::ReadReport;
+    static constexpr std::uint8_t StartFlag = Wire::StartFlag;
+    static constexpr std::uint8_t StopFlag = Wire::StopFlag;
+    static constexpr std::uint8_t Flag7 = Wire::Flag7;
+    static constexpr std::uint8_t Flag6 = Wire::Flag6;
+    static constexpr unsigned ReportTimeoutMs = Waits::ReportTimeoutMs;
+    static constexpr unsigned DiscardTimeoutMs = Waits::DiscardTimeoutMs;
     // More answers than one read request can bring (255 bytes in 6-byte reports).
     static constexpr int MaxPendingAnswers = 64;
     // The kernel driver keeps the answer reports in a ring of 16 places, one of which always
@@ -48,29 +101,47 @@ public:
     TransferClass transferClassOf();
     // Sends the I2C enable report (enable 1) or the disable report (0); reads no answer.
     void setI2cMode(int enable);
-    // 1 when a device answers at the address; 255, 254, 252 or 251 otherwise.
-    std::uint8_t probeI2cAddress(std::uint8_t address);
+    // Success when a device answers at the address; its 8-bit form is toProbeByte().
+    DeviceResult probeI2cAddress(std::uint8_t address);
     // "IO-Warrior24 SN: ..." and the like; empty for unknown products.
     std::string serialNumberText() { return serialNumberTextOf(kit_, handle_); }
     // The same for any interface, to list the attached ones.
     static std::string serialNumberTextOf(IowKit& kit, IowHandle handle);
 
-    // Building blocks of the transactions.
-    // A zero-filled report of the interface's report size, starting with the given bytes.
-    Report newReport(std::span<const std::uint8_t> head);
-    // Writes the report; true when it was written in full.
-    bool sendReport(const Report& report);
-    // Zeroes the report and reads one answer into it; true when it came back in full.
-    bool receiveReport(Report& report);
+    // The one I2C transaction, in its two directions. A write carries the bus bytes (the
+    // device's address first) in as many reports as it needs, each answered; a read asks the
+    // device for `count` bytes and collects them from its answers (also those before a failure).
+    DeviceResult write(std::span<const std::uint8_t> busBytes, const TransactionOptions& options);
+    DeviceResult read(std::uint8_t address, int count, const TransactionOptions& options,
+                      std::vector<std::uint8_t>& data);
+
     // After a failed transaction answer reports may still be on their way (the rest of a
     // multi-report read, an answer that came late). Reads them away, so that the next
     // transaction reads its own answer.
     void discardPendingAnswers();
     // Bus bytes one report carries: 6 in 8-byte reports, 62 in 64-byte reports.
-    static int busBytesPerReport(int reportSize) { return reportSize == 64 ? 62 : 6; }
-    static std::uint8_t countMask(int reportSize) { return reportSize == 64 ? 0x3F : 0x07; }
+    static int busBytesPerReport(int reportSize) {
+        return reportSize == Wire::WideReport ? Wire::WideCapacity : Wire::EightByteCapacity;
+    }
+    static std::uint8_t countMask(int reportSize) {
+        return reportSize == Wire::WideReport ? Wire::WideCountMask : Wire::EightByteCountMask;
+    }
 
 private:
+    // A zero-filled report of the given size (0: the interface's), starting with the given bytes.
+    Report newReport(std::span<const std::uint8_t> head, int size = 0);
+    // Writes the report; true when it was written in full. An empty report is never written.
+    bool sendReport(const Report& report);
+    // Zeroes the report and reads one answer into it: the number of bytes read.
+    std::size_t receiveReport(Report& report);
+    // The failure of a request not written in full, or of an answer not read in full.
+    DeviceResult requestFailure(std::uint8_t address, const TransactionOptions& options);
+    DeviceResult answerFailure(std::size_t received, std::uint8_t address, const TransactionOptions& options);
+    // The status byte of an answer judged by the call's rule; `expected` is the exact count.
+    DeviceResult judgeStatus(std::uint8_t status, int expected, std::uint8_t address,
+                             const TransactionOptions& options);
+    bool interfaceGone();
+
     IowKit& kit_;
     Clock& clock_;
     IowHandle handle_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "device/DeviceResult.h"
 #include "device/IowHandle.h"
 
 // The interface library: the only operations the program needs from the IO-Warrior driver layer.
@@ -16,6 +17,12 @@ public:
 
     // Opens every attached interface and gives the first one, or none when nothing is attached.
     virtual IowHandle openAll() = 0;
+    // Why the last openAll() opened fewer interfaces than are attached: an interface the user
+    // may not open (PermissionDenied), one another program holds (InterfaceBusy), another refusal
+    // of the system (SystemError); None when nothing stood out. The text names the interface
+    // and gives the system's words.
+    virtual FailureCause openProblem() const { return FailureCause::None; }
+    virtual std::string openProblemText() const { return {}; }
     // Closes the interfaces opened by openAll().
     virtual void close(IowHandle handle) = 0;
     // Number of attached (opened) interfaces, 0 when none.

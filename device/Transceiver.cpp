@@ -1,83 +1,77 @@
 #include "device/Transceiver.h"
 
-#include "device/I2cResult.h"
-
 PackedKeys packKeyCodes(const KeyCodes& codes) {
-    return {static_cast<std::uint8_t>((codes[1] << 4) | (codes[0] & 0x0F)),
-            static_cast<std::uint8_t>((codes[3] << 4) | (codes[2] & 0x0F))};
+    constexpr int Bits = Transceiver::KeyCodeBits;
+    constexpr std::uint8_t Mask = Transceiver::KeyCodeMask;
+    return {static_cast<std::uint8_t>((codes[1] << Bits) | (codes[0] & Mask)),
+            static_cast<std::uint8_t>((codes[3] << Bits) | (codes[2] & Mask))};
 }
 
 KeyCodes unpackKeyBytes(PackedKeys packed) {
-    return {static_cast<std::uint8_t>(packed.ab & 0x0F), static_cast<std::uint8_t>(packed.ab >> 4),
-            static_cast<std::uint8_t>(packed.cd & 0x0F), static_cast<std::uint8_t>(packed.cd >> 4)};
+    constexpr int Bits = Transceiver::KeyCodeBits;
+    constexpr std::uint8_t Mask = Transceiver::KeyCodeMask;
+    return {static_cast<std::uint8_t>(packed.ab & Mask), static_cast<std::uint8_t>(packed.ab >> Bits),
+            static_cast<std::uint8_t>(packed.cd & Mask), static_cast<std::uint8_t>(packed.cd >> Bits)};
 }
 
 TransceiverOutcome outcomeOfStatus(std::uint8_t status) {
-    switch (status & 0xC0) {
-        case 0xC0:
+    switch (status & Transceiver::OutcomeMask) {
+        case Transceiver::LearnedOrReceived:
             return TransceiverOutcome::Success;
-        case 0x80:
+        case Transceiver::KnownElsewhereOrUnknown:
             return TransceiverOutcome::Rejected;
         default:
             return TransceiverOutcome::Waiting;
     }
 }
 
-int Transceiver::selectTransceiverRegister(std::uint8_t reg) {
-    const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC2, Address, reg};
-    Report report = link_.newReport(head);
-    link_.sendReport(report);  // the count written is not judged here
-    if (!link_.receiveReport(report)) {
-        link_.discardPendingAnswers();
-        return I2cResult::AnswerShort;
-    }
-    return report[1] == 2 ? I2cResult::Success : I2cResult::UnexpectedCount;
+// The register writes judge the answer by its count (2 for a select, 3 for a write) and read
+// the answer whatever the count written.
+DeviceResult Transceiver::selectTransceiverRegister(std::uint8_t reg) {
+    const std::uint8_t bus[] = {Address, reg};
+    return link_.write(bus, {.step = DeviceStep::SelectRegister,
+                             .target = reg,
+                             .status = StatusRule::ExactCount,
+                             .requestJudged = false});
 }
 
-int Transceiver::writeTransceiverRegister(std::uint8_t reg, std::uint8_t value) {
-    const std::uint8_t head[] = {I2cLink::WriteReportId, 0xC3, Address, reg, value};
-    Report report = link_.newReport(head);
-    link_.sendReport(report);  // the count written is not judged here
-    if (!link_.receiveReport(report)) {
-        link_.discardPendingAnswers();
-        return I2cResult::AnswerShort;
-    }
-    return report[1] == 3 ? I2cResult::Success : I2cResult::UnexpectedCount;
+DeviceResult Transceiver::writeTransceiverRegister(std::uint8_t reg, std::uint8_t value) {
+    const std::uint8_t bus[] = {Address, reg, value};
+    return link_.write(bus, {.step = DeviceStep::WriteRegister,
+                             .target = reg,
+                             .status = StatusRule::ExactCount,
+                             .requestJudged = false});
 }
 
-int Transceiver::readTransceiverRegister(std::uint8_t reg, std::uint8_t& value) {
+DeviceResult Transceiver::readTransceiverRegister(std::uint8_t reg, std::uint8_t& value) {
     // Without the select the module answers from the register it pointed at before.
-    const int selected = selectTransceiverRegister(reg);
-    if (selected != I2cResult::Success) {
+    const DeviceResult selected = selectTransceiverRegister(reg);
+    if (!selected.ok()) {
         return selected;
     }
-    const std::uint8_t head[] = {I2cLink::ReadReportId, 0x01, Address | 1};
-    Report report = link_.newReport(head);
-    if (!link_.sendReport(report)) {
-        return I2cResult::RequestShort;
+    std::vector<std::uint8_t> bytes;
+    const DeviceResult read = link_.read(
+        Address, 1, {.step = DeviceStep::ReadRegister, .target = reg, .status = StatusRule::ExactCount},
+        bytes);
+    if (read.ok()) {
+        value = bytes.at(0);
     }
-    if (!link_.receiveReport(report)) {
-        link_.discardPendingAnswers();
-        return I2cResult::AnswerShort;
-    }
-    if (report[1] != 1) {
-        return I2cResult::UnexpectedCount;
-    }
-    value = report[2];
-    return I2cResult::Success;
+    return read;
 }
 
-int Transceiver::readChannelBitmap(std::array<int, ChannelCount>& channels, int& count) {
-    for (int i = 0; i < 4; ++i) {
-        link_.clock().sleepMs(10);
+DeviceResult Transceiver::readChannelBitmap(std::array<int, ChannelCount>& channels, int& count) {
+    for (int i = 0; i < OccupancyRegisters; ++i) {
+        link_.clock().sleepMs(Waits::BeforeRegisterReadMs);
         std::uint8_t bits = 0;
-        const int result = readTransceiverRegister(static_cast<std::uint8_t>(OccupancyRegister + i), bits);
-        if (result != I2cResult::Success) {
+        const DeviceResult result =
+            readTransceiverRegister(static_cast<std::uint8_t>(OccupancyRegister + i), bits);
+        if (!result.ok()) {
             return result;
         }
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < ChannelsPerRegister; ++k) {
             if (bits & (1u << k)) {
-                channels[static_cast<std::size_t>(8 * i + k)] = 8 * i + k + 1;
+                const int index = ChannelsPerRegister * i + k;
+                channels[static_cast<std::size_t>(index)] = index + 1;
                 ++count;
             }
         }
@@ -85,73 +79,75 @@ int Transceiver::readChannelBitmap(std::array<int, ChannelCount>& channels, int&
     return I2cResult::Success;
 }
 
-int Transceiver::writeModeAndWait(std::uint8_t mode) {
-    const int result = writeTransceiverRegister(ModeRegister, mode);
-    if (result == I2cResult::Success) {
-        link_.clock().sleepMs(mode == 0 ? 1000 : 100);
+DeviceResult Transceiver::writeModeAndWait(std::uint8_t mode) {
+    const DeviceResult result = writeTransceiverRegister(ModeRegister, mode);
+    if (result.ok()) {
+        link_.clock().sleepMs(mode == Off ? Waits::AfterModeZeroMs : Waits::AfterModeChangeMs);
     }
     return result;
 }
 
-int Transceiver::writeKeyBytes(int channelIndex, PackedKeys packed) {
-    if (writeTransceiverRegister(ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
-        I2cResult::Success) {
-        return 0;
+DeviceResult Transceiver::selectChannel(int channelIndex) {
+    const DeviceResult result =
+        writeTransceiverRegister(ChannelRegister, static_cast<std::uint8_t>(channelIndex));
+    return result.ok() ? result : result.asStep(DeviceStep::SelectChannel, channelIndex);
+}
+
+DeviceResult Transceiver::writeKeyBytes(int channelIndex, PackedKeys packed) {
+    const DeviceResult selected = selectChannel(channelIndex);
+    if (!selected.ok()) {
+        return selected;
     }
-    const int first = writeTransceiverRegister(CustomByte1Register, packed.ab);
-    const int second = writeTransceiverRegister(CustomByte2Register, packed.cd);
-    return first | second;
+    const DeviceResult first = writeTransceiverRegister(CustomByte1Register, packed.ab);
+    const DeviceResult second = writeTransceiverRegister(CustomByte2Register, packed.cd);
+    return first.ok() ? second : first;
 }
 
 Transceiver::KeyBytesRead Transceiver::readKeyBytes(int channelIndex) {
     KeyBytesRead read;
-    if (writeTransceiverRegister(ChannelRegister, static_cast<std::uint8_t>(channelIndex)) !=
-        I2cResult::Success) {
+    read.result = selectChannel(channelIndex);
+    if (!read.result.ok()) {
         read.failedStep = KeyReadStep::SelectChannel;
         return read;
     }
-    link_.clock().sleepMs(10);
-    if (readTransceiverRegister(CustomByte1Register, read.packed.ab) != I2cResult::Success) {
+    link_.clock().sleepMs(Waits::BeforeRegisterReadMs);
+    read.result = readTransceiverRegister(CustomByte1Register, read.packed.ab);
+    if (!read.result.ok()) {
         read.failedStep = KeyReadStep::CustomByte1;
         return read;
     }
-    link_.clock().sleepMs(10);
-    if (readTransceiverRegister(CustomByte2Register, read.packed.cd) != I2cResult::Success) {
+    link_.clock().sleepMs(Waits::BeforeRegisterReadMs);
+    read.result = readTransceiverRegister(CustomByte2Register, read.packed.cd);
+    if (!read.result.ok()) {
         read.failedStep = KeyReadStep::CustomByte2;
     }
     return read;
 }
 
-int Transceiver::startLearning(int channelIndex) {
+DeviceResult Transceiver::startLearning(int channelIndex) {
     return writeChannelSequence(channelIndex, Learn);
 }
 
-int Transceiver::eraseChannel(int channelIndex) {
+DeviceResult Transceiver::eraseChannel(int channelIndex) {
     return writeChannelSequence(channelIndex, Erase);
 }
 
-int Transceiver::writeChannelSequence(int channelIndex, std::uint8_t mode) {
-    int result = writeTransceiverRegister(ModeRegister, Prepare);
-    if (result == I2cResult::Success) {
-        result = writeTransceiverRegister(ChannelRegister, static_cast<std::uint8_t>(channelIndex));
+DeviceResult Transceiver::writeChannelSequence(int channelIndex, std::uint8_t mode) {
+    DeviceResult result = writeTransceiverRegister(ModeRegister, Prepare);
+    if (result.ok()) {
+        result = selectChannel(channelIndex);
     }
-    if (result == I2cResult::Success) {
+    if (result.ok()) {
         result = writeTransceiverRegister(ModeRegister, mode);
     }
     return result;
 }
 
-int Transceiver::eraseAllChannels() {
+DeviceResult Transceiver::eraseAllChannels() {
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        link_.clock().sleepMs(10);
-        int result = writeTransceiverRegister(ModeRegister, Prepare);
-        if (result == I2cResult::Success) {
-            result = writeTransceiverRegister(ChannelRegister, static_cast<std::uint8_t>(channel));
-        }
-        if (result == I2cResult::Success) {
-            result = writeTransceiverRegister(ModeRegister, Erase);
-        }
-        if (result != I2cResult::Success) {
+        link_.clock().sleepMs(Waits::BeforeChannelEraseMs);
+        const DeviceResult result = writeChannelSequence(channel, Erase);
+        if (!result.ok()) {
             return result;
         }
     }

@@ -27,11 +27,21 @@ enum class TransceiverOutcome {
 TransceiverOutcome outcomeOfStatus(std::uint8_t status);
 
 // The PXM31 radio transceiver module at 0xC4: register accesses and the short register sequences
-// built from them. Failures come back as I2C result codes.
+// built from them. Failures come back as I2C result codes with their place.
 class Transceiver {
 public:
-    static constexpr std::uint8_t Address = 0xC4;
+    static constexpr std::uint8_t Address = Wire::TransceiverAddress;
     static constexpr int ChannelCount = 32;
+    // The status register's outcome bits and their values.
+    static constexpr std::uint8_t OutcomeMask = 0xC0;
+    static constexpr std::uint8_t LearnedOrReceived = 0xC0;
+    static constexpr std::uint8_t KnownElsewhereOrUnknown = 0x80;
+    // The occupancy bitmap: four registers from OccupancyRegister, eight channels each.
+    static constexpr int OccupancyRegisters = 4;
+    static constexpr int ChannelsPerRegister = 8;
+    // A key code is 4 bits; a custom byte packs two, the first in its low nibble.
+    static constexpr std::uint8_t KeyCodeMask = 0x0F;
+    static constexpr int KeyCodeBits = 4;
 
     enum Register : std::uint8_t {
         ModeRegister = 0,
@@ -42,40 +52,44 @@ public:
         CustomByte2Register = 5,
         OccupancyRegister = 0x20,
     };
-    enum Mode : std::uint8_t { Prepare = 1, Resting = 2, Receive = 3, Learn = 5, Erase = 6 };
+    enum Mode : std::uint8_t { Off = 0, Prepare = 1, Resting = 2, Receive = 3, Learn = 5, Erase = 6 };
 
     // Which step of a key-byte read failed.
     enum class KeyReadStep { None, SelectChannel, CustomByte1, CustomByte2 };
     struct KeyBytesRead {
         KeyReadStep failedStep = KeyReadStep::None;
+        DeviceResult result;  // the failed step's result and place
         PackedKeys packed;
     };
 
     explicit Transceiver(I2cLink& link) : link_(link) {}
 
-    int selectTransceiverRegister(std::uint8_t reg);
-    int writeTransceiverRegister(std::uint8_t reg, std::uint8_t value);
-    int readTransceiverRegister(std::uint8_t reg, std::uint8_t& value);
+    DeviceResult selectTransceiverRegister(std::uint8_t reg);
+    DeviceResult writeTransceiverRegister(std::uint8_t reg, std::uint8_t value);
+    DeviceResult readTransceiverRegister(std::uint8_t reg, std::uint8_t& value);
 
     // Stores channel number n (1..32) in element n - 1 for every occupied channel and counts it.
-    int readChannelBitmap(std::array<int, ChannelCount>& channels, int& count);
+    DeviceResult readChannelBitmap(std::array<int, ChannelCount>& channels, int& count);
     // Writes the mode register and, on success, waits 100 ms (1000 ms for mode 0).
-    int writeModeAndWait(std::uint8_t mode);
-    // Selects the channel and writes both key bytes: 0 when the channel cannot be selected,
-    // else the OR of the two register writes (1 only when both succeeded).
-    int writeKeyBytes(int channelIndex, PackedKeys packed);
+    DeviceResult writeModeAndWait(std::uint8_t mode);
+    // Selects the channel and writes both key bytes, the second also when the first failed. A
+    // channel that cannot be selected fails with the step SelectChannel and leaves the key
+    // registers alone; otherwise the first failed key byte's result is given.
+    DeviceResult writeKeyBytes(int channelIndex, PackedKeys packed);
     // Selects the channel and reads both key bytes with 10 ms before each read.
     KeyBytesRead readKeyBytes(int channelIndex);
     // Mode 1, channel index, mode 5: the module then waits for a new transmitter.
-    int startLearning(int channelIndex);
+    DeviceResult startLearning(int channelIndex);
     // Mode 1, channel index, mode 6, stopping at the first failed write.
-    int eraseChannel(int channelIndex);
+    DeviceResult eraseChannel(int channelIndex);
     // Erases all 32 channels, 10 ms apart; stops at the first write that fails.
-    int eraseAllChannels();
+    DeviceResult eraseAllChannels();
 
 private:
     // Mode 1, channel index, then the given mode, stopping at the first failed write.
-    int writeChannelSequence(int channelIndex, std::uint8_t mode);
+    DeviceResult writeChannelSequence(int channelIndex, std::uint8_t mode);
+    // The channel index into its register; a failure is the channel's.
+    DeviceResult selectChannel(int channelIndex);
 
     I2cLink& link_;
 };

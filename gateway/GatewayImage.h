@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "device/EepromMap.h"
 #include "gateway/WriteStep.h"
 
 // What the connected gateway holds, as far as the program knows it: the EEPROM bytes, key bytes
@@ -14,7 +15,7 @@
 // failed write) is forgotten, so that it is written again rather than trusted.
 class GatewayImage {
 public:
-    static constexpr int EepromSize = 8192;
+    static constexpr int EepromSize = EepromMap::Size;
     static constexpr int Channels = 32;
 
     void clear();

@@ -1,6 +1,5 @@
 #include "gateway/GatewaySession.h"
 
-#include "device/I2cResult.h"
 #include "gateway/ConfigurationSnapshots.h"
 #include "gateway/VerifiedWrite.h"
 #include "model/ChannelTable.h"
@@ -9,15 +8,15 @@ GatewaySession::GatewaySession(IowKit& kit, Clock& clock, UserPort& user, LogFil
                                const TextCatalog& catalog, int languageId)
     : user_(user), log_(log), texts_(catalog, languageId), messages_(user, texts_, log), link_(kit, clock) {}
 
-int GatewaySession::setTransceiverMode(int mode) {
-    const int result = link_.transceiver().writeModeAndWait(static_cast<std::uint8_t>(mode));
-    if (result != I2cResult::Success) {
+DeviceResult GatewaySession::setTransceiverMode(Transceiver::Mode mode) {
+    const DeviceResult result = link_.transceiver().writeModeAndWait(mode);
+    if (!result.ok()) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("PXM31 Modus nicht änderbar"));
     }
     return result;
 }
 
-int GatewaySession::readChannelKeyBytes(int channelIndex) {
+DeviceResult GatewaySession::readChannelKeyBytes(int channelIndex) {
     const Transceiver::KeyBytesRead read = link_.transceiver().readKeyBytes(channelIndex);
     QString failure;
     switch (read.failedStep) {
@@ -40,17 +39,17 @@ int GatewaySession::readChannelKeyBytes(int channelIndex) {
     }
     messages_.log(QStringLiteral("Fehler"), failure);
     messages_.show({TextId::WriteError}, TextId::ErrorCaption, UserMessage::Icon::Error);
-    return 0;
+    return read.result;
 }
 
 // The rows stay as they were when the occupancy cannot be read: they are what a transfer
 // writes key bytes for.
-int GatewaySession::refreshChannelList(bool quiet) {
+DeviceResult GatewaySession::refreshChannelList(bool quiet) {
     setTransceiverMode(Transceiver::Receive);
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    const int read = link_.transceiver().readChannelBitmap(occupied, count);
-    if (read != I2cResult::Success) {
+    const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count);
+    if (!read.ok()) {
         messages_.show({TextId::ReadError}, TextId::ErrorCaption, UserMessage::Icon::Error);
         return read;
     }
@@ -96,16 +95,18 @@ void GatewaySession::selectRow(int row) {
     user_.selectListRow(row);
 }
 
-int GatewaySession::readEepromRange(std::uint8_t startPage, Progress* progress, int length, QString& text) {
+DeviceResult GatewaySession::readEepromRange(std::uint8_t startPage, Progress* progress, int length,
+                                             QString& text) {
     if (link_.i2c().transferClassOf() == TransferClass::None) {
         text.clear();
-        return I2cResult::NotTransferred;
+        return {I2cResult::NotTransferred, FailureCause::NoTransferClass, Eeprom::Address,
+                DeviceStep::ReadBlock, EepromMap::pageStart(startPage)};
     }
     ByteText bytes;
-    const int result = link_.eeprom().readEepromRange(startPage, progress, length, bytes);
+    const DeviceResult result = link_.eeprom().readEepromRange(startPage, progress, length, bytes);
     text = QString::fromStdU16String(bytes);
-    if (result == I2cResult::Success) {
-        image_.takeEeprom(startPage * 256, text.toLatin1());  // one character a byte, 0..255
+    if (result.ok()) {
+        image_.takeEeprom(EepromMap::pageStart(startPage), text.toLatin1());  // one character a byte, 0..255
     }
     return result;
 }
@@ -118,10 +119,10 @@ void GatewaySession::fallBackToFixedTiming() {
     messages_.log(QStringLiteral("Hinweis"), QStringLiteral("EEPROM: feste Wartezeiten ab jetzt"));
 }
 
-int GatewaySession::writeEepromPiece(int address, const QString& piece, Progress* progress) {
+DeviceResult GatewaySession::writeEepromPiece(int address, const QString& piece, Progress* progress) {
     link_.eeprom().setTiming(usesFastTiming() ? Eeprom::Timing::Fast : Eeprom::Timing::Fixed);
-    const auto high = static_cast<std::uint8_t>(address >> 8);
-    const auto low = static_cast<std::uint8_t>(address & 0xFF);
+    const std::uint8_t high = EepromMap::highByte(address);
+    const std::uint8_t low = EepromMap::lowByte(address);
     const ByteText bytes = piece.toStdU16String();
     switch (link_.i2c().transferClassOf()) {
         case TransferClass::EightByte:
@@ -131,7 +132,8 @@ int GatewaySession::writeEepromPiece(int address, const QString& piece, Progress
         case TransferClass::None:
             break;
     }
-    return I2cResult::NotTransferred;
+    return {I2cResult::NotTransferred, FailureCause::NoTransferClass, Eeprom::Address, DeviceStep::WriteBytes,
+            address};
 }
 
 QString GatewaySession::interfaceSerial() {

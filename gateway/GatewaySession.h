@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "device/EepromMap.h"
 #include "device/GatewayLink.h"
 #include "gateway/GatewayImage.h"
 #include "gateway/Messages.h"
@@ -66,13 +67,12 @@ public:
     }
 
     // Writes the mode register and waits 100 ms (1000 ms for mode 0); a failure is only logged.
-    int setTransceiverMode(int mode);
+    DeviceResult setTransceiverMode(Transceiver::Mode mode);
     // Reads the channel's key bytes into its record; a failure is logged and shown.
-    int readChannelKeyBytes(int channelIndex);
-    // Rebuilds the list from the transceiver's occupied channels; tells NoTransmittersFound when none
-    // and not quiet.
-    // Gives the occupancy read's result (ReadError is shown when it failed).
-    int refreshChannelList(bool quiet);
+    DeviceResult readChannelKeyBytes(int channelIndex);
+    // Rebuilds the list from the transceiver's occupied channels; tells NoTransmittersFound when
+    // none and not quiet. Gives the occupancy read's result (ReadError is shown when it failed).
+    DeviceResult refreshChannelList(bool quiet);
     // Puts the model back and shows it as it was, the selected row included.
     void restoreModel(const ConfigurationModel& saved);
     // No row selected, no current channel, the key panel emptied and disabled.
@@ -81,9 +81,13 @@ public:
     void selectRow(int row);
 
     // EEPROM transfers in the form of the interface's transfer class. For an interface of
-    // neither class nothing is transferred and the result is 0.
-    int readEepromRange(std::uint8_t startPage, Progress* progress, int length, QString& text);
-    int writeEepromPiece(int address, const QString& piece, Progress* progress);
+    // neither class nothing is transferred and the result is NotTransferred.
+    DeviceResult readEepromRange(std::uint8_t startPage, Progress* progress, int length, QString& text);
+    // A names block of the memory map, read whole.
+    DeviceResult readNamesBlock(const EepromMap::Block& block, Progress* progress, QString& text) {
+        return readEepromRange(block.startPage(), progress, block.size(), text);
+    }
+    DeviceResult writeEepromPiece(int address, const QString& piece, Progress* progress);
 
     // The EEPROM's timing: fast (waiting for its acknowledge after a write) unless the setting
     // forces the fixed waits or the fast timing failed once in this run.

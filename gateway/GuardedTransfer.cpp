@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "device/I2cResult.h"
+#include "device/EepromMap.h"
 #include "gateway/VerifiedWrite.h"
-#include "model/EepromMap.h"
 
 using Icon = UserMessage::Icon;
 
@@ -65,17 +64,18 @@ void GuardedTransfer::finish() {
     WriteJournal(s_.settingsFolder()).finish(s_.interfaceSerial());
 }
 
-// The bridge keeps only the first 16 bytes of its block as written; the rest it fills itself.
+// The bridge keeps only the code bytes of its block as written; the rest it fills itself.
 namespace {
 bool sameTarget(const WriteStep& step, const QByteArray& a, const QByteArray& b) {
-    return step.kind == WriteStep::Kind::BridgeBlock ? a.left(16) == b.left(16) : a == b;
+    return step.kind == WriteStep::Kind::BridgeBlock ? a.left(BridgeCodeBytes) == b.left(BridgeCodeBytes)
+                                                     : a == b;
 }
 }  // namespace
 
 GuardedTransfer::Match GuardedTransfer::match(const JournaledTransfer& transfer) {
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (link_.transceiver().readChannelBitmap(occupied, count) != I2cResult::Success) {
+    if (!link_.transceiver().readChannelBitmap(occupied, count).ok()) {
         return Match::Unreadable;
     }
     std::uint32_t bits = 0;
@@ -88,7 +88,7 @@ GuardedTransfer::Match GuardedTransfer::match(const JournaledTransfer& transfer)
     bool done = true;
     for (const JournaledStep& entry : transfer.steps) {
         QByteArray held;
-        if (VerifiedWrite(s_).readTarget(entry.step, held) != I2cResult::Success) {
+        if (!VerifiedWrite(s_).readTarget(entry.step, held).ok()) {
             return Match::Unreadable;
         }
         if (sameTarget(entry.step, held, entry.step.bytes)) {

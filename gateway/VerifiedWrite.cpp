@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "device/I2cResult.h"
-
 namespace {
 
 // Characters above 255 are stored as a reduced byte: the comparison is made on the bytes.
@@ -25,11 +23,11 @@ QByteArray bytesOf(const ByteText& text) {
 
 }  // namespace
 
-int VerifiedWrite::eepromPiece(int address, const QString& piece) {
+DeviceResult VerifiedWrite::eepromPiece(int address, const QString& piece) {
     // Until read back, the piece's bytes on the gateway are not known.
     const WriteStep step{WriteStep::Kind::EepromPiece, address, bytesOf(storedForm(piece))};
     s_.image().forget(step);
-    int result = I2cResult::NotTransferred;
+    DeviceResult result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         const bool fast = s_.usesFastTiming();
         result = s_.writeEepromPiece(address, piece, nullptr);
@@ -37,15 +35,16 @@ int VerifiedWrite::eepromPiece(int address, const QString& piece) {
             return result;  // an interface of neither transfer class: nothing to repeat
         }
         ByteText stored;
-        if (result == I2cResult::Success) {
+        if (result.ok()) {
             result = readBack(address, static_cast<int>(piece.size()), stored);
         }
-        if (result == I2cResult::Success && stored == storedForm(piece)) {
+        if (result.ok() && stored == storedForm(piece)) {
             s_.image().take(step);
             return result;
         }
-        if (result == I2cResult::Success) {
-            result = I2cResult::ReadBackDiffers;
+        if (result.ok()) {
+            result = {I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers, Eeprom::Address,
+                      DeviceStep::ReadBack, address};
         }
         if (fast) {
             s_.fallBackToFixedTiming();  // the piece is written again with the fixed waits
@@ -54,14 +53,14 @@ int VerifiedWrite::eepromPiece(int address, const QString& piece) {
     return result;
 }
 
-int VerifiedWrite::eepromText(int address, const QString& text, Progress* progress, int pauseMs) {
-    int result = I2cResult::NotTransferred;
-    for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {
+DeviceResult VerifiedWrite::eepromText(int address, const QString& text, Progress* progress, int pauseMs) {
+    DeviceResult result = I2cResult::NotTransferred;
+    for (qsizetype offset = 0; offset < text.size(); offset += PieceSize, address += PieceSize) {
         if (pauseMs > 0 && !s_.usesFastTiming()) {
             link_.clock().sleepMs(pauseMs);
         }
-        result = eepromPiece(address, text.mid(offset, 32));
-        if (result != I2cResult::Success) {
+        result = eepromPiece(address, text.mid(offset, PieceSize));
+        if (!result.ok()) {
             break;
         }
         if (progress) {
@@ -71,31 +70,32 @@ int VerifiedWrite::eepromText(int address, const QString& text, Progress* progre
     return result;
 }
 
-int VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
+DeviceResult VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
     if (!s_.usesFastTiming()) {
-        link_.clock().sleepMs(10);  // the fast timing waited for the write cycle already
+        link_.clock().sleepMs(Waits::BeforeReadBackMs);  // the fast timing waited for the write cycle already
     }
-    int result = link_.eeprom().setEepromAddress(static_cast<std::uint8_t>(address >> 8),
-                                                 static_cast<std::uint8_t>(address & 0xFF));
-    if (result != I2cResult::Success) {
+    const DeviceResult result =
+        link_.eeprom().setEepromAddress(EepromMap::highByte(address), EepromMap::lowByte(address));
+    if (!result.ok()) {
         return result;
     }
-    return link_.eeprom().readEepromBlock(length, bytes);
+    const DeviceResult read = link_.eeprom().readEepromBlock(length, bytes);
+    return read.ok() ? read : read.asStep(DeviceStep::ReadBack, address);
 }
 
-int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
+DeviceResult VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
     const WriteStep step = keyBytesStep(channelIndex, packed);
     s_.image().forget(step);
-    int result = I2cResult::NotTransferred;
+    DeviceResult result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         if (attempt > 0) {
             s_.fallBackToFixedTiming();  // the key bytes after this get their waits again
         }
         result = link_.transceiver().writeKeyBytes(channelIndex, packed);
-        if (result == 0) {
+        if (result.step == DeviceStep::SelectChannel) {
             messages_.log(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"));
         }
-        if (result != I2cResult::Success) {
+        if (!result.ok()) {
             continue;
         }
         const Transceiver::KeyBytesRead read = link_.transceiver().readKeyBytes(channelIndex);
@@ -103,37 +103,40 @@ int VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
             s_.image().take(step);
             return I2cResult::Success;
         }
-        result = read.failedStep == Transceiver::KeyReadStep::None ? I2cResult::ReadBackDiffers
-                                                                   : I2cResult::AnswerShort;
+        result = read.failedStep == Transceiver::KeyReadStep::None
+                     ? DeviceResult{I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers,
+                                    Transceiver::Address, DeviceStep::ReadBack, channelIndex}
+                     : read.result.withCode(I2cResult::AnswerShort);
     }
     return result;
 }
 
-int VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
+DeviceResult VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
     s_.image().forgetBridgeBlock();
-    int result = I2cResult::NotTransferred;
+    DeviceResult result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         result = link_.bridge().writeBridgeBlock(block);
         if (result == I2cResult::NotTransferred) {
             return result;
         }
-        if (result != I2cResult::Success) {
+        if (!result.ok()) {
             continue;
         }
         BridgeBlock stored{};
         result = link_.bridge().readBridgeBlock(stored);
-        if (result == I2cResult::Success && std::equal(block.begin(), block.begin() + 16, stored.begin())) {
+        if (result.ok() && std::equal(block.begin(), block.begin() + BridgeCodeBytes, stored.begin())) {
             s_.image().take(bridgeStep(stored));  // the block as the bridge keeps it
             return result;
         }
-        if (result == I2cResult::Success) {
-            result = I2cResult::ReadBackDiffers;
+        if (result.ok()) {
+            result = {I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers, DaliBridge::Address,
+                      DeviceStep::ReadBack, DaliBridge::BlockRegister};
         }
     }
     return result;
 }
 
-int VerifiedWrite::step(const WriteStep& step) {
+DeviceResult VerifiedWrite::step(const WriteStep& step) {
     switch (step.kind) {
         case WriteStep::Kind::EepromPiece:
             return eepromPiece(step.target, QString::fromLatin1(step.bytes));
@@ -142,32 +145,33 @@ int VerifiedWrite::step(const WriteStep& step) {
                                           static_cast<std::uint8_t>(step.bytes.at(1))});
         case WriteStep::Kind::BridgeBlock: {
             BridgeBlock block{};
-            std::copy_n(step.bytes.begin(), std::min<qsizetype>(step.bytes.size(), 32), block.begin());
+            std::copy_n(step.bytes.begin(), std::min<qsizetype>(step.bytes.size(), BridgeBlockSize),
+                        block.begin());
             return bridgeBlock(block);
         }
     }
     return I2cResult::NotTransferred;
 }
 
-int VerifiedWrite::readTarget(const WriteStep& step, QByteArray& held) {
+DeviceResult VerifiedWrite::readTarget(const WriteStep& step, QByteArray& held) {
     switch (step.kind) {
         case WriteStep::Kind::EepromPiece: {
             ByteText bytes;
-            const int result = readBack(step.target, static_cast<int>(step.bytes.size()), bytes);
+            const DeviceResult result = readBack(step.target, static_cast<int>(step.bytes.size()), bytes);
             held = bytesOf(bytes);
             return result;
         }
         case WriteStep::Kind::KeyBytes: {
             const Transceiver::KeyBytesRead read = link_.transceiver().readKeyBytes(step.target);
             if (read.failedStep != Transceiver::KeyReadStep::None) {
-                return I2cResult::AnswerShort;
+                return read.result.withCode(I2cResult::AnswerShort);
             }
             held = keyBytesStep(step.target, read.packed).bytes;
             return I2cResult::Success;
         }
         case WriteStep::Kind::BridgeBlock: {
             BridgeBlock block{};
-            const int result = link_.bridge().readBridgeBlock(block);
+            const DeviceResult result = link_.bridge().readBridgeBlock(block);
             held = bridgeStep(block).bytes;
             return result;
         }
@@ -177,8 +181,9 @@ int VerifiedWrite::readTarget(const WriteStep& step, QByteArray& held) {
 
 std::vector<WriteStep> VerifiedWrite::eepromSteps(int address, const QString& text) {
     std::vector<WriteStep> steps;
-    for (qsizetype offset = 0; offset < text.size(); offset += 32, address += 32) {
-        steps.push_back({WriteStep::Kind::EepromPiece, address, bytesOf(storedForm(text.mid(offset, 32)))});
+    for (qsizetype offset = 0; offset < text.size(); offset += PieceSize, address += PieceSize) {
+        steps.push_back(
+            {WriteStep::Kind::EepromPiece, address, bytesOf(storedForm(text.mid(offset, PieceSize)))});
     }
     return steps;
 }

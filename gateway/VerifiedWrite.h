@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "device/DaliBridge.h"
+#include "device/EepromMap.h"
 #include "gateway/SessionParts.h"
 #include "gateway/WriteStep.h"
 
@@ -12,23 +13,25 @@
 class VerifiedWrite : private SessionParts {
 public:
     static constexpr int Attempts = 3;
+    // A piece of an EEPROM text: at most this many characters, inside one page.
+    static constexpr int PieceSize = EepromMap::PieceSize;
 
     explicit VerifiedWrite(GatewaySession& session) : SessionParts(session) {}
 
     // One EEPROM piece (at most 32 bytes, inside one page) in the interface's transfer class. A
     // failure with the fast timing makes the session fall back to the fixed one for the retries.
-    int eepromPiece(int address, const QString& piece);
+    DeviceResult eepromPiece(int address, const QString& piece);
     // Pieces of at most 32 characters from the address on; stops at the first that fails.
     // A pause before each piece when pauseMs > 0 and the timing is fixed; the progress advances
     // by one step a piece.
-    int eepromText(int address, const QString& text, Progress* progress, int pauseMs = 0);
+    DeviceResult eepromText(int address, const QString& text, Progress* progress, int pauseMs = 0);
     // The key bytes of one channel.
-    int keyBytes(int channelIndex, PackedKeys packed);
+    DeviceResult keyBytes(int channelIndex, PackedKeys packed);
     // The bridge block; its first 16 bytes (the code bytes) are compared.
-    int bridgeBlock(const BridgeBlock& block);
-    int step(const WriteStep& step);
+    DeviceResult bridgeBlock(const BridgeBlock& block);
+    DeviceResult step(const WriteStep& step);
     // What the gateway holds where the step writes, as many bytes as the step has.
-    int readTarget(const WriteStep& step, QByteArray& held);
+    DeviceResult readTarget(const WriteStep& step, QByteArray& held);
 
     // The steps of an EEPROM text written in 32-byte pieces from the address.
     static std::vector<WriteStep> eepromSteps(int address, const QString& text);
@@ -36,5 +39,5 @@ public:
     static WriteStep bridgeStep(const BridgeBlock& block);
 
 private:
-    int readBack(int address, int length, ByteText& bytes);
+    DeviceResult readBack(int address, int length, ByteText& bytes);
 };

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QStringList>
 
+#include "device/DaliBridge.h"
+#include "device/EepromMap.h"
+#include "device/Transceiver.h"
+
 namespace {
 
 constexpr char Header[] = "TK570 unfinished transfer 2";
@@ -51,12 +55,14 @@ std::optional<JournaledStep> parseStep(const QByteArray& line) {
             return std::nullopt;
         }
     }
-    if (fields[0] == "eeprom" && step.target >= 0 && step.target < 0x2000 && step.target % 32 == 0 &&
-        !step.bytes.isEmpty() && step.bytes.size() <= 32) {
+    if (fields[0] == "eeprom" && step.target >= 0 && step.target < EepromMap::Size &&
+        step.target % EepromMap::PieceSize == 0 && !step.bytes.isEmpty() &&
+        step.bytes.size() <= EepromMap::PieceSize) {
         step.kind = WriteStep::Kind::EepromPiece;
-    } else if (fields[0] == "keys" && step.target >= 0 && step.target < 32 && step.bytes.size() == 2) {
+    } else if (fields[0] == "keys" && step.target >= 0 && step.target < Transceiver::ChannelCount &&
+               step.bytes.size() == 2) {
         step.kind = WriteStep::Kind::KeyBytes;
-    } else if (fields[0] == "bridge" && step.target == 0 && step.bytes.size() == 32) {
+    } else if (fields[0] == "bridge" && step.target == 0 && step.bytes.size() == BridgeBlockSize) {
         step.kind = WriteStep::Kind::BridgeBlock;
     } else {
         return std::nullopt;

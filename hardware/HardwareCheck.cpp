@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "device/EepromMap.h"
 #include "device/GatewayLink.h"
-#include "device/I2cResult.h"
 #include "device/SystemClock.h"
 #include "hardware/LinuxIowKit.h"
 #include "hardware/LinuxSystemCalls.h"
@@ -27,14 +27,16 @@ std::string printable(const QString& text) {
 // The function names and codes as the program reads them; false when a read failed.
 bool printFunctions(GatewayLink& link) {
     ByteText block;
-    const int read = link.i2c().transferClassOf() == TransferClass::None
-                         ? 0
-                         : link.eeprom().readEepromRange(0x1C, nullptr, 1024, block);
+    constexpr EepromMap::Block Names = EepromMap::FunctionNames;
+    const DeviceResult read =
+        link.i2c().transferClassOf() == TransferClass::None
+            ? DeviceResult(I2cResult::NotTransferred)
+            : link.eeprom().readEepromRange(Names.startPage(), nullptr, Names.size(), block);
     const QString names = functionNamesBeforeEnd(QString::fromStdU16String(block));
-    std::printf("  function names: %s\n", read != 1         ? "could not be read"
+    std::printf("  function names: %s\n", !read.ok()        ? "could not be read"
                                           : names.isEmpty() ? "none stored"
                                                             : "");
-    if (read == 1) {
+    if (read.ok()) {
         for (const QString& name : splitFunctionNames(names)) {
             if (!name.isEmpty()) {
                 std::printf("    %s\n", printable(name).c_str());
@@ -42,16 +44,16 @@ bool printFunctions(GatewayLink& link) {
         }
     }
     BridgeBlock codes{};
-    if (link.bridge().readBridgeBlock(codes) != I2cResult::Success) {
+    if (!link.bridge().readBridgeBlock(codes).ok()) {
         std::printf("  function codes: could not be read\n");
         return false;
     }
     std::printf("  function codes (value/address):");
-    for (int i = 0; i < 8; ++i) {
-        std::printf(" %02X/%02X", codes[static_cast<std::size_t>(i)], codes[static_cast<std::size_t>(8 + i)]);
+    for (std::size_t i = 0; i < BridgeFunctions; ++i) {
+        std::printf(" %02X/%02X", codes[i], codes[BridgeFunctions + i]);
     }
     std::printf("\n");
-    return read == 1;
+    return read.ok();
 }
 
 // False when a bus device did not answer, a read failed or the interface went away.
@@ -61,12 +63,12 @@ bool checkInterface(GatewayLink& link) {
     const std::pair<std::uint8_t, const char*> devices[] = {{DaliBridge::Address, "DALI bridge"},
                                                             {Eeprom::Address, "EEPROM"},
                                                             {Transceiver::Address, "transceiver"}};
-    const std::uint8_t results[] = {probe.bridge, probe.eeprom, probe.transceiver};
+    const DeviceResult results[] = {probe.bridge, probe.eeprom, probe.transceiver};
     for (std::size_t d = 0; d < 3; ++d) {
         std::printf("  %-12s 0x%02X: %s (%d)\n", devices[d].second, devices[d].first,
-                    results[d] == 1 ? "answers" : "does not answer", results[d]);
+                    results[d].ok() ? "answers" : "does not answer", toProbeByte(results[d].code));
     }
-    const bool all = probe.presence == 7;
+    const bool all = probe.complete();
     const bool readsOk = all && printFunctions(link);
     link.i2c().setI2cMode(0);
     // The driver forgets a chip whose node reported it gone.

@@ -39,6 +39,7 @@ void LinuxIowKit::scan() {
     chips_.erase(std::remove_if(chips_.begin(), chips_.end(), [](const Chip& chip) { return !chip.present; }),
                  chips_.end());
     lastProblem_.clear();
+    problem_ = FailureCause::None;
     std::map<std::string, std::size_t> firstNode;  // serial -> position of its first node
     std::vector<Chip> found;
     std::size_t position = 0;
@@ -47,8 +48,13 @@ void LinuxIowKit::scan() {
         const int node = calls_.openNode(path);
         if (node < 0) {
             // EBUSY is also what the nodes of the chips held here answer.
-            if (node != -EBUSY || chips_.empty()) {
+            // A missing access right is what the user can mend: it is told before the others.
+            const FailureCause cause = node == -EACCES || node == -EPERM ? FailureCause::PermissionDenied
+                                       : node == -EBUSY                  ? FailureCause::InterfaceBusy
+                                                                         : FailureCause::SystemError;
+            if ((node != -EBUSY || chips_.empty()) && problem_ != FailureCause::PermissionDenied) {
                 lastProblem_ = path + ": " + std::strerror(-node);
+                problem_ = cause;
             }
             continue;
         }

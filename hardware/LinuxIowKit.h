@@ -18,6 +18,8 @@ public:
     ~LinuxIowKit() override;
 
     IowHandle openAll() override;
+    FailureCause openProblem() const override { return problem_; }
+    std::string openProblemText() const override { return lastProblem_; }
     void close(IowHandle handle) override;
     unsigned count() override;
     IowHandle interfaceByNumber(unsigned number) override;
@@ -52,4 +54,5 @@ private:
     std::vector<Chip> chips_;
     std::uintptr_t nextHandle_ = 1;
     std::string lastProblem_;
+    FailureCause problem_ = FailureCause::None;
 };

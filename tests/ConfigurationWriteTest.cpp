@@ -221,7 +221,7 @@ TEST_F(Transfer, AWholeNumberOfPiecesWritesNoEmptyPiece) {
         table[0].transmitterName += u'x';
     }
     f.session.model().channels = table;
-    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
+    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
     const int pieces = static_cast<int>(buildChannelNamesText(table).size() / 32);
     EXPECT_EQ(static_cast<int>(eepromPieceAddresses().size()), pieces);
 }
@@ -250,7 +250,7 @@ TEST_P(WriteOnlyWhatChanged, SendsOnlyTheDifferingPiecesKeysAndBlock) {
     CoreFixture f(state, productId);
     f.connect();
     // The read mends channel 1's key pair (a two-key function on key A); that goes first.
-    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
+    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
     f.sim().clearLog();
     f.user.messages.clear();
 
@@ -368,7 +368,7 @@ protected:
 };
 
 TEST_P(EepromTiming, FastTimingWaitsOnlyForTheChipsAcknowledge) {
-    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
+    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
     EXPECT_TRUE(namesAsModel());
     EXPECT_TRUE(f.session.usesFastTiming());
     EXPECT_EQ(count(50) + count(10) + count(5), 0) << "no fixed wait around the piece";
@@ -382,7 +382,7 @@ TEST_P(EepromTiming, FastTimingWaitsOnlyForTheChipsAcknowledge) {
 
 TEST_P(EepromTiming, ForcedFixedTimingWaitsAsBefore) {
     f.session.setFixedTimingForced(true);
-    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), 1);
+    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
     EXPECT_TRUE(namesAsModel());
     EXPECT_EQ(count(50), 1) << "before the one piece";
     EXPECT_GT(count(5), 0);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "DevicePrinters.h"
 #include "ScriptedUserPort.h"
 #include "connection/ConnectionFlow.h"
 #include "device/VirtualClock.h"

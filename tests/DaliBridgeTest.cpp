@@ -122,10 +122,12 @@ TEST(BridgeRead, AFailedReadLeavesNoAnswerForTheNextTransaction) {
             f.sim().faults().*fault = 2;  // the select's answer, then the first data answer
             BridgeBlock block{};
             EXPECT_NE(f.bridge.readBridgeBlock(block), I2cResult::Success) << what;
-            ASSERT_EQ(f.transceiver.writeTransceiverRegister(Transceiver::ChannelRegister, 3), 1)
+            ASSERT_EQ(f.transceiver.writeTransceiverRegister(Transceiver::ChannelRegister, 3),
+                      I2cResult::Success)
                 << what << " " << product;
             std::uint8_t value = 0;
-            ASSERT_EQ(f.transceiver.readTransceiverRegister(Transceiver::CustomByte1Register, value), 1)
+            ASSERT_EQ(f.transceiver.readTransceiverRegister(Transceiver::CustomByte1Register, value),
+                      I2cResult::Success)
                 << what;
             EXPECT_EQ(value, 0x42) << what;
             ASSERT_EQ(f.bridge.readBridgeBlock(block), I2cResult::Success) << what;
@@ -149,7 +151,7 @@ TEST(BridgeRead, EightByteReadFailsWholeAndLeavesTheBlockAlone) {
         const char* what;
         int shortAnswer;  // fault countdown, 0 = off
         bool bridgeMissing;
-        int result;
+        I2cResult result;
     };
     const Case cases[] = {
         {"third data report short", 4, false, I2cResult::AnswerShort},
@@ -173,7 +175,7 @@ TEST(BridgeRead, EightByteReadFailsWholeAndLeavesTheBlockAlone) {
 }
 
 TEST(BridgeRead, AnErrorFlagInAnyAnswerFailsTheRead) {
-    const std::pair<bool, int> cases[] = {{false, I2cResult::Success}, {true, I2cResult::ErrorFlag7}};
+    const std::pair<bool, I2cResult> cases[] = {{false, I2cResult::Success}, {true, I2cResult::ErrorFlag7}};
     for (const auto& [flagged, result] : cases) {
         ScriptedIowKit kit;
         VirtualClock clock;
@@ -216,7 +218,7 @@ TEST(BridgeSelect, JudgesBitSevenBeforeBitSix) {
         link.setHandle(IowHandle(1));
         DaliBridge bridge(link);
         kit.answer({0x02, c.status});
-        EXPECT_EQ(bridge.selectBridgeBlock(), c.result) << int(c.status);
+        EXPECT_EQ(codeOf(bridge.selectBridgeBlock().code), c.result) << int(c.status);
     }
 }
 

@@ -154,8 +154,8 @@ TEST_P(RangeRead, ReadsBlocksOfAtMost255BytesFromTheStartPage) {
         f.state().eeprom[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
     }
     ByteText text;
-    const int result = f.eeprom.readEepromRange(c.startPage, nullptr, c.length, text);
-    EXPECT_EQ(result, c.blocks.empty() ? 0 : I2cResult::Success);
+    const DeviceResult result = f.eeprom.readEepromRange(c.startPage, nullptr, c.length, text);
+    EXPECT_EQ(codeOf(result.code), c.blocks.empty() ? 0 : codeOf(I2cResult::Success));
 
     std::vector<std::pair<int, int>> blocks;
     const auto sent = f.sentReports();
@@ -227,7 +227,7 @@ TEST_P(EepromReadFlags, AnErrorFlagEndsTheBlock) {
     kit.answer({0x03, 0x06, 'a', 'b', 'c', 'd', 'e', 'f'});
     kit.answer({0x03, GetParam().status});
     ByteText text;
-    EXPECT_EQ(eeprom.readEepromBlock(12, text), GetParam().result);
+    EXPECT_EQ(codeOf(eeprom.readEepromBlock(12, text).code), GetParam().result);
     EXPECT_EQ(text, u"abcdef");
 }
 

@@ -173,7 +173,7 @@ TEST(WriteFunctionCodes, ShortTransfersAreLoggedWithTheirTitles) {
         c.arm(f.sim().faults());
         DaliFunctionTable table;
         loadDefaultFunctions(table, 1031);
-        EXPECT_EQ(FactoryResetFlow(f.session).writeFunctionCodes(table), c.result);
+        EXPECT_EQ(codeOf(FactoryResetFlow(f.session).writeFunctionCodes(table).code), c.result);
         EXPECT_EQ(f.logEntries(), (LogEntries{c.entry}));
     }
 }

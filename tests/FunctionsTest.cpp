@@ -217,7 +217,7 @@ TEST(FunctionsWindow, TheLongestNamesTextGoesOutInNineWrites) {
         model.applyEdit(i, edited);
     }
     f.sim().clearLog();
-    ASSERT_EQ(model.writeFunctionTable(), 1);
+    ASSERT_EQ(model.writeFunctionTable(), I2cResult::Success);
     std::vector<int> pieces;
     for (const ReportLogEntry& entry : f.sim().log()) {
         // Pieces, not the address-only writes of their read-back.

@@ -76,23 +76,23 @@ TEST(Probe, JudgesTheAnswerFlagsBitSevenFirst) {
             kit.failWrites();
         }
         kit.answer({0x03, c.status, 0x00}, c.complete);
-        EXPECT_EQ(link.probeI2cAddress(0xA0), c.result) << int(c.status);
+        EXPECT_EQ(toProbeByte(link.probeI2cAddress(0xA0).code), c.result) << int(c.status);
         EXPECT_EQ(kit.written().front(), reportOf({0x03, 0x01, 0xA1, 0x00}));
     }
 }
 
 TEST(Probe, OnTheSimulatedBus) {
     SimulatedGatewayFixture f;
-    EXPECT_EQ(f.link.probeI2cAddress(0x40), 1);
-    EXPECT_EQ(f.link.probeI2cAddress(0xA0), 1);
-    EXPECT_EQ(f.link.probeI2cAddress(0xC4), 1);
-    EXPECT_EQ(f.link.probeI2cAddress(0x50), 252);  // nothing at that address
+    EXPECT_EQ(toProbeByte(f.link.probeI2cAddress(0x40).code), 1);
+    EXPECT_EQ(toProbeByte(f.link.probeI2cAddress(0xA0).code), 1);
+    EXPECT_EQ(toProbeByte(f.link.probeI2cAddress(0xC4).code), 1);
+    EXPECT_EQ(toProbeByte(f.link.probeI2cAddress(0x50).code), 252);  // nothing at that address
 
     f.sim().faults().missingDevices.insert(0xA0);
-    EXPECT_EQ(f.link.probeI2cAddress(0xA0), 252);
+    EXPECT_EQ(toProbeByte(f.link.probeI2cAddress(0xA0).code), 252);
 
     f.link.setI2cMode(0);  // the chip ignores I2C reports: the answer never comes
-    EXPECT_EQ(f.link.probeI2cAddress(0x40), 255);
+    EXPECT_EQ(toProbeByte(f.link.probeI2cAddress(0x40).code), 255);
 }
 
 TEST(WriteSplit, BodiesCarryStartAndStopFlags) {

@@ -158,7 +158,7 @@ TEST(LinuxIowKit, PairsTheTwoNodesOfEachChipBySerialAndKeepsTheSpecialModeNode) 
         t.link.setHandle(handle);
         t.kit.setReadTimeout(handle, 1000);
         t.link.setI2cMode(1);
-        EXPECT_EQ(t.link.probeI2cAddress(0xA0), 1) << number;
+        EXPECT_EQ(toProbeByte(t.link.probeI2cAddress(0xA0).code), 1) << number;
     }
     t.kit.close(first);
     EXPECT_EQ(t.driver.openNodes(), 0);
@@ -170,7 +170,8 @@ TEST(LinuxIowKit, AMissingAnswerComesBackShortAfterTheReadTimeOut) {
     t.link.setHandle(handle);
     t.kit.setReadTimeout(handle, 1000);
     const std::int64_t before = t.clock.nowMs();
-    EXPECT_EQ(t.link.probeI2cAddress(0xA0), 255);  // I2C not enabled: the chip never answers
+    EXPECT_EQ(toProbeByte(t.link.probeI2cAddress(0xA0).code),
+              255);  // I2C not enabled: the chip never answers
     EXPECT_GE(t.clock.nowMs() - before, 1000);
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "DevicePrinters.h"
 #include "device/IowKit.h"
 
 // An interface that records every report written and answers with reports planned by the test,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DevicePrinters.h"
 #include "device/DaliBridge.h"
 #include "device/Eeprom.h"
 #include "device/I2cLink.h"

@@ -38,10 +38,10 @@ TEST(SimulatedGateway, SeveralInterfacesInOrderWithTheirSerialNumbers) {
 
     link.setHandle(kit.interfaceByNumber(2));
     link.setI2cMode(1);
-    EXPECT_EQ(link.probeI2cAddress(0x40), 252);
+    EXPECT_EQ(toProbeByte(link.probeI2cAddress(0x40).code), 252);
     link.setHandle(kit.interfaceByNumber(3));
     link.setI2cMode(1);
-    EXPECT_EQ(link.probeI2cAddress(0x40), 1);
+    EXPECT_EQ(toProbeByte(link.probeI2cAddress(0x40).code), 1);
 }
 
 TEST(SimulatedGateway, UnpluggingFailsEveryTransferAndPluggingGivesANewHandle) {
@@ -53,7 +53,7 @@ TEST(SimulatedGateway, UnpluggingFailsEveryTransferAndPluggingGivesANewHandle) {
     const IowHandle first = kit.openAll();
     link.setI2cMode(1);
     kit.unplug(0);
-    EXPECT_EQ(link.probeI2cAddress(0x40), 254);
+    EXPECT_EQ(toProbeByte(link.probeI2cAddress(0x40).code), 254);
     EXPECT_EQ(kit.productId(first), 0);
     EXPECT_EQ(kit.count(), 1u);
     EXPECT_EQ(kit.openAll(), kit.handleOf(1));
@@ -68,7 +68,7 @@ TEST(SimulatedGateway, FaultsShowAsTheResultCodesOfTheTransactions) {
     struct Case {
         const char* what;
         void (*arm)(SimFaults&);
-        int result;
+        I2cResult result;
         bool once;
     };
     const Case cases[] = {

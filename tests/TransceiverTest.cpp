@@ -78,7 +78,7 @@ TEST(RegisterAccess, OneByteAccessesUse64ByteReportsOnTheIoWarrior56) {
     ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, 3), I2cResult::Success);
     ASSERT_EQ(f.transceiver.readTransceiverRegister(0, mode), I2cResult::Success);
     EXPECT_EQ(mode, 3);
-    EXPECT_EQ(f.link.probeI2cAddress(0xC4), 1);
+    EXPECT_EQ(toProbeByte(f.link.probeI2cAddress(0xC4).code), 1);
     EXPECT_EQ(f.sentReports(),
               (std::vector<Bytes>{reportOf({0x02, 0xC3, 0xC4, 0x00, 0x03}, 64),
                                   reportOf({0x02, 0xC2, 0xC4, 0x00}, 64), reportOf({0x03, 0x01, 0xC5}, 64),
@@ -106,7 +106,7 @@ TEST(RegisterAccess, AnswerStatusMustBeTheCountOfBytesWritten) {
         link.setHandle(IowHandle(1));
         Transceiver transceiver(link);
         const std::string op = c.operation;
-        int result = 0;
+        DeviceResult result = I2cResult::NotTransferred;
         if (op == "select") {
             kit.answer({0x02, c.answerStatus}, c.complete);
             result = transceiver.selectTransceiverRegister(4);
@@ -118,9 +118,10 @@ TEST(RegisterAccess, AnswerStatusMustBeTheCountOfBytesWritten) {
             kit.answer({0x03, c.answerStatus, 0x5A}, c.complete);
             std::uint8_t value = 0;
             result = transceiver.readTransceiverRegister(4, value);
-            EXPECT_EQ(value, result == 1 ? 0x5A : 0) << op;
+            EXPECT_EQ(value, result.ok() ? 0x5A : 0) << op;
         }
-        EXPECT_EQ(result, c.result) << op << " status " << int(c.answerStatus) << " complete " << c.complete;
+        EXPECT_EQ(codeOf(result.code), c.result)
+            << op << " status " << int(c.answerStatus) << " complete " << c.complete;
     }
 }
 
@@ -136,14 +137,20 @@ TEST(RegisterAccess, AFailedSelectFailsTheRead) {
         SimulatedGatewayFixture f;
         f.state().channels[0].customByte1 = 0x53;
         f.state().channels[0].customByte2 = 0xF0;
-        ASSERT_EQ(f.transceiver.writeTransceiverRegister(Transceiver::ChannelRegister, 0), 1);
+        ASSERT_EQ(f.transceiver.writeTransceiverRegister(Transceiver::ChannelRegister, 0),
+                  I2cResult::Success);
         std::uint8_t value = 0;
-        ASSERT_EQ(f.transceiver.readTransceiverRegister(Transceiver::CustomByte1Register, value), 1);
+        ASSERT_EQ(f.transceiver.readTransceiverRegister(Transceiver::CustomByte1Register, value),
+                  I2cResult::Success);
         f.sim().faults().*fault = 1;
         value = 0x77;
-        EXPECT_NE(f.transceiver.readTransceiverRegister(Transceiver::CustomByte2Register, value), 1) << what;
+        EXPECT_NE(f.transceiver.readTransceiverRegister(Transceiver::CustomByte2Register, value),
+                  I2cResult::Success)
+            << what;
         EXPECT_EQ(value, 0x77) << what;
-        ASSERT_EQ(f.transceiver.readTransceiverRegister(Transceiver::CustomByte2Register, value), 1) << what;
+        ASSERT_EQ(f.transceiver.readTransceiverRegister(Transceiver::CustomByte2Register, value),
+                  I2cResult::Success)
+            << what;
         EXPECT_EQ(value, 0xF0) << what;
     }
 }
@@ -181,7 +188,9 @@ TEST(KeyBytes, KeyCodesArePackedLowNibbleFirst) {
 TEST(KeyBytes, AFailedChannelSelectLeavesTheKeyRegistersAlone) {
     SimulatedGatewayFixture f;
     f.sim().faults().nackTransaction = 1;
-    EXPECT_EQ(f.transceiver.writeKeyBytes(4, {0x53, 0xF0}), 0);
+    const DeviceResult written = f.transceiver.writeKeyBytes(4, {0x53, 0xF0});
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(written.step, DeviceStep::SelectChannel);
     EXPECT_EQ(f.sentReports().size(), 1u);
     EXPECT_EQ(f.state().channels[4].customByte1, 0);
 }
@@ -223,7 +232,7 @@ TEST(Modes, ModeChangeWaitsOnlyAfterSuccess) {
 
 std::uint8_t status(SimulatedGatewayFixture& f) {
     std::uint8_t status = 0;
-    EXPECT_EQ(f.transceiver.readTransceiverRegister(Transceiver::StatusRegister, status), 1);
+    EXPECT_EQ(f.transceiver.readTransceiverRegister(Transceiver::StatusRegister, status), I2cResult::Success);
     return status;
 }
 
@@ -246,7 +255,7 @@ TEST(Radio, LearningStoresANewTransmitterAndRefusesAKnownOne) {
 TEST(Radio, SearchingReportsChannelAndKeyOfALearnedTransmitter) {
     SimulatedGatewayFixture f;
     learn(f.state(), {5});
-    ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, Transceiver::Receive), 1);
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, Transceiver::Receive), I2cResult::Success);
     f.kit.pressKey(0x1005, 2);
     EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Success);
     std::uint8_t channel = 0, key = 0;
@@ -255,7 +264,7 @@ TEST(Radio, SearchingReportsChannelAndKeyOfALearnedTransmitter) {
     EXPECT_EQ(channel, 4);
     EXPECT_EQ(key, 2);
 
-    ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, Transceiver::Receive), 1);
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, Transceiver::Receive), I2cResult::Success);
     f.kit.pressKey(0xFFFF, 0);
     EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Rejected);
 }
@@ -263,7 +272,7 @@ TEST(Radio, SearchingReportsChannelAndKeyOfALearnedTransmitter) {
 TEST(Radio, KeyPressesInTheRestingModeAreNotReported) {
     SimulatedGatewayFixture f;
     learn(f.state(), {5});
-    ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, Transceiver::Resting), 1);
+    ASSERT_EQ(f.transceiver.writeTransceiverRegister(0, Transceiver::Resting), I2cResult::Success);
     f.kit.pressKey(0x1005, 0);
     EXPECT_EQ(status(f), 0);
 }

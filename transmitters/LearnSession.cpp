@@ -18,7 +18,7 @@ std::optional<int> LearnSession::open() {
     }
     chosenChannel_ = 0;
     for (int index = 0; index < Transceiver::ChannelCount && fixedChannel_ < 0; ++index) {
-        link_.clock().sleepMs(10);
+        link_.clock().sleepMs(Waits::LearnScanPerChannelMs);
         if (occupied[static_cast<std::size_t>(index)] == 0) {
             chosenChannel_ = index;
             break;

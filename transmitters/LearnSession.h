@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "device/Waits.h"
 #include "gateway/SessionParts.h"
 
 // The learn dialog's work: put the first free channel into learn mode and watch the status
@@ -9,7 +10,7 @@
 class LearnSession : private SessionParts {
 public:
     enum Result { Learned = 1, AlreadyKnown = 2, Cancelled = 3 };
-    static constexpr int TickMs = 100;
+    static constexpr int TickMs = Waits::DialogTickMs;
     static constexpr int MaxTicks = 100;
 
     explicit LearnSession(GatewaySession& session) : SessionParts(session) {}

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "device/Waits.h"
 #include "gateway/SessionParts.h"
 
 // The search dialog's work: watch the status register on every 100 ms tick for at most 100
@@ -9,7 +10,7 @@
 class SearchSession : private SessionParts {
 public:
     enum Result { Found = 1, NotFound = 2, Unknown = 3 };
-    static constexpr int TickMs = 100;
+    static constexpr int TickMs = Waits::DialogTickMs;
     static constexpr int MaxTicks = 100;
 
     explicit SearchSession(GatewaySession& session) : SessionParts(session) {}
