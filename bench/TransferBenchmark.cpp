@@ -16,6 +16,7 @@
 #include "config/FactoryResetFlow.h"
 #include "connection/ConnectionFlow.h"
 #include "device/VirtualClock.h"
+#include "device/WireProtocol.h"
 #include "sim/SimulatedIowKit.h"
 #include "texts/Language.h"
 #include "texts/LogFile.h"
@@ -89,12 +90,16 @@ public:
         figures.reports = device.reportsSent() + device.reportsReceived() - before;
         figures.timeMs = clock_.nowMs() - start;
         int cycles = 0;  // one a write transaction with data to the EEPROM
+        // A transaction of the address and the two address bytes alone sets the pointer only.
+        constexpr std::uint8_t AddressOnly = Wire::StartFlag | Wire::StopFlag | 3;
         for (const ReportLogEntry& entry : device.log()) {
             const auto& b = entry.bytes;
             cycles += entry.direction == ReportLogEntry::Direction::ToInterface && b.size() > 4 &&
-                      b[0] == 0x02 && (b[1] & 0x80) && b[1] != 0xC3 && b[2] == 0xA0;
+                      b[Wire::IdByte] == Wire::WriteReport && (b[Wire::StatusByte] & Wire::StartFlag) &&
+                      b[Wire::StatusByte] != AddressOnly && b[Wire::FirstBusByte] == Wire::EepromAddress;
         }
-        figures.floorMs = static_cast<std::int64_t>(figures.reports) * device.reportLatencyMs() + 5 * cycles;
+        figures.floorMs = static_cast<std::int64_t>(figures.reports) * device.reportLatencyMs() +
+                          SimEeprom::WriteCycleMs * cycles;
         figures.longestStallMs = longest_;
         return figures;
     }

@@ -143,7 +143,8 @@ std::size_t LinuxIowKit::readReport(IowHandle handle, int pipe, std::uint8_t* bu
     if (!chip || pipe != SpecialModePipe) {
         return 0;
     }
-    const int timeout = chip->readTimeoutMs > 0 ? static_cast<int>(chip->readTimeoutMs) : 1000;
+    const int timeout = chip->readTimeoutMs > 0 ? static_cast<int>(chip->readTimeoutMs)
+                                                : static_cast<int>(Waits::ReportTimeoutMs);
     const int ready = calls_.waitReadable(chip->specialNode, timeout);
     if (ready <= 0) {
         if (ready == -ENODEV) {

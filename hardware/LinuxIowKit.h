@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "device/IowKit.h"
+#include "device/Waits.h"
 #include "hardware/SystemCalls.h"
 
 // The interface library over the kernel's iowarrior driver. Each chip shows as two nodes, one
@@ -42,7 +43,7 @@ private:
         std::uint16_t product = 0;
         std::size_t reportSize = 0;
         int specialNode = -1;  // the descriptor of interface 1
-        unsigned readTimeoutMs = 1000;
+        unsigned readTimeoutMs = Waits::ReportTimeoutMs;
         std::size_t position = 0;  // of the chip's first node among all nodes
         bool present = true;
     };

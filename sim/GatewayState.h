@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "device/DaliBridge.h"
+#include "device/EepromMap.h"
+#include "device/Transceiver.h"
+
 // One channel of the transceiver module: the radio identity of the learned transmitter, if any,
 // and the two custom bytes that carry the key codes.
 struct TransceiverChannel {
@@ -18,9 +22,9 @@ struct TransceiverChannel {
 // Everything a gateway keeps across power cycles. Factory-new: EEPROM all 0xFF, no transmitter
 // learned, a zero bridge block.
 struct GatewayState {
-    std::array<std::uint8_t, 8192> eeprom;
-    std::array<TransceiverChannel, 32> channels{};
-    std::array<std::uint8_t, 32> bridgeBlock{};
+    std::array<std::uint8_t, EepromMap::Size> eeprom;
+    std::array<TransceiverChannel, Transceiver::ChannelCount> channels{};
+    BridgeBlock bridgeBlock{};
 
     GatewayState() { eeprom.fill(0xFF); }
     friend bool operator==(const GatewayState&, const GatewayState&) = default;
@@ -36,7 +40,7 @@ struct SimTransmitter {
 // What the simulator's state file holds: the interface's identity, the gateway behind it and
 // the hand transmitters at hand.
 struct SimulatorState {
-    std::uint16_t productId = 0x1501;
+    std::uint16_t productId = Wire::IoWarrior24;
     std::string serialNumber = "00001A2B";
     GatewayState gateway;
     std::vector<SimTransmitter> transmitters;

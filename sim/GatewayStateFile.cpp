@@ -531,7 +531,7 @@ bool writeAll(int fd, std::string_view text) {
 // a file its user had closed. The owner is kept where the system allows it; the bits always.
 bool copyOwnerAndMode(int fd, const struct stat& old) {
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        static_cast<void>(::fchown(fd, old.st_uid, old.st_gid));
+        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);  // refused unless privileged
     }
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }

@@ -3,15 +3,16 @@
 #include <array>
 #include <cstdint>
 
+#include "device/DaliBridge.h"
 #include "sim/I2cDevice.h"
 
 // The DALI bridge: a register file whose registers 8..39 hold the 32-byte function code block.
 // The first byte of a write sets the register pointer; reads and writes advance it.
 class SimDaliBridge : public I2cDevice {
 public:
-    static constexpr int BlockRegister = 8;
+    static constexpr int BlockRegister = DaliBridge::BlockRegister;
 
-    explicit SimDaliBridge(std::array<std::uint8_t, 32>& block) : block_(block) {}
+    explicit SimDaliBridge(BridgeBlock& block) : block_(block) {}
 
     bool start(bool read) override;
     bool writeByte(std::uint8_t byte) override;
@@ -19,7 +20,7 @@ public:
     void stop() override {}
 
 private:
-    std::array<std::uint8_t, 32>& block_;
+    BridgeBlock& block_;
     int pointer_ = 0;
     bool pointerSet_ = false;
 };

@@ -12,7 +12,7 @@ bool SimEeprom::start(bool read) {
 
 bool SimEeprom::writeByte(std::uint8_t byte) {
     if (addressBytesSeen == 0) {
-        pointer_ = (byte << 8) & 0x1F00;
+        pointer_ = (byte << 8) & (Size - 1);  // the chip ignores the address bits above its size
         ++addressBytesSeen;
     } else if (addressBytesSeen == 1) {
         pointer_ |= byte;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/Clock.h"
+#include "device/EepromMap.h"
 #include "sim/I2cDevice.h"
 
 // A 24C64-class EEPROM: 8192 bytes, a 16-bit address pointer, 32-byte pages. A page write wraps
@@ -13,8 +14,8 @@
 // from 0x1FFF to 0x0000.
 class SimEeprom : public I2cDevice {
 public:
-    static constexpr int Size = 8192;
-    static constexpr int PageSize = 32;
+    static constexpr int Size = EepromMap::Size;
+    static constexpr int PageSize = EepromMap::PageSize;
     static constexpr int WriteCycleMs = 5;
 
     SimEeprom(std::array<std::uint8_t, Size>& memory, const Clock& clock) : memory_(memory), clock_(clock) {}

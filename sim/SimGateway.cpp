@@ -1,5 +1,7 @@
 #include "sim/SimGateway.h"
 
+#include "device/WireProtocol.h"
+
 SimGateway::SimGateway(const GatewayState& initial, const Clock& clock)
     : state_(initial),
       eeprom_(state_.eeprom, clock),
@@ -7,12 +9,12 @@ SimGateway::SimGateway(const GatewayState& initial, const Clock& clock)
       bridge_(state_.bridgeBlock) {}
 
 I2cDevice* SimGateway::deviceAt(std::uint8_t address) {
-    switch (address & 0xFE) {
-        case 0x40:
+    switch (Wire::writeForm(address)) {
+        case Wire::BridgeAddress:
             return &bridge_;
-        case 0xA0:
+        case Wire::EepromAddress:
             return &eeprom_;
-        case 0xC4:
+        case Wire::TransceiverAddress:
             return &transceiver_;
         default:
             return nullptr;

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "device/WireProtocol.h"
+
 namespace {
 
-constexpr std::uint16_t IoWarrior56 = 0x1503;
-constexpr std::uint16_t IoWarrior24Pv = 0x158A;
 // A read with no time-out set would block for ever on real hardware; here it gives up after this.
 constexpr unsigned DefaultReadTimeoutMs = 1000;
+// A report's way each direction: the 56 is a full-speed device, the 24 and 40 low-speed ones.
+constexpr int FullSpeedLatencyMs = 1;
+constexpr int LowSpeedLatencyMs = 8;
 
 int latencyFor(std::uint16_t productId) {
-    return productId == IoWarrior56 ? 1 : 8;
+    return productId == Wire::IoWarrior56 ? FullSpeedLatencyMs : LowSpeedLatencyMs;
 }
 
 }  // namespace
@@ -24,22 +27,13 @@ void SimInterface::setProductId(std::uint16_t productId) {
     productId_ = productId;
     latencyMs_ = latencyFor(productId);
     // This variant takes no enable report: its I2C function is always on.
-    i2cEnabled_ = productId == IoWarrior24Pv;
+    i2cEnabled_ = productId == Wire::IoWarrior24Pv;
     answers_.clear();
     openTransaction_ = nullptr;
 }
 
 std::size_t SimInterface::reportSize() const {
-    switch (productId_) {
-        case 0x1500:
-        case 0x1501:
-        case IoWarrior24Pv:
-            return 8;
-        case IoWarrior56:
-            return 64;
-        default:
-            return 8;
-    }
+    return productId_ == Wire::IoWarrior56 ? Wire::WideReport : Wire::EightByteReport;
 }
 
 void SimInterface::attachGateway(const GatewayState& state) {
@@ -88,16 +82,16 @@ std::size_t SimInterface::readReport(std::uint8_t* buffer, std::size_t length) {
 }
 
 void SimInterface::carryOut(const std::vector<std::uint8_t>& report) {
-    switch (report[0]) {
-        case 0x01:
-            i2cEnabled_ = report[1] == 1;
+    switch (report[Wire::IdByte]) {
+        case Wire::EnableReport:
+            i2cEnabled_ = report[Wire::StatusByte] == Wire::I2cOn;
             break;
-        case 0x02:
+        case Wire::WriteReport:
             if (i2cEnabled_) {
                 i2cWrite(report);
             }
             break;
-        case 0x03:
+        case Wire::ReadReport:
             if (i2cEnabled_) {
                 i2cRead(report);
             }
@@ -113,7 +107,7 @@ I2cDevice* SimInterface::startTransaction(std::uint8_t address, bool read) {
     openTransaction_ = nullptr;
     const bool nack = faults_.fires(faults_.nackTransaction);
     I2cDevice* device = gateway_ ? gateway_->deviceAt(address) : nullptr;
-    if (nack || !device || faults_.missingDevices.count(address & 0xFE) || !device->start(read)) {
+    if (nack || !device || faults_.missingDevices.count(Wire::writeForm(address)) || !device->start(read)) {
         return nullptr;
     }
     return device;
@@ -122,7 +116,7 @@ I2cDevice* SimInterface::startTransaction(std::uint8_t address, bool read) {
 void SimInterface::losePower() {
     answers_.clear();
     openTransaction_ = nullptr;  // no stop condition reaches the bus
-    i2cEnabled_ = productId_ == IoWarrior24Pv;
+    i2cEnabled_ = productId_ == Wire::IoWarrior24Pv;
 }
 
 void SimInterface::endTransaction() {
@@ -133,14 +127,17 @@ void SimInterface::endTransaction() {
 }
 
 void SimInterface::i2cWrite(const std::vector<std::uint8_t>& report) {
-    const std::size_t capacity = reportSize() - 2;
-    const std::uint8_t flags = report[1] & 0xC0;
-    const std::size_t count = std::min<std::size_t>(report[1] & (reportSize() == 64 ? 0x3F : 0x07), capacity);
-    std::size_t next = 2;
+    const bool wide = reportSize() == Wire::WideReport;
+    const std::size_t capacity = reportSize() - Wire::FirstBusByte;
+    const std::uint8_t flagsAndCount = report[Wire::StatusByte];
+    const std::uint8_t countMask = wide ? Wire::WideCountMask : Wire::EightByteCountMask;
+    const std::size_t count = std::min<std::size_t>(flagsAndCount & countMask, capacity);
+    const std::size_t end = Wire::FirstBusByte + count;
+    std::size_t next = Wire::FirstBusByte;
     std::uint8_t acknowledged = 0;
     bool failed = false;
-    if (flags & 0x80) {
-        openTransaction_ = count > 0 ? startTransaction(report[2], false) : nullptr;
+    if (flagsAndCount & Wire::StartFlag) {
+        openTransaction_ = count > 0 ? startTransaction(report[Wire::FirstBusByte], false) : nullptr;
         failed = openTransaction_ == nullptr;
         if (!failed) {
             ++acknowledged;
@@ -149,7 +146,7 @@ void SimInterface::i2cWrite(const std::vector<std::uint8_t>& report) {
     } else if (!openTransaction_) {
         failed = true;  // no transaction to go on with
     }
-    for (; !failed && next < 2 + count; ++next) {
+    for (; !failed && next < end; ++next) {
         if (!openTransaction_->writeByte(report[next])) {
             failed = true;
             break;
@@ -158,16 +155,16 @@ void SimInterface::i2cWrite(const std::vector<std::uint8_t>& report) {
     }
     if (failed) {
         openTransaction_ = nullptr;  // the master sends a stop after a missing acknowledge
-    } else if (flags & 0x40) {
+    } else if (flagsAndCount & Wire::StopFlag) {
         endTransaction();
     }
     std::vector<std::uint8_t> answer(reportSize(), 0);
-    answer[0] = 0x02;
-    answer[1] = static_cast<std::uint8_t>((failed ? 0x80 : 0x00) | acknowledged);
-    if (reportSize() == 64) {
+    answer[Wire::IdByte] = Wire::WriteReport;
+    answer[Wire::StatusByte] = static_cast<std::uint8_t>((failed ? Wire::Flag7 : 0) | acknowledged);
+    if (wide) {
         for (; faults_.unsettledAnswers > 0; --faults_.unsettledAnswers) {
             std::vector<std::uint8_t> unsettled = answer;
-            unsettled[2] = 1;
+            unsettled[Wire::SettledByte] = 1;
             queueAnswer(std::move(unsettled));
         }
     }
@@ -175,23 +172,23 @@ void SimInterface::i2cWrite(const std::vector<std::uint8_t>& report) {
 }
 
 void SimInterface::i2cRead(const std::vector<std::uint8_t>& report) {
-    const std::size_t capacity = reportSize() - 2;
-    const std::size_t count = report[1];
-    I2cDevice* device = startTransaction(report[2], true);
+    const std::size_t capacity = reportSize() - Wire::FirstBusByte;
+    const std::size_t count = report[Wire::StatusByte];
+    I2cDevice* device = startTransaction(report[Wire::FirstBusByte], true);
     if (!device) {
         std::vector<std::uint8_t> answer(reportSize(), 0);
-        answer[0] = 0x03;
-        answer[1] = 0x80;
+        answer[Wire::IdByte] = Wire::ReadReport;
+        answer[Wire::StatusByte] = Wire::Flag7;
         queueAnswer(std::move(answer));
         return;
     }
     for (std::size_t done = 0; done < count;) {
         const std::size_t n = std::min(capacity, count - done);
         std::vector<std::uint8_t> answer(reportSize(), 0);
-        answer[0] = 0x03;
-        answer[1] = static_cast<std::uint8_t>(n);
+        answer[Wire::IdByte] = Wire::ReadReport;
+        answer[Wire::StatusByte] = static_cast<std::uint8_t>(n);
         for (std::size_t i = 0; i < n; ++i) {
-            answer[2 + i] = device->readByte();
+            answer[Wire::FirstBusByte + i] = device->readByte();
         }
         queueAnswer(std::move(answer));
         done += n;

@@ -1,8 +1,8 @@
 #include "sim/SimTransceiver.h"
 
 namespace {
-constexpr std::uint8_t LearnedOrReceived = 0xC0;
-constexpr std::uint8_t KnownElsewhereOrUnknown = 0x80;
+constexpr std::uint8_t ChannelIndexMask = Transceiver::ChannelCount - 1;
+constexpr std::uint8_t KeyNumberMask = 0x03;
 }  // namespace
 
 bool SimTransceiver::start(bool read) {
@@ -37,20 +37,20 @@ int SimTransceiver::channelOf(std::uint32_t transmitterId) const {
 
 void SimTransceiver::writeRegister(std::uint8_t reg, std::uint8_t value) {
     switch (reg) {
-        case 0:
+        case Transceiver::ModeRegister:
             mode_ = value;
             status_ = 0;  // a new mode starts a new wait
-            if (value == 6) {
+            if (value == Transceiver::Erase) {
                 channels_[selected_] = TransceiverChannel{};
             }
             break;
-        case 2:
-            selected_ = value & 0x1F;
+        case Transceiver::ChannelRegister:
+            selected_ = value & ChannelIndexMask;
             break;
-        case 4:
+        case Transceiver::CustomByte1Register:
             channels_[selected_].customByte1 = value;
             break;
-        case 5:
+        case Transceiver::CustomByte2Register:
             channels_[selected_].customByte2 = value;
             break;
         default:
@@ -59,32 +59,30 @@ void SimTransceiver::writeRegister(std::uint8_t reg, std::uint8_t value) {
 }
 
 std::uint8_t SimTransceiver::readRegister(std::uint8_t reg) const {
-    switch (reg) {
-        case 0:
-            return mode_;
-        case 1:
-            return status_;
-        case 2:
-            return foundChannel_;
-        case 3:
-            return foundKey_;
-        case 4:
-            return channels_[selected_].customByte1;
-        case 5:
-            return channels_[selected_].customByte2;
-        case 0x20:
-        case 0x21:
-        case 0x22:
-        case 0x23: {
-            std::uint8_t bits = 0;
-            const int first = (reg - 0x20) * 8;
-            for (int k = 0; k < 8; ++k) {
-                if (channels_[static_cast<std::size_t>(first + k)].learned) {
-                    bits = static_cast<std::uint8_t>(bits | (1u << k));
-                }
+    constexpr int Occupancy = Transceiver::OccupancyRegister;
+    if (reg >= Occupancy && reg < Occupancy + Transceiver::OccupancyRegisters) {
+        std::uint8_t bits = 0;
+        const int first = (reg - Occupancy) * Transceiver::ChannelsPerRegister;
+        for (int k = 0; k < Transceiver::ChannelsPerRegister; ++k) {
+            if (channels_[static_cast<std::size_t>(first + k)].learned) {
+                bits = static_cast<std::uint8_t>(bits | (1u << k));
             }
-            return bits;
         }
+        return bits;
+    }
+    switch (reg) {
+        case Transceiver::ModeRegister:
+            return mode_;
+        case Transceiver::StatusRegister:
+            return status_;
+        case Transceiver::ChannelRegister:
+            return foundChannel_;
+        case Transceiver::KeyNumberRegister:
+            return foundKey_;
+        case Transceiver::CustomByte1Register:
+            return channels_[selected_].customByte1;
+        case Transceiver::CustomByte2Register:
+            return channels_[selected_].customByte2;
         default:
             return 0;
     }
@@ -92,23 +90,23 @@ std::uint8_t SimTransceiver::readRegister(std::uint8_t reg) const {
 
 void SimTransceiver::receiveKeyPress(std::uint32_t transmitterId, int key) {
     const int channel = channelOf(transmitterId);
-    if (mode_ == 5) {
+    if (mode_ == Transceiver::Learn) {
         if (channel >= 0) {
-            status_ = KnownElsewhereOrUnknown;
+            status_ = Transceiver::KnownElsewhereOrUnknown;
             return;
         }
         TransceiverChannel& target = channels_[selected_];
         target.learned = true;
         target.transmitterId = transmitterId;
-        status_ = LearnedOrReceived;
-    } else if (mode_ == 3) {
+        status_ = Transceiver::LearnedOrReceived;
+    } else if (mode_ == Transceiver::Receive) {
         if (channel < 0) {
-            status_ = KnownElsewhereOrUnknown;
+            status_ = Transceiver::KnownElsewhereOrUnknown;
             return;
         }
         foundChannel_ = static_cast<std::uint8_t>(channel);
-        foundKey_ = static_cast<std::uint8_t>(key & 0x03);
-        status_ = LearnedOrReceived;
+        foundKey_ = static_cast<std::uint8_t>(key & KeyNumberMask);
+        status_ = Transceiver::LearnedOrReceived;
     }
     // In every other mode the module passes the telegram on to the gateway and reports nothing.
 }

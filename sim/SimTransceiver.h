@@ -10,7 +10,8 @@
 // occupancy bitmap, and the radio side that learns transmitters and reports key presses.
 class SimTransceiver : public I2cDevice {
 public:
-    explicit SimTransceiver(std::array<TransceiverChannel, 32>& channels) : channels_(channels) {}
+    explicit SimTransceiver(std::array<TransceiverChannel, Transceiver::ChannelCount>& channels)
+        : channels_(channels) {}
 
     bool start(bool read) override;
     bool writeByte(std::uint8_t byte) override;
@@ -30,8 +31,8 @@ private:
     void writeRegister(std::uint8_t reg, std::uint8_t value);
     std::uint8_t readRegister(std::uint8_t reg) const;
 
-    std::array<TransceiverChannel, 32>& channels_;
-    std::uint8_t mode_ = 2;
+    std::array<TransceiverChannel, Transceiver::ChannelCount>& channels_;
+    std::uint8_t mode_ = Transceiver::Resting;
     std::uint8_t status_ = 0;
     std::uint8_t selected_ = 0;
     std::uint8_t foundChannel_ = 0;
