@@ -1,9 +1,12 @@
 // tk570-hardware-check: lists the attached IO-Warrior interfaces, probes each one's I2C bus for
 // the DALI bridge, the EEPROM and the transceiver, and reads the function names and codes. Only
 // the I2C enable report and register pointers are sent; nothing is written to the gateway.
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "device/EepromMap.h"
@@ -79,9 +82,48 @@ bool checkInterface(GatewayLink& link) {
     return all && readsOk;
 }
 
+// --help, --version and usage errors: the exit status when the arguments ask for anything but the
+// check, which takes none.
+std::optional<int> answerArguments() {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions({help, version});
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (parsed && (parser.isSet(help) || parser.isSet(version))) {
+        const char* text =
+            parser.isSet(help)
+                ? "Usage: tk570-hardware-check [options]\n\n"
+                  "Lists the attached IO-Warrior interfaces, probes each one's I2C bus for the DALI\n"
+                  "bridge, the EEPROM and the transceiver, and reads the function names and codes.\n"
+                  "Nothing is written to the gateway. Exit status 0 when every interface's devices\n"
+                  "answered and were read, 1 when not, 2 on a usage error.\n\n"
+                  "Options:\n"
+                  "  -h, --help     Displays this help.\n"
+                  "  -v, --version  Displays the version.\n"
+                : "tk570-hardware-check " TK570_VERSION "\n";
+        return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const QStringList extra = parser.positionalArguments();
+    const QString problem = !parsed ? parser.errorText()
+                            : extra.isEmpty()
+                                ? QString()
+                                : QStringLiteral("unexpected argument \"%1\"").arg(extra.first());
+    if (problem.isEmpty()) {
+        return std::nullopt;
+    }
+    std::fprintf(stderr, "tk570-hardware-check: %s\nTry 'tk570-hardware-check --help'.\n",
+                 qPrintable(problem));
+    return 2;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (const std::optional<int> status = answerArguments()) {
+        return *status;
+    }
     LinuxSystemCalls calls;
     LinuxIowKit kit(calls);
     SystemClock clock;

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The window program's and the hardware check's own options, run as the user runs them: --help and
+# --version answer without a display and without touching a gateway, an unknown option or a stray
+# argument is a usage error (status 2) that points to the help, and Qt's options are taken.
+#
+# Usage: program-options-test.sh <build-dir> <version>
+set -uo pipefail
+build=$1
+version=$2
+window=$build/app/tk570-konfigurator
+check=$build/hardware/tk570-hardware-check
+failed=0
+
+# case <expected status> <expected line of the output> <language> <program> [arguments...]
+# Runs without a display; the line must stand whole in standard output and error together.
+case_() {
+    local status=$1 line=$2 language=$3
+    shift 3
+    local output got
+    output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LANG="$language" LC_ALL= "$@" 2>&1 </dev/null)
+    got=$?
+    if [[ $got -ne $status ]] || ! grep -qxF -- "$line" <<<"$output"; then
+        echo "$(basename "$1") ${*:2}: status $got (expected $status), output:"
+        sed 's/^/    /' <<<"$output"
+        echo "    expected the line: $line"
+        failed=1
+    fi
+}
+
+case_ 0 "tk570-konfigurator $version" C.UTF-8 "$window" --version
+case_ 0 "tk570-konfigurator $version" C.UTF-8 "$window" -v
+case_ 0 "tk570-konfigurator $version" C.UTF-8 "$window" -platform offscreen --version
+case_ 0 "Usage: tk570-konfigurator [options]" C.UTF-8 "$window" --help
+case_ 0 "Aufruf: tk570-konfigurator [Optionen]" de_DE.UTF-8 "$window" -h
+case_ 0 "  --simulate[=DATEI]                Arbeitet mit dem simulierten Gateway (seiner Zustandsdatei oder der vorgegebenen) und zeigt dessen Fenster." \
+    de_DE.UTF-8 "$window" --simulate --help
+case_ 2 "tk570-konfigurator: unknown option \"--simulated\"" C.UTF-8 "$window" -platform offscreen --simulated
+case_ 2 "Try 'tk570-konfigurator --help'." C.UTF-8 "$window" -platform offscreen --simulated
+case_ 2 "tk570-konfigurator: unexpected argument \"gateway.txt\"" C.UTF-8 "$window" -platform offscreen \
+    --simulate gateway.txt
+case_ 2 "tk570-konfigurator: unbekannte Option „-x“" de_DE.UTF-8 "$window" -platform offscreen -x
+
+case_ 0 "tk570-hardware-check $version" C.UTF-8 "$check" --version
+case_ 0 "Usage: tk570-hardware-check [options]" C.UTF-8 "$check" --help
+case_ 2 "tk570-hardware-check: Unknown option 'all'." C.UTF-8 "$check" --all
+case_ 2 "tk570-hardware-check: unexpected argument \"now\"" C.UTF-8 "$check" now
+
+exit $failed
