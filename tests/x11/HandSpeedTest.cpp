@@ -3,11 +3,14 @@
 // through the X server (xdotool), each press held 120 ms. Counts successes out of 20 on both
 // interface classes. This suite runs on the wall clock by nature: it measures what a user meets.
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStyleOptionButton>
 #include <QToolBar>
 #include <QtTest>
 #include <deque>
@@ -26,8 +29,15 @@ namespace {
 // Qt Test's five minutes.
 const bool functionTimeout = qputenv("QTEST_FUNCTION_TIMEOUT", "1200000");
 
+// Twenty tries each in the plain build; the sanitizer build, three times slower, checks the same
+// paths five times each.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int DefaultTries = 5;
+#else
+constexpr int DefaultTries = 20;
+#endif
 const int Tries = qEnvironmentVariableIntValue("HAND_TRIES") > 0 ? qEnvironmentVariableIntValue("HAND_TRIES")
-                                                                 : 20;
+                                                                 : DefaultTries;
 constexpr int HeldMs = 120;
 
 // Lets events run for the time, on the wall clock.
@@ -81,9 +91,19 @@ void xdotool(const QStringList& arguments) {
 }
 
 void clickAtHandSpeed(QWidget* widget) {
-    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    QPoint inside = widget->rect().center();
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {  // a check box takes clicks on its box and text only
+        QStyleOptionButton option;
+        option.initFrom(box);
+        inside = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    }
+    const QPoint at = widget->mapToGlobal(inside);
     xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1", "sleep",
              QString::number(HeldMs / 1000.0), "mouseup", "1"});
+}
+
+void pressKeysAtHandSpeed(const QString& keys) {
+    xdotool({"keydown", keys, "sleep", QString::number(HeldMs / 1000.0), "keyup", keys});
 }
 
 void pressEscapeAtHandSpeed() {
@@ -120,6 +140,13 @@ struct RunningProgram {
         QVERIFY(QTest::qWaitForWindowExposed(simulator.get()));
     }
     bool connect() {
+        Hand hand;  // a gateway without transmitters says so in a box after the connect
+        hand.then([] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
+            }
+            return false;
+        });
         window->run(CommandSet::Connect);
         return window->session().link().hasInterface();
     }
@@ -158,6 +185,44 @@ std::function<bool()> acceptWhatOpens(RunningProgram& program) {
         return false;
     };
 }
+
+// Ends whatever the command opens, as a user who changed his mind: questions answered with
+// their escape button, dialogs cancelled, other windows closed. Never done, it ends with the
+// command.
+std::function<bool()> dismissWhatOpens(RunningProgram& program) {
+    return [&program] {
+        if (QWidget* modal = program.modal()) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->escapeButton()) {
+                box->escapeButton()->click();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
+            return false;
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window != program.window.get() && window != program.simulator.get() &&
+                window->objectName() == QStringLiteral("functionsWindow")) {
+                window->close();
+            }
+        }
+        return false;
+    };
+}
+
+// Starts the timer when the first press of the key reaches the program.
+struct KeyPressWatch : QObject {
+    explicit KeyPressWatch(int key) : key_(key) { qApp->installEventFilter(this); }
+    ~KeyPressWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            static_cast<QKeyEvent*>(event)->key() == key_ && !since.isValid()) {
+            since.start();
+        }
+        return false;
+    }
+    int key_;
+    QElapsedTimer since;
+};
 
 }  // namespace
 
@@ -345,6 +410,215 @@ private Q_SLOTS:
             QCOMPARE(state->text(), offline);
         }
         QCOMPARE(quick, Tries);
+    }
+
+    // Every command that talks to the gateway shows a sign of life within 100 ms of its key:
+    // the status line says what it does, the wait cursor shows or its first window opens.
+    void everyGatewayCommandShowsASignOfLifeAtOnce_data() { interfaceClasses_data(); }
+    void everyGatewayCommandShowsASignOfLifeAtOnce() {
+        QFETCH(int, productId);
+        RunningProgram program(static_cast<std::uint16_t>(productId));
+        QVERIFY(program.connect());
+        auto* activity = program.window->findChild<QLabel*>(QStringLiteral("commandActivity"));
+        QVERIFY(activity);
+        struct Case {
+            const char* what;
+            CommandSet::Command command;
+            const char* keys;  // empty: the command has no shortcut and is started from its menu item
+            int key;
+        };
+        const Case cases[] = {
+            {"write", CommandSet::WriteConfiguration, "ctrl+w", Qt::Key_W},
+            {"read", CommandSet::ReadConfiguration, "ctrl+r", Qt::Key_R},
+            {"functions", CommandSet::DaliFunctions, "ctrl+m", Qt::Key_M},
+            {"add", CommandSet::AddTransmitter, "ctrl+n", Qt::Key_N},
+            {"rename", CommandSet::RenameTransmitter, "ctrl+u", Qt::Key_U},
+            {"search", CommandSet::SearchTransmitter, "ctrl+f", Qt::Key_F},
+            {"remove", CommandSet::RemoveTransmitter, "ctrl+d", Qt::Key_D},
+            {"restore", CommandSet::RestoreSnapshot, "ctrl+g", Qt::Key_G},
+            {"factory settings", CommandSet::FactorySettings, "", 0},
+            {"replace gateway", CommandSet::ReplaceGateway, "", 0},
+            {"disconnect", CommandSet::Disconnect, "ctrl+t", Qt::Key_T},
+        };
+        for (const Case& c : cases) {
+            int quick = 0;
+            qint64 slowest = 0;
+            QElapsedTimer caseTime;
+            caseTime.start();
+            for (int i = 0; i < Tries; ++i) {
+                if (!program.window->session().link().hasInterface()) {
+                    program.kit.setLatencyOn(false);  // not measured: the connect after a disconnect
+                    QVERIFY(program.connect());
+                }
+                program.kit.setLatencyOn(true);
+                program.window->selectListRow(0);  // rename and remove act on the selected row
+                program.window->activateWindow();
+                QVERIFY(waitFor([&] { return QApplication::activeWindow() == program.window.get(); }, 2000));
+                KeyPressWatch watch(c.key);
+                qint64 signAfter = -1;
+                Hand hand;
+                hand.then([&] {
+                    const bool sign = !activity->text().isEmpty() || QApplication::overrideCursor() ||
+                                      program.modal() != nullptr;
+                    if (watch.since.isValid() && sign) {
+                        signAfter = watch.since.elapsed();
+                        // Only the first sign is measured: the rest of the command (a full read
+                        // on the 24 takes 15 s) runs without the latency.
+                        program.kit.setLatencyOn(false);
+                        return true;
+                    }
+                    return false;
+                });
+                hand.then(dismissWhatOpens(program));
+                if (*c.keys) {
+                    pressKeysAtHandSpeed(QString::fromLatin1(c.keys));
+                    // The key runs the command inside this loop; it is over once not busy.
+                    waitFor(
+                        [&] {
+                            return watch.since.isValid() && watch.since.elapsed() > HeldMs &&
+                                   !program.window->isBusy();
+                        },
+                        30000);
+                } else {
+                    watch.since.start();
+                    program.window->run(c.command);
+                }
+                slowest = std::max(slowest, signAfter);
+                quick += signAfter >= 0 && signAfter <= 100 ? 1 : 0;
+                QVERIFY2(activity->text().isEmpty(), "the activity text stays after the command");
+            }
+            qInfo("%s: %d of %d showed a sign of life within 100 ms (slowest %lld ms; %lld ms in all)",
+                  c.what, quick, Tries, slowest, caseTime.elapsed());
+            QCOMPARE(quick, Tries);
+        }
+    }
+
+    // The simulator window's switches act while the program talks to the gateway: a device
+    // switched off and on during learning, the interface pulled during a search (which ends it
+    // and is told), and the interface kind changed while it is out.
+    void theSimulatorsSwitchesWorkDuringACommand() {
+        RunningProgram program(0x1501, false);
+        auto* transceiverMissing =
+            program.simulator->findChild<QAbstractButton*>(QStringLiteral("transceiverMissingCheckBox"));
+        auto* plugged = program.simulator->findChild<QAbstractButton*>(QStringLiteral("pluggedCheckBox"));
+        auto* kind = program.simulator->findChild<QComboBox*>(QStringLiteral("interfaceTypeList"));
+        QVERIFY(transceiverMissing && plugged && kind);
+        auto transceiverGone = [&] {
+            return !program.kit.simInterface(0)
+                        .faults()
+                        .missingDevices.empty();  // the only device switch used
+        };
+        int faultsWorked = 0;
+        int pullsWorked = 0;
+        for (int i = 0; i < Tries; ++i) {
+            QVERIFY(program.connect());
+            // The transceiver switched off and on again while the learn dialog polls it; each
+            // click acts within 500 ms, and the dialog still takes Escape at once. (Nothing is
+            // learnt: a gateway without channels connects quickly enough for 20 rounds.)
+            int switches = 0;
+            bool ended = false;
+            QElapsedTimer since;
+            Hand hand;
+            hand.then([&] {
+                if (program.learnOrSearchDialog()) {
+                    since.start();
+                    return true;
+                }
+                return false;
+            });
+            for (const bool gone : {true, false}) {
+                hand.then([&] {
+                    if (since.elapsed() < 150) {
+                        return false;
+                    }
+                    clickAtHandSpeed(transceiverMissing);
+                    since.start();
+                    return true;
+                });
+                hand.then([&, gone] {
+                    if (transceiverGone() == gone) {
+                        switches += since.elapsed() < 500 ? 1 : 0;
+                        since.start();
+                        return true;
+                    }
+                    return since.elapsed() > 2000;  // missed: go on, counted as such
+                });
+            }
+            hand.then([&] {
+                if (since.elapsed() < 150) {
+                    return false;
+                }
+                clickAtHandSpeed(
+                    program.simulator->findChild<QAbstractButton*>(QStringLiteral("pressRow0Key1")));
+                since.start();
+                return true;
+            });
+            hand.then([&] {
+                if (program.learnOrSearchDialog() == nullptr) {
+                    ended = since.elapsed() < 3000;
+                    return true;
+                }
+                return false;
+            });
+            hand.then(acceptWhatOpens(program));
+            program.window->run(CommandSet::AddTransmitter);
+            faultsWorked += switches == 2 && ended ? 1 : 0;
+            QVERIFY(waitFor([&] { return !transceiverGone(); }, 2000));
+            if (!program.window->session().link().hasInterface()) {
+                QVERIFY(program.connect());
+            }
+
+            // The interface pulled while the search dialog polls the gateway.
+            program.endedWith = -1;
+            bool pulled = false;
+            Hand pullHand;
+            pullHand.then([&] {
+                if (program.learnOrSearchDialog()) {
+                    since.start();
+                    return true;
+                }
+                return false;
+            });
+            pullHand.then([&] {
+                if (since.elapsed() < 150) {
+                    return false;
+                }
+                clickAtHandSpeed(plugged);
+                return true;
+            });
+            pullHand.then([&] {
+                pulled = !program.kit.isPlugged(0);
+                return pulled;
+            });
+            pullHand.then(acceptWhatOpens(program));
+            Hand answerHand;  // the message about the pulled interface comes after the command
+            answerHand.then(acceptWhatOpens(program));
+            program.window->run(CommandSet::SearchTransmitter);
+            // Told and offline, or ended as after a pull while idle.
+            QVERIFY(waitFor(
+                [&] {
+                    return (program.endedWith >= 0 || !program.window->session().link().hasInterface()) &&
+                           !program.modal();
+                },
+                5000));
+            // Out: the kind is free to change; the next round connects to the other class.
+            const int otherKind = 1 - kind->currentIndex() % 2;
+            program.simulator->activateWindow();
+            QVERIFY(waitFor([&] { return QApplication::activeWindow() == program.simulator.get(); }, 2000));
+            kind->setFocus();
+            QVERIFY(waitFor([&] { return kind->isEnabled(); }, 1000));
+            pressKeysAtHandSpeed(otherKind > kind->currentIndex() ? QStringLiteral("Down")
+                                                                  : QStringLiteral("Up"));
+            const bool kindChanged = waitFor([&] { return kind->currentIndex() == otherKind; }, 2000);
+            clickAtHandSpeed(plugged);
+            QVERIFY(waitFor([&] { return program.kit.isPlugged(0); }, 2000));
+            pullsWorked += pulled && kindChanged ? 1 : 0;
+            qInfo("%d: fault switch %d of 2, ended %s; pull %s, kind %s", i + 1, switches,
+                  ended ? "at once" : "late", pulled ? "worked" : "missed", kindChanged ? "changed" : "kept");
+        }
+        qInfo("fault switch: %d of %d, pull and kind: %d of %d", faultsWorked, Tries, pullsWorked, Tries);
+        QCOMPARE(faultsWorked, Tries);
+        QCOMPARE(pullsWorked, Tries);
     }
 };
 
