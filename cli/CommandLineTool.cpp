@@ -26,6 +26,7 @@
 #include "device/GatewayLink.h"
 #include "device/SystemClock.h"
 #include "device/VirtualClock.h"
+#include "gateway/FailureDetails.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/SettingsFolder.h"
 #include "hardware/LinuxIowKit.h"
@@ -162,12 +163,23 @@ struct AttachedInterface {
     int reportSize = 0;
 };
 
-std::vector<AttachedInterface> attachedInterfaces(IowKit& kit, Clock& clock, bool& opened) {
+// What opening the interfaces found: the attached ones, or why none could be opened.
+struct OpenedInterfaces {
+    bool opened = false;
+    DeviceResult failure;
+    QString systemText;
     std::vector<AttachedInterface> attached;
+};
+
+OpenedInterfaces attachedInterfaces(IowKit& kit, Clock& clock) {
+    OpenedInterfaces found;
+    std::vector<AttachedInterface>& attached = found.attached;
     GatewayLink link(kit, clock);
-    opened = link.openAll();
-    if (!opened) {
-        return attached;
+    found.opened = link.openAll();
+    if (!found.opened) {
+        found.failure = link.openFailure();
+        found.systemText = QString::fromStdString(link.openProblemText());
+        return found;
     }
     const std::vector<std::string> texts = link.listInterfaces(UINT_MAX);
     for (int index = 0; index < static_cast<int>(texts.size()); ++index) {
@@ -180,7 +192,7 @@ std::vector<AttachedInterface> attachedInterfaces(IowKit& kit, Clock& clock, boo
                             static_cast<int>(link.i2c().getReportSize())});
     }
     link.close();
-    return attached;
+    return found;
 }
 
 // Messages the window shows in a box, on a line of standard error.
@@ -216,6 +228,13 @@ QString optionLine(const QString& names, const QString& description) {
 
 CommandLineTool::CommandLineTool(const TextCatalog& catalog, QTextStream& out)
     : catalog_(catalog), out_(out), err_(stderr) {}
+
+int CommandLineTool::noInterface(const DeviceResult& failure, const QString& systemText) {
+    const Texts texts(catalog_, languageId_);
+    err_ << texts.text(TextId::NoConnection) << "\n"
+         << failureDetails(failure, texts, systemText) << Qt::endl;
+    return NoInterface;
+}
 
 int CommandLineTool::usage(const QString& problem) {
     err_ << "tk570: " << problem << "\n"
@@ -432,8 +451,11 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     // The serial number chooses among several interfaces, and must name one also when there is
     // only one: a command meant for another gateway goes nowhere.
     if (!interface_.isEmpty()) {
-        bool opened = false;
-        const std::vector<AttachedInterface> attached = attachedInterfaces(kit, clock, opened);
+        const OpenedInterfaces found = attachedInterfaces(kit, clock);
+        if (!found.opened) {
+            return noInterface(found.failure, found.systemText);
+        }
+        const std::vector<AttachedInterface>& attached = found.attached;
         if (std::none_of(attached.begin(), attached.end(),
                          [&](const AttachedInterface& a) { return a.serial == interface_; })) {
             err_ << Texts(catalog_, languageId_).text(TextId::CliNoInterfaceWithSerial).arg(interface_)
@@ -455,7 +477,10 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     session.setSettingsFolder(prepareSettingsFolderAndLog(
         log, user, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     ConnectionFlow connection(session);
-    connection.connectGateway();
+    const ConnectionFlow::Connect connected = connection.connectGateway();
+    if (connected == ConnectionFlow::Connect::NoInterface) {
+        return NoInterface;  // told by the connect, with the cause
+    }
     if (!session.link().hasInterface()) {
         return Failure;  // told by the connect
     }
@@ -485,13 +510,11 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
 }
 
 int CommandLineTool::list(IowKit& kit, Clock& clock) {
-    bool opened = false;
-    const std::vector<AttachedInterface> attached = attachedInterfaces(kit, clock, opened);
-    if (!opened) {
-        err_ << Texts(catalog_, languageId_).text(TextId::NoConnection) << Qt::endl;
-        return Failure;
+    const OpenedInterfaces found = attachedInterfaces(kit, clock);
+    if (!found.opened) {
+        return noInterface(found.failure, found.systemText);
     }
-    for (const AttachedInterface& a : attached) {
+    for (const AttachedInterface& a : found.attached) {
         out_ << a.product << "\t" << a.serial << "\t" << a.reportSize << "\n";
     }
     out_.flush();

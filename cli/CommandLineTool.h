@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "device/DeviceResult.h"
+
 class Clock;
 class GatewaySession;
 class IowKit;
@@ -16,7 +18,8 @@ class Texts;
 // Machine output goes to standard output, messages and progress to standard error.
 class CommandLineTool {
 public:
-    enum Status { Success = 0, Failure = 1, UsageError = 2 };
+    // NoInterface: no interface is attached, or the user may not open it.
+    enum Status { Success = 0, Failure = 1, UsageError = 2, NoInterface = 3 };
     // A function file holds eight short lines, a few hundred bytes; the window's import reads no
     // more than this, and a larger file is refused by its size.
     static constexpr qint64 MaxFunctionFileBytes = 2046;
@@ -44,6 +47,9 @@ private:
     int usage(const QString& problem);
     // The help in the language of the texts: usage, options, commands.
     QString helpText() const;
+
+    // Tells that no interface could be opened, and why; gives NoInterface.
+    int noInterface(const DeviceResult& failure, const QString& systemText);
 
     const TextCatalog& catalog_;
     QTextStream& out_;

@@ -20,6 +20,9 @@ UserAnswer TerminalUserPort::showMessage(const UserMessage& message) {
     const bool question = message.buttons != UserMessage::Buttons::Ok;
     if (!question) {
         err_ << message.caption << ": " << message.text << Qt::endl;
+        if (!message.details.isEmpty()) {
+            err_ << message.details << Qt::endl;
+        }
         return UserAnswer::Ok;
     }
     if (std::find(message.textIds.begin(), message.textIds.end(), TextId::UnfinishedTransfer) !=

@@ -21,10 +21,10 @@ DeviceResult ConfigurationReader::readConfiguration() {
 DeviceResult ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>& occupied,
                                                Progress& progress) {
     int count = 0;
-    if (!link_.transceiver().readChannelBitmap(occupied, count).ok()) {
+    if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
         failed_ = true;
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
-        return I2cResult::NotTransferred;
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
+        return read;
     }
     if (count == 0) {
         return I2cResult::NotTransferred;
@@ -41,8 +41,9 @@ DeviceResult ConfigurationReader::readChannels(std::array<int, Transceiver::Chan
     const DeviceResult read = s_.readNamesBlock(EepromMap::ChannelNames, &namesBlock, block);
     if (!read.ok()) {
         failed_ = true;
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("EEPROM konnte nicht gelesen werden"));
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("EEPROM konnte nicht gelesen werden"),
+                             read);
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
         return read;
     }
     const ChannelNamesLines lines = parseChannelNamesText(block);
@@ -81,8 +82,8 @@ DeviceResult ConfigurationReader::readFunctionList() {
     QString block;
     const DeviceResult read = s_.readNamesBlock(EepromMap::FunctionNames, nullptr, block);
     if (!read.ok()) {
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("EEPROM Bezeichnungen auslesen"));
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("EEPROM Bezeichnungen auslesen"), read);
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
         return read;
     }
     const QString names = functionNamesBeforeEnd(block);
@@ -93,8 +94,9 @@ DeviceResult ConfigurationReader::readFunctionList() {
     BridgeBlock bridgeBlock{};
     const DeviceResult bridgeRead = link_.bridge().readBridgeBlock(bridgeBlock);
     if (!bridgeRead.ok()) {
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("EEPROM DALI Funktionen ermitteln"));
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("EEPROM DALI Funktionen ermitteln"),
+                             bridgeRead);
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, bridgeRead);
         return bridgeRead;
     }
     s_.image().take(VerifiedWrite::bridgeStep(bridgeBlock));

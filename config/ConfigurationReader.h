@@ -8,8 +8,8 @@ class ConfigurationReader : private SessionParts {
 public:
     explicit ConfigurationReader(GatewaySession& session) : SessionParts(session) {}
 
-    // Success when the channel names block was read and applied; NotTransferred when nothing was
-    // read (no channel occupied, or the occupancy could not be read); else the failed read's result.
+    // Success when the channel names block was read and applied; NotTransferred when no channel
+    // is occupied; else the failed read's result (told).
     DeviceResult readConfiguration();
     // Success when the function list was rebuilt, or the function names block is empty; else
     // the result of the failed read (NotTransferred for an interface of neither transfer class).

@@ -30,9 +30,11 @@ DeviceResult ConfigurationWriter::writeConfiguration() {
         steps.push_back(VerifiedWrite::bridgeStep(buildBridgeBlock(model_.functionTable)));
     }
     if (link_.i2c().transferClassOf() == TransferClass::None) {
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"));
-        return {I2cResult::NotTransferred, FailureCause::NoTransferClass, Eeprom::Address,
-                DeviceStep::WriteBytes};
+        const DeviceResult none = link_.i2c().notTransferred(Eeprom::Address, DeviceStep::WriteBytes,
+                                                             EepromMap::ChannelNames.start);
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Fehler beim Schreiben des EEPROMs"),
+                             none);
+        return none;
     }
     GuardedTransfer guard(s_);
     if (!guard.fits(steps)) {
@@ -58,9 +60,10 @@ DeviceResult ConfigurationWriter::writeConfiguration() {
         }
         result = VerifiedWrite(s_).step(steps[i]);
         if (!result.ok()) {
-            messages_.log(QStringLiteral("Fehler"),
-                          keys ? QStringLiteral("PXM31 Custom Bytes nicht geschrieben")
-                               : QStringLiteral("Fehler beim Schreiben des EEPROMs"));
+            messages_.logFailure(QStringLiteral("Fehler"),
+                                 keys ? QStringLiteral("PXM31 Custom Bytes nicht geschrieben")
+                                      : QStringLiteral("Fehler beim Schreiben des EEPROMs"),
+                                 result);
         } else if (keys && !s_.usesFastTiming()) {
             link_.clock().sleepMs(Waits::AfterKeyBytesMs);  // the fast timing trusts the read-back instead
         }
@@ -96,7 +99,7 @@ void ConfigurationWriter::transferConfigurationCommand() {
         model_.savedFunctions = model_.functions;
     } else if (result != I2cResult::NotStarted) {
         // The changes stay unsaved, so that the same command, run again, completes the write.
-        messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Information);
+        messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Information, result);
     }
     s_.setTransceiverMode(Transceiver::Resting);
 }

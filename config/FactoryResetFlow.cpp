@@ -24,28 +24,28 @@ void FactoryResetFlow::factoryReset() {
         const int names = static_cast<int>(defaultFunctionNames().size() + Piece - 1) / Piece;
         progress.begin(1 + EepromMap::Size / Piece + 1 + names + 3);
         // The names are only cleared once no transmitter is left that they belong to.
-        const bool erased = eraseAllChannels();
+        const DeviceResult erased = eraseAllChannels();
         progress.step();
-        const bool cleared = erased && clearEeprom(&progress).ok();
-        bool reset = false;
-        if (cleared) {
+        const DeviceResult cleared = erased.ok() ? clearEeprom(&progress) : erased;
+        DeviceResult reset = cleared;
+        if (cleared.ok()) {
             advanceProgressAndWait(progress);
-            reset = writeDefaultFunctions(&progress).ok();
+            reset = writeDefaultFunctions(&progress);
             advanceProgressAndWait(progress);
             resetChannelTable(model_.channels);
             resetChannelTable(model_.savedChannels);
             clearFunctionList(model_.functions);
             s_.refreshChannelList(true);
             advanceProgressAndWait(progress);
-        } else if (!erased) {
+        } else if (!erased.ok()) {
             s_.refreshChannelList(true);  // the list shows what is still learned
         }
         progress.end();
-        if (reset) {
+        if (reset.ok()) {
             WriteJournal(s_.settingsFolder()).finish(s_.interfaceSerial());  // nothing left to complete
             messages_.show({TextId::FactorySettingsRestored}, TextId::NoteCaption, Icon::Information);
         } else {
-            messages_.show({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error);
+            messages_.showFailure({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error, reset);
         }
         s_.clearKeyPanel();
         ConfigurationReader(s_).readFunctionList();
@@ -55,16 +55,22 @@ void FactoryResetFlow::factoryReset() {
 }
 
 // Every erase command must be taken and the module must report no channel left.
-bool FactoryResetFlow::eraseAllChannels() {
+DeviceResult FactoryResetFlow::eraseAllChannels() {
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
     s_.image().forgetKeyBytes();
-    if (link_.transceiver().eraseAllChannels().ok() &&
-        link_.transceiver().readChannelBitmap(occupied, count).ok() && count == 0) {
-        return true;
+    DeviceResult result = link_.transceiver().eraseAllChannels();
+    if (result.ok()) {
+        result = link_.transceiver().readChannelBitmap(occupied, count);
     }
-    messages_.log(QStringLiteral("Fehler"), QStringLiteral("Kanäle nicht gelöscht"));
-    return false;
+    if (result.ok() && count != 0) {
+        result = {I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers, Transceiver::Address,
+                  DeviceStep::ReadBack, Transceiver::OccupancyRegister};  // channels still learned
+    }
+    if (!result.ok()) {
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Kanäle nicht gelöscht"), result);
+    }
+    return result;
 }
 
 void FactoryResetFlow::advanceProgressAndWait(Progress& progress) {
@@ -76,7 +82,7 @@ DeviceResult FactoryResetFlow::clearEeprom(Progress* progress) {
     const DeviceResult result = VerifiedWrite(s_).eepromText(
         EepromMap::Whole.start, QString(EepromMap::Whole.size(), u'0'), progress, Waits::ClearPiecePauseMs);
     if (!result.ok()) {
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Leerer Eeprom"));
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Leerer Eeprom"), result);
     }
     return result;
 }
@@ -111,9 +117,10 @@ DeviceResult FactoryResetFlow::writeDefaultFunctions(Progress* progress) {
 DeviceResult FactoryResetFlow::writeFunctionCodes(const DaliFunctionTable& table) {
     const DeviceResult result = VerifiedWrite(s_).bridgeBlock(buildBridgeBlock(table));
     if (result == I2cResult::AnswerShort) {
-        messages_.log(QStringLiteral("Lesefehler"), QStringLiteral("Leere DALI Funktionen"));
+        messages_.logFailure(QStringLiteral("Lesefehler"), QStringLiteral("Leere DALI Funktionen"), result);
     } else if (!result.ok()) {
-        messages_.log(QStringLiteral("Schreibfehler"), QStringLiteral("Leere DALI Funktionen"));
+        messages_.logFailure(QStringLiteral("Schreibfehler"), QStringLiteral("Leere DALI Funktionen"),
+                             result);
     }
     return result;
 }

@@ -24,6 +24,6 @@ public:
 
 private:
     void advanceProgressAndWait(Progress& progress);
-    // Erases every channel; true when the module then reports none learned (else logged).
-    bool eraseAllChannels();
+    // Erases every channel; Success when the module then reports none learned (else logged).
+    DeviceResult eraseAllChannels();
 };

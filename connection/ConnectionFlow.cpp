@@ -14,22 +14,24 @@
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
 
-void ConnectionFlow::connectGateway() {
+ConnectionFlow::Connect ConnectionFlow::connectGateway() {
     model_.selectedRow = -1;
     link_.forget();
     s_.image().clear();  // another gateway, perhaps: nothing of it is known before it is read
     s_.setUnfinishedFunctionTable(std::nullopt);
     if (!openGatewayInterface()) {
+        const Connect outcome = link_.isOpen() ? Connect::NoChoice : Connect::NoInterface;
         closeAfterFailedConnect();
-        return;
+        return outcome;
     }
     link_.i2c().setI2cMode(0);
-    if (probeAndInitialise()) {
+    const DeviceResult initialised = probeAndInitialise();
+    if (initialised.ok()) {
         offerUnsavedWork();
         link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting);
-        return;
+        return Connect::Online;
     }
-    messages_.log(QStringLiteral("Fehler"), QStringLiteral("Fehler bei Initialisierung"));
+    messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Fehler bei Initialisierung"), initialised);
     // The module may have been left in mode 3, where it does not act on the hand transmitters.
     link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting);
     link_.i2c().setI2cMode(0);
@@ -37,6 +39,7 @@ void ConnectionFlow::connectGateway() {
     // Nothing of a half-read gateway stays in the window or the model.
     resetToOffline();
     user_.enableTransmitterButtons(false);
+    return Connect::Failed;
 }
 
 // A failed connect does not keep the interface open until the next attempt.
@@ -46,8 +49,11 @@ void ConnectionFlow::closeAfterFailedConnect() {
 
 bool ConnectionFlow::openGatewayInterface() {
     if (!link_.openAll()) {
-        messages_.show({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error);
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Kein USB-Interface gefunden"));
+        const DeviceResult failure = link_.openFailure();
+        const QString system = QString::fromStdString(link_.openProblemText());
+        messages_.showFailure({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error, failure, system);
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Kein USB-Interface gefunden"), failure,
+                             system);
         return false;
     }
     if (link_.interfaceCount() > 1) {
@@ -65,70 +71,78 @@ bool ConnectionFlow::openGatewayInterface() {
     return true;
 }
 
-bool ConnectionFlow::probeGatewayBus() {
+// A device counts as missing also when one probed before it did not answer; its entry then
+// gives that one's cause.
+DeviceResult ConnectionFlow::probeGatewayBus() {
     const BusProbe probe = link_.probeBus();
+    auto cause = [&probe](const DeviceResult& own) { return own.ok() ? probe.firstFailure() : own; };
     if (!(probe.presence & GatewayLink::BridgePresent)) {
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("DALI-Bridge nicht gefunden"));
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("DALI-Bridge nicht gefunden"),
+                             cause(probe.bridge));
     }
     if (!(probe.presence & GatewayLink::EepromPresent)) {
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Speicher nicht gefunden"));
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Speicher nicht gefunden"),
+                             cause(probe.eeprom));
     }
     if (!(probe.presence & GatewayLink::TransceiverPresent)) {
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("PXM31 Transiver nicht gefunden"));
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("PXM31 Transiver nicht gefunden"),
+                             cause(probe.transceiver));
     }
     if (probe.complete()) {
-        return true;
+        return I2cResult::Success;
     }
-    messages_.show({TextId::NoConnection, TextId::CheckDeviceAndRetry}, TextId::ErrorCaption, Icon::Error);
-    return false;
+    messages_.showFailure({TextId::NoConnection, TextId::CheckDeviceAndRetry}, TextId::ErrorCaption,
+                          Icon::Error, probe.firstFailure());
+    return probe.firstFailure();
 }
 
-bool ConnectionFlow::probeAndInitialise() {
+DeviceResult ConnectionFlow::probeAndInitialise() {
     WaitCursor waitCursor(user_);
-    if (!probeGatewayBus()) {
-        return false;
+    if (const DeviceResult probed = probeGatewayBus(); !probed.ok()) {
+        return probed;
     }
     resetChannelTable(model_.channels);
     resetChannelTable(model_.savedChannels);
     clearFunctionList(model_.functions);
-    if (!s_.setTransceiverMode(Transceiver::Receive).ok()) {
-        messages_.show({TextId::NoConnection, TextId::CheckDeviceAndRetry}, TextId::ErrorCaption,
-                       Icon::Error);  // the module did not answer: say so
-        return false;
+    if (const DeviceResult mode = s_.setTransceiverMode(Transceiver::Receive); !mode.ok()) {
+        messages_.showFailure({TextId::NoConnection, TextId::CheckDeviceAndRetry}, TextId::ErrorCaption,
+                              Icon::Error,
+                              mode);  // the module did not answer: say so
+        return mode;
     }
     offerToCompleteUnfinishedTransfer();
     // Only a names block that was read whole and is empty or unmarked is a new gateway's.
     QString names;
     if (readNamesText(names).ok() && names.isEmpty()) {
         user_.debugTrace(QStringLiteral("Leere Funktionen !"));
-        if (!FactoryResetFlow(s_).writeDefaultFunctions(nullptr).ok()) {
-            messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Error);
-            return false;
+        if (const DeviceResult written = FactoryResetFlow(s_).writeDefaultFunctions(nullptr); !written.ok()) {
+            messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, written);
+            return written;
         }
     }
     // Going online with a part of the gateway's configuration would let a transfer write the
     // missing rest as empty: every read must succeed.
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (!link_.transceiver().readChannelBitmap(occupied, count).ok()) {
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
-        return false;
+    if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
+        return read;
     }
     if (count >= 1) {
         ConfigurationReader reader(s_);
-        reader.readConfiguration();
+        const DeviceResult read = reader.readConfiguration();
         if (reader.failed()) {
-            return false;
+            return read;
         }
     } else {
         messages_.show({TextId::NoTransmittersFound}, TextId::NoteCaption, Icon::Information);
     }
-    if (!ConfigurationReader(s_).readFunctionList().ok()) {
-        return false;
+    if (const DeviceResult read = ConfigurationReader(s_).readFunctionList(); !read.ok()) {
+        return read;
     }
     setOnlineState();
     user_.enableKeyPanel(false);
-    return true;
+    return I2cResult::Success;
 }
 
 // Runs before the first reading, so that the window shows the gateway as the completed
@@ -179,9 +193,9 @@ void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
         journal.finish(serial);
         messages_.show({TextId::DataSaved}, TextId::NoteCaption, Icon::Information);
     } else {
-        messages_.log(QStringLiteral("Fehler"),
-                      QStringLiteral("Unterbrochene Übertragung nicht abgeschlossen"));
-        messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Error);
+        messages_.logFailure(QStringLiteral("Fehler"),
+                             QStringLiteral("Unterbrochene Übertragung nicht abgeschlossen"), result);
+        messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, result);
     }
 }
 

@@ -8,14 +8,19 @@
 // reading of the gateway, disconnecting, leaving the program, and the loss of the interface.
 class ConnectionFlow : private SessionParts {
 public:
+    // How a connect ended: online; no interface to open (none attached, or no access to it);
+    // several interfaces and none chosen; a gateway that did not answer or could not be read.
+    enum class Connect { Online, NoInterface, NoChoice, Failed };
+
     explicit ConnectionFlow(GatewaySession& session) : SessionParts(session) {}
 
-    void connectGateway();
+    Connect connectGateway();
     bool openGatewayInterface();
-    // True when the bridge, the EEPROM and the transceiver all answered.
-    bool probeGatewayBus();
-    // True when the gateway was probed and read whole: it is online.
-    bool probeAndInitialise();
+    // Success when the bridge, the EEPROM and the transceiver all answered; else the first
+    // probe that failed.
+    DeviceResult probeGatewayBus();
+    // Success when the gateway was probed and read whole: it is online. Else the failure, told.
+    DeviceResult probeAndInitialise();
     // The function names block before its ";END"; empty when there is none. Gives the read's
     // result (NotTransferred when the interface belongs to no transfer class).
     DeviceResult readNamesText(QString& names);

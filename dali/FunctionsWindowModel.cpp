@@ -69,10 +69,10 @@ void FunctionsWindowModel::readFunctionTable() {
     const int blocks = link_.eeprom().rangeBlockCount(EepromMap::FunctionNames.size());
     progress.begin(1 + blocks);
     BridgeBlock block{};
-    if (!link_.bridge().readBridgeBlock(block).ok()) {
+    if (const DeviceResult read = link_.bridge().readBridgeBlock(block); !read.ok()) {
         hasTable_ = false;
         progress.end();
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
         return;
     }
     s_.image().take(VerifiedWrite::bridgeStep(block));
@@ -80,10 +80,11 @@ void FunctionsWindowModel::readFunctionTable() {
     QString text;
     progress.set(1);
     ProgressSection namesBlock(progress, 1);
-    if (!s_.readNamesBlock(EepromMap::FunctionNames, &namesBlock, text).ok()) {
+    if (const DeviceResult read = s_.readNamesBlock(EepromMap::FunctionNames, &namesBlock, text);
+        !read.ok()) {
         hasTable_ = false;
         progress.end();
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
         return;
     }
     const QString names = functionNamesBeforeEnd(text);
@@ -114,8 +115,8 @@ DeviceResult FunctionsWindowModel::writeFunctionTable() {
         VerifiedWrite::eepromSteps(EepromMap::FunctionNames.start, buildFunctionNamesText(table_));
     steps.push_back(VerifiedWrite::bridgeStep(buildBridgeBlock(table_)));
     if (link_.i2c().transferClassOf() == TransferClass::None) {
-        return {I2cResult::NotTransferred, FailureCause::NoTransferClass, Eeprom::Address,
-                DeviceStep::WriteBytes};
+        return link_.i2c().notTransferred(Eeprom::Address, DeviceStep::WriteBytes,
+                                          EepromMap::FunctionNames.start);
     }
     GuardedTransfer guard(s_);
     if (!guard.fits(steps)) {
@@ -183,11 +184,12 @@ void FunctionsWindowModel::writeCommand() {
     if (result == I2cResult::NotStarted) {
         return;  // told why already
     }
-    const bool written = result.ok();
-    const TextId told = !written             ? TextId::WriteError
-                        : stepsWritten_ == 0 ? TextId::NothingToTransfer
-                                             : TextId::DataSaved;
-    messages_.show({told}, written ? TextId::NoteCaption : TextId::ErrorCaption, Icon::Information);
+    if (!result.ok()) {
+        messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Information, result);
+        return;
+    }
+    messages_.show({stepsWritten_ == 0 ? TextId::NothingToTransfer : TextId::DataSaved}, TextId::NoteCaption,
+                   Icon::Information);
 }
 
 void FunctionsWindowModel::readCommand() {
@@ -207,7 +209,7 @@ bool FunctionsWindowModel::writeOrTell() {
         return true;
     }
     if (result != I2cResult::NotStarted) {
-        messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Error);
+        messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, result);
     }
     return false;
 }
@@ -222,12 +224,14 @@ void FunctionsWindowModel::factoryDefaultsCommand() {
     hasTable_ = true;
     modified_ = true;
     s_.image().forgetBridgeBlock();  // written without a read-back here; the table's write checks it
-    const bool written =
-        link_.bridge().writeBridgeBlock(buildBridgeBlock(table_)).ok() && writeFunctionTable().ok();
+    DeviceResult written = link_.bridge().writeBridgeBlock(buildBridgeBlock(table_));
+    if (written.ok()) {
+        written = writeFunctionTable();
+    }
     clearRows();
     fillRows();
-    if (!written) {
-        messages_.show({TextId::WriteError}, TextId::ErrorCaption, Icon::Error);
+    if (!written.ok()) {
+        messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, written);
         return;
     }
     messages_.show({TextId::FactorySettingsRestored}, TextId::NoteCaption, Icon::Information);

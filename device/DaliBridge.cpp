@@ -27,7 +27,7 @@ DeviceResult DaliBridge::requestBlock() {
 // and the answers still queued behind it are read away.
 DeviceResult DaliBridge::readBridgeBlock(BridgeBlock& block) {
     if (link_.transferClassOf() == TransferClass::None) {
-        return I2cResult::NotTransferred;
+        return link_.notTransferred(Address, DeviceStep::ReadBridgeBlock, BlockRegister);
     }
     DeviceResult result = requestBlock();
     std::vector<std::uint8_t> bytes;
@@ -52,7 +52,7 @@ DeviceResult DaliBridge::readBridgeBlock(BridgeBlock& block) {
 // forms each answer must be complete and free of the no-acknowledge flag.
 DeviceResult DaliBridge::writeBridgeBlock(const BridgeBlock& block) {
     if (link_.getReportSize() == 0) {
-        return I2cResult::NotTransferred;
+        return link_.notTransferred(Address, DeviceStep::WriteBridgeBlock, BlockRegister);
     }
     std::vector<std::uint8_t> busBytes{Address, BlockRegister};
     busBytes.insert(busBytes.end(), block.begin(), block.end());

@@ -226,6 +226,12 @@ DeviceResult I2cLink::judgeStatus(std::uint8_t status, int expected, std::uint8_
     return I2cResult::Success;
 }
 
+DeviceResult I2cLink::notTransferred(std::uint8_t device, DeviceStep step, int target) {
+    return {I2cResult::NotTransferred,
+            interfaceGone() ? FailureCause::InterfaceGone : FailureCause::NoTransferClass, device, step,
+            target};
+}
+
 // The kit no longer knows the interface: it was unplugged.
 bool I2cLink::interfaceGone() {
     return !handle_ || kit_.productId(handle_) == 0;

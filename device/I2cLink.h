@@ -115,6 +115,10 @@ public:
     DeviceResult read(std::uint8_t address, int count, const TransactionOptions& options,
                       std::vector<std::uint8_t>& data);
 
+    // The result of a transfer that did not start for this interface: NotTransferred, because
+    // the interface is gone or belongs to no transfer class.
+    DeviceResult notTransferred(std::uint8_t device, DeviceStep step, int target = -1);
+
     // After a failed transaction answer reports may still be on their way (the rest of a
     // multi-report read, an answer that came late). Reads them away, so that the next
     // transaction reads its own answer.

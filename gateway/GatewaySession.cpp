@@ -11,7 +11,7 @@ GatewaySession::GatewaySession(IowKit& kit, Clock& clock, UserPort& user, LogFil
 DeviceResult GatewaySession::setTransceiverMode(Transceiver::Mode mode) {
     const DeviceResult result = link_.transceiver().writeModeAndWait(mode);
     if (!result.ok()) {
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("PXM31 Modus nicht änderbar"));
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("PXM31 Modus nicht änderbar"), result);
     }
     return result;
 }
@@ -37,8 +37,8 @@ DeviceResult GatewaySession::readChannelKeyBytes(int channelIndex) {
             return I2cResult::Success;
         }
     }
-    messages_.log(QStringLiteral("Fehler"), failure);
-    messages_.show({TextId::WriteError}, TextId::ErrorCaption, UserMessage::Icon::Error);
+    messages_.logFailure(QStringLiteral("Fehler"), failure, read.result);
+    messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, UserMessage::Icon::Error, read.result);
     return read.result;
 }
 
@@ -50,7 +50,7 @@ DeviceResult GatewaySession::refreshChannelList(bool quiet) {
     int count = 0;
     const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count);
     if (!read.ok()) {
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption, UserMessage::Icon::Error);
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, UserMessage::Icon::Error, read);
         return read;
     }
     model_.listRows.clear();
@@ -99,8 +99,8 @@ DeviceResult GatewaySession::readEepromRange(std::uint8_t startPage, Progress* p
                                              QString& text) {
     if (link_.i2c().transferClassOf() == TransferClass::None) {
         text.clear();
-        return {I2cResult::NotTransferred, FailureCause::NoTransferClass, Eeprom::Address,
-                DeviceStep::ReadBlock, EepromMap::pageStart(startPage)};
+        return link_.i2c().notTransferred(Eeprom::Address, DeviceStep::ReadBlock,
+                                          EepromMap::pageStart(startPage));
     }
     ByteText bytes;
     const DeviceResult result = link_.eeprom().readEepromRange(startPage, progress, length, bytes);
@@ -111,12 +111,13 @@ DeviceResult GatewaySession::readEepromRange(std::uint8_t startPage, Progress* p
     return result;
 }
 
-void GatewaySession::fallBackToFixedTiming() {
+void GatewaySession::fallBackToFixedTiming(const DeviceResult& failure) {
     if (!usesFastTiming()) {
         return;
     }
     fastTimingFailed_ = true;
-    messages_.log(QStringLiteral("Hinweis"), QStringLiteral("EEPROM: feste Wartezeiten ab jetzt"));
+    messages_.logFailure(QStringLiteral("Hinweis"), QStringLiteral("EEPROM: feste Wartezeiten ab jetzt"),
+                         failure);
 }
 
 DeviceResult GatewaySession::writeEepromPiece(int address, const QString& piece, Progress* progress) {
@@ -132,8 +133,7 @@ DeviceResult GatewaySession::writeEepromPiece(int address, const QString& piece,
         case TransferClass::None:
             break;
     }
-    return {I2cResult::NotTransferred, FailureCause::NoTransferClass, Eeprom::Address, DeviceStep::WriteBytes,
-            address};
+    return link_.i2c().notTransferred(Eeprom::Address, DeviceStep::WriteBytes, address);
 }
 
 QString GatewaySession::interfaceSerial() {

@@ -94,8 +94,9 @@ public:
     void setFixedTimingForced(bool on) { fixedTimingForced_ = on; }
     bool fixedTimingForced() const { return fixedTimingForced_; }
     bool usesFastTiming() const { return !fixedTimingForced_ && !fastTimingFailed_; }
-    // After a failure the fixed waits might have met: fixed for the rest of the run, logged once.
-    void fallBackToFixedTiming();
+    // After a failure the fixed waits might have met: fixed for the rest of the run, logged once
+    // with the failure's cause.
+    void fallBackToFixedTiming(const DeviceResult& failure = I2cResult::Success);
 
 private:
     UserPort& user_;

@@ -11,7 +11,8 @@
 #include "texts/TextId.h"
 
 // A message box: the texts (shown one after the other) and the caption by id, the looked-up
-// texts, an icon and the buttons. Fixed texts carry no ids.
+// texts, an icon and the buttons. Fixed texts carry no ids. A failure's message carries what
+// failed where as its details, shown apart from the text (a message box's detailed text).
 struct UserMessage {
     enum class Icon { Error, Warning, Information, Question };
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -20,6 +21,7 @@ struct UserMessage {
     TextId captionId = TextId::None;
     QString text;
     QString caption;
+    QString details;
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::Ok;
 };

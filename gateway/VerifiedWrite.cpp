@@ -47,7 +47,7 @@ DeviceResult VerifiedWrite::eepromPiece(int address, const QString& piece) {
                       DeviceStep::ReadBack, address};
         }
         if (fast) {
-            s_.fallBackToFixedTiming();  // the piece is written again with the fixed waits
+            s_.fallBackToFixedTiming(result);  // the piece is written again with the fixed waits
         }
     }
     return result;
@@ -89,11 +89,12 @@ DeviceResult VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
     DeviceResult result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         if (attempt > 0) {
-            s_.fallBackToFixedTiming();  // the key bytes after this get their waits again
+            s_.fallBackToFixedTiming(result);  // the key bytes after this get their waits again
         }
         result = link_.transceiver().writeKeyBytes(channelIndex, packed);
         if (result.step == DeviceStep::SelectChannel) {
-            messages_.log(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"));
+            messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"),
+                                 result);
         }
         if (!result.ok()) {
             continue;

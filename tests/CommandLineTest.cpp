@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
@@ -564,4 +566,76 @@ TEST_F(CommandLine, ARestoreWithNamesTooLongForTheGatewayIsRefusedAndWritesNothi
         EXPECT_TRUE(refused.err.contains(QString::fromLatin1(said))) << refused.err.toStdString();
         EXPECT_EQ(stateBytes(), before) << name;
     }
+}
+
+// A system without the udev rule, as a fresh laptop has it: tk570 runs as an ordinary user in a
+// mount namespace of its own, whose /dev holds one iowarrior node that only root may open (or no
+// node at all). The real backend's open is refused by the kernel; tk570 keeps its message, gives
+// the cause, the system's words and the rule, logs them, and ends with status 3. Making the
+// namespace and changing the user take root; elsewhere the test is skipped.
+TEST_F(CommandLine, NoAccessToTheInterfaceIsToldWithItsCauseAndEndsWithStatusThree) {
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+        GTEST_SKIP() << "needs root, unshare and setpriv for a /dev of its own and an ordinary user";
+    }
+    ASSERT_TRUE(QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                       QFileDevice::WriteOther | QFileDevice::ExeOther));
+    const struct {
+        const char* what;
+        const char* node;  // what /dev/usb holds
+        QStringList told;
+    } cases[] = {
+        {"no access",
+         ": >/dev/usb/iowarrior0 && chmod 600 /dev/usb/iowarrior0",
+         {"No connection could be established.", "Cause: USB interface: permission denied.",
+          "The system says: /dev/usb/iowarrior0: Permission denied",
+          "The udev rule 60-tk570-iowarrior.rules gives the logged-in user access: see the README, section "
+          "\"Real hardware\"."}},
+        {"no interface",
+         "true",
+         {"No connection could be established.", "Cause: USB interface: no interface attached."}},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"list", "show"}) {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("HOME"), home.path());
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(home.path());
+            const QString script =
+                QStringLiteral(
+                    "mount -t tmpfs tmpfs /dev && mkdir /dev/usb && %1 && "
+                    "exec setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\"")
+                    .arg(QString::fromLatin1(c.node));
+            process.start(
+                QStringLiteral("unshare"),
+                {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                 QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral(TK570_CLI),
+                 QStringLiteral("--language=en"), QString::fromLatin1(command)});
+            process.closeWriteChannel();
+            ASSERT_TRUE(process.waitForFinished(60000)) << c.what;
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            if (err.startsWith(QStringLiteral("unshare:")) || err.startsWith(QStringLiteral("mount:"))) {
+                GTEST_SKIP() << "no mount namespace here: " << err.toStdString();
+            }
+            EXPECT_EQ(process.exitCode(), 3) << c.what << ", " << command << ": " << err.toStdString();
+            for (const QString& line : c.told) {
+                EXPECT_TRUE(err.contains(line)) << c.what << ", " << command << ": " << err.toStdString();
+            }
+            EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << c.what << ", " << command;
+        }
+    }
+    // The connect of `show` logged the refusal with its cause beside the text.
+    QFile log(home.filePath(QStringLiteral("Documents/TARVEN/TK570 Konfigurator/log.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    const QString lines =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("\t\tFehler\t\tKein USB-Interface gefunden\t\tUrsache: USB-Interface: "
+                                      "Zugriff verweigert. Das System meldet: /dev/usb/iowarrior0: "
+                                      "Permission denied")))
+        << lines.toStdString();
 }

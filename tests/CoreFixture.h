@@ -77,17 +77,24 @@ public:
 
     // The log's entries as (title, text).
     std::vector<std::pair<QString, QString>> logEntries() const {
+        std::vector<std::pair<QString, QString>> entries;
+        for (const QStringList& fields : logLines()) {
+            entries.emplace_back(fields.value(1), fields.value(2));
+        }
+        return entries;
+    }
+    // The log's lines, each as its fields: time, title, text and, after a failure, its cause.
+    std::vector<QStringList> logLines() const {
         QFile file(logPath());
         file.open(QIODevice::ReadOnly);
         const QByteArray bytes = file.readAll();
         const QString text =
             QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-        std::vector<std::pair<QString, QString>> entries;
+        std::vector<QStringList> lines;
         for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-            const QStringList parts = line.split(QStringLiteral("\t\t"));
-            entries.emplace_back(parts.value(1), parts.value(2));
+            lines.push_back(line.split(QStringLiteral("\t\t")));
         }
-        return entries;
+        return lines;
     }
 
     VirtualClock clock;

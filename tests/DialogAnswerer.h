@@ -21,6 +21,7 @@ public:
 
     QStringList texts;     // the text of every message box, in order
     QStringList captions;  // and its caption
+    QStringList details;   // and its detailed text
     std::deque<QMessageBox::StandardButton> plan;
     std::deque<std::function<void(QMessageBox*)>> boxActions;  // taken before the plan
     std::deque<std::function<void(QWidget*)>> dialogActions;
@@ -36,6 +37,7 @@ private:
             box->setProperty("answered", true);
             texts << box->text();
             captions << box->windowTitle();
+            details << box->detailedText();
             if (!boxActions.empty()) {
                 auto action = boxActions.front();
                 boxActions.pop_front();

@@ -3,128 +3,14 @@
 #include <cerrno>
 #include <memory>
 
+#include "DriverModel.h"
+#include "device/GatewayLink.h"
 #include "device/I2cLink.h"
 #include "device/VirtualClock.h"
 #include "hardware/LinuxIowKit.h"
 #include "hardware/PrintableText.h"
-#include "sim/SimInterface.h"
 
 namespace {
-
-// The kernel's iowarrior driver as the backend sees it: two nodes per chip, exclusive opens,
-// the special-mode node carrying the reports of a simulated interface, ENODEV once unplugged.
-class DriverModel : public SystemCalls {
-public:
-    explicit DriverModel(VirtualClock& clock) : clock_(clock) {}
-
-    struct Node {
-        std::string path;
-        std::string serial;
-        std::uint32_t product = 0;
-        std::uint32_t interfaceNumber = 0;
-        std::uint32_t reportSize = 0;
-        SimInterface* special = nullptr;
-        bool open = false;
-        bool plugged = true;
-    };
-
-    SimInterface& addChip(const std::string& serial, std::uint16_t product) {
-        chips_.push_back(std::make_unique<SimInterface>(product, serial, clock_));
-        chips_.back()->attachGateway(GatewayState{});
-        return *chips_.back();
-    }
-    void addNode(const std::string& serial, std::uint32_t interfaceNumber) {
-        for (const auto& chip : chips_) {
-            if (chip->serialNumber() == serial) {
-                Node node;
-                node.path = "/dev/usb/iowarrior" + std::to_string(nodes_.size());
-                node.serial = serial;
-                node.product = chip->productId();
-                node.interfaceNumber = interfaceNumber;
-                node.reportSize = interfaceNumber == 1 ? static_cast<std::uint32_t>(chip->reportSize()) : 4;
-                node.special = interfaceNumber == 1 ? chip.get() : nullptr;
-                nodes_.push_back(node);
-            }
-        }
-    }
-    void unplug(const std::string& serial) {
-        for (Node& node : nodes_) {
-            if (node.serial == serial) {
-                node.plugged = false;
-            }
-        }
-    }
-    int openNodes() const {
-        int open = 0;
-        for (const Node& node : nodes_) {
-            open += node.open ? 1 : 0;
-        }
-        return open;
-    }
-
-    std::vector<std::string> deviceNodes() override {
-        std::vector<std::string> paths;
-        for (const Node& node : nodes_) {
-            if (node.plugged) {
-                paths.push_back(node.path);
-            }
-        }
-        return paths;
-    }
-    int openNode(const std::string& path) override {
-        for (std::size_t i = 0; i < nodes_.size(); ++i) {
-            if (nodes_[i].path == path && nodes_[i].plugged) {
-                if (nodes_[i].open) {
-                    return -EBUSY;
-                }
-                nodes_[i].open = true;
-                return static_cast<int>(100 + i);
-            }
-        }
-        return -ENOENT;
-    }
-    void closeNode(int descriptor) override { node(descriptor).open = false; }
-    int info(int descriptor, IowarriorNodeInfo& info) override {
-        const Node& n = node(descriptor);
-        if (!n.plugged) {
-            return -ENODEV;
-        }
-        info = {0x07C0, n.product, n.serial, 0x1010, 1, 100, n.interfaceNumber, n.reportSize};
-        return 0;
-    }
-    int waitReadable(int descriptor, int timeoutMs) override {
-        const Node& n = node(descriptor);
-        if (!n.plugged) {
-            return -ENODEV;
-        }
-        if (n.special->hasAnswer()) {
-            return 1;
-        }
-        clock_.spendMs(timeoutMs);
-        return 0;
-    }
-    long readNode(int descriptor, std::uint8_t* buffer, std::size_t length) override {
-        const Node& n = node(descriptor);
-        return n.plugged ? static_cast<long>(n.special->readReport(buffer, length)) : -ENODEV;
-    }
-    long writeNode(int descriptor, const std::uint8_t* buffer, std::size_t length) override {
-        const Node& n = node(descriptor);
-        if (!n.plugged) {
-            return -ENODEV;
-        }
-        if (length != n.reportSize) {
-            return -EINVAL;
-        }
-        return static_cast<long>(n.special->writeReport(buffer, length));
-    }
-
-private:
-    Node& node(int descriptor) { return nodes_.at(static_cast<std::size_t>(descriptor - 100)); }
-
-    VirtualClock& clock_;
-    std::vector<std::unique_ptr<SimInterface>> chips_;
-    std::vector<Node> nodes_;
-};
 
 // Two chips whose nodes interleave: A's pin interface, B's pin interface, A's special mode, B's.
 struct TwoChips {
@@ -214,6 +100,34 @@ TEST(LinuxIowKit, ASecondOpenerGetsBusyAndFindsNoInterface) {
     EXPECT_FALSE(other.openAll());
     EXPECT_EQ(other.count(), 0u);
     EXPECT_NE(other.lastProblem().find("busy"), std::string::npos) << other.lastProblem();
+}
+
+// Without the udev rule's access the kernel refuses the open: the backend says so, by name and in
+// the system's words.
+TEST(LinuxIowKit, ANodeWithoutAccessIsToldAsPermissionDenied) {
+    TwoChips t;
+    t.driver.denyAccess("0000AAAA");
+    t.driver.denyAccess("0000BBBB");
+    EXPECT_FALSE(t.kit.openAll());
+    EXPECT_EQ(t.kit.openProblem(), FailureCause::PermissionDenied);
+    EXPECT_EQ(t.kit.openProblemText(), "/dev/usb/iowarrior0: Permission denied");
+    EXPECT_EQ(t.kit.lastProblem(), t.kit.openProblemText());
+    GatewayLink link(t.kit, t.clock);
+    EXPECT_FALSE(link.openAll());
+    const DeviceResult failure = link.openFailure();
+    EXPECT_EQ(failure.cause, FailureCause::PermissionDenied);
+    EXPECT_EQ(failure.device, 0);
+    EXPECT_EQ(failure.step, DeviceStep::OpenInterface);
+}
+
+TEST(LinuxIowKit, NoNodeAtAllIsToldAsNoInterface) {
+    VirtualClock clock;
+    DriverModel driver(clock);
+    LinuxIowKit kit(driver);
+    GatewayLink link(kit, clock);
+    EXPECT_FALSE(link.openAll());
+    EXPECT_EQ(kit.openProblem(), FailureCause::None);
+    EXPECT_EQ(link.openFailure().cause, FailureCause::NoInterface);
 }
 
 TEST(LinuxIowKit, WritesTakeExactlyOneReport) {

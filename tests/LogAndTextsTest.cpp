@@ -51,6 +51,22 @@ TEST(LogFile, EntriesAreUtf16LeLinesWithoutByteOrderMarkAppendedAcrossRuns) {
     EXPECT_EQ(bytes.left(2), QByteArray("0\0", 2));
 }
 
+// A failure's cause follows the text two tabs apart, on the entry's own line; the line's first
+// three fields stay as they were.
+TEST(LogFile, ACauseStandsBesideTheTextOnTheSameLine) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/log.txt";
+    LogFile log(fixedTime(9));
+    ASSERT_EQ(log.open(path), 0);
+    log.writeEntry("Fehler", "Kein USB-Interface gefunden",
+                   "Ursache: USB-Interface: Zugriff verweigert.\nDas System meldet: x: Permission denied");
+    log.writeEntry("Info", "USB wurde getrennt", "");
+    EXPECT_EQ(readAll(path), utf16LeBytes("05.03.2016 14:07:09\t\tFehler\t\tKein USB-Interface gefunden\t\t"
+                                          "Ursache: USB-Interface: Zugriff verweigert. Das System meldet: x: "
+                                          "Permission denied\n"
+                                          "05.03.2016 14:07:09\t\tInfo\t\tUSB wurde getrennt\n"));
+}
+
 TEST(LogFile, ASecondRunningCopyCannotOpenItAndWritesNothing) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/log.txt";

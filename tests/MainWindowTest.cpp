@@ -12,7 +12,9 @@
 
 #include "CoreFixture.h"
 #include "DialogAnswerer.h"
+#include "DriverModel.h"
 #include "MainWindowSetup.h"
+#include "hardware/LinuxIowKit.h"
 #include "model/ChannelTable.h"
 #include "ui/InputDropper.h"
 #include "ui/MainWindow.h"
@@ -230,6 +232,32 @@ private Q_SLOTS:
         QCOMPARE(answerer.captions.last(), QStringLiteral("Verbindung verloren"));
         QVERIFY(answerer.texts.last().startsWith(QStringLiteral("Die Verbindung wurde unterbrochen.")));
         QCOMPARE(s.endedWith, 1);
+    }
+
+    // Through the Linux backend, over a driver whose nodes refuse the user: the box keeps its
+    // text and shows why behind its details button.
+    void aConnectWithoutAccessToTheInterfaceShowsWhyInTheBoxDetails() {
+        DialogAnswerer answerer;
+        VirtualClock clock;
+        DriverModel driver(clock);
+        driver.addChip("00001A2B", 0x1501);
+        driver.addNode("00001A2B", 0);
+        driver.addNode("00001A2B", 1);
+        driver.denyAccess("00001A2B");
+        LinuxIowKit kit(driver);
+        TextCatalog texts(QStringLiteral(TK570_LANGUAGE_DIR));
+        LogFile log;
+        MainWindow window(kit, clock, texts, log, Language::GermanId);
+        window.show();
+        window.run(CommandSet::Connect);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Es konnte keine Verbindung aufgebaut werden.")});
+        QCOMPARE(answerer.details.size(), 1);
+        QVERIFY2(answerer.details[0].startsWith(QStringLiteral("Ursache: USB-Interface: Zugriff verweigert.\n"
+                                                               "Das System meldet: /dev/usb/iowarrior0: "
+                                                               "Permission denied\n")),
+                 qPrintable(answerer.details[0]));
+        QVERIFY(answerer.details[0].contains(QStringLiteral("60-tk570-iowarrior.rules")));
+        QVERIFY(answerer.details[0].contains(QStringLiteral("README, Abschnitt „Real hardware“")));
     }
 
     void nameFieldsRefuseSeparatorsAlsoWhenPastedOrSet() {

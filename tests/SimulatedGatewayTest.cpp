@@ -86,6 +86,41 @@ TEST(SimulatedGateway, FaultsShowAsTheResultCodesOfTheTransactions) {
     }
 }
 
+// The result codes do not tell a short answer from a lost one; the cause does, with the device,
+// the step and the register of the transaction that failed.
+TEST(SimulatedGateway, FaultsShowAsTheirCausesWithThePlaceOfTheTransaction) {
+    struct Case {
+        const char* what;
+        void (*arm)(SimulatedGatewayFixture&);
+        I2cResult code;
+        FailureCause cause;
+    };
+    const Case cases[] = {
+        {"short write", [](SimulatedGatewayFixture& f) { f.sim().faults().shortWrite = 1; },
+         I2cResult::RequestShort, FailureCause::RequestNotTaken},
+        {"short answer", [](SimulatedGatewayFixture& f) { f.sim().faults().shortAnswer = 1; },
+         I2cResult::AnswerShort, FailureCause::ShortAnswer},
+        {"read time-out", [](SimulatedGatewayFixture& f) { f.sim().faults().readTimeout = 1; },
+         I2cResult::AnswerShort, FailureCause::NoAnswer},
+        {"no acknowledge", [](SimulatedGatewayFixture& f) { f.sim().faults().nackTransaction = 1; },
+         I2cResult::ErrorFlag7, FailureCause::NoAcknowledge},
+        {"device missing", [](SimulatedGatewayFixture& f) { f.sim().faults().missingDevices.insert(0x40); },
+         I2cResult::ErrorFlag7, FailureCause::NoAcknowledge},
+        {"unplugged", [](SimulatedGatewayFixture& f) { f.kit.unplug(0); }, I2cResult::RequestShort,
+         FailureCause::InterfaceGone},
+    };
+    for (const Case& c : cases) {
+        SimulatedGatewayFixture f;
+        c.arm(f);
+        const DeviceResult result = f.bridge.selectBridgeBlock();
+        EXPECT_EQ(result.code, c.code) << c.what;
+        EXPECT_EQ(result.cause, c.cause) << c.what;
+        EXPECT_EQ(result.device, 0x40) << c.what;
+        EXPECT_EQ(result.step, DeviceStep::SelectBridgeBlock) << c.what;
+        EXPECT_EQ(result.target, 0x08) << c.what;
+    }
+}
+
 TEST(SimulatedGateway, LogsEveryReportWithItsVirtualTime) {
     SimulatedGatewayFixture f;
     f.sim().faults().readTimeout = 1;

@@ -365,7 +365,9 @@ const QHash<int, QString>& germanTexts() {
              u"für den Bauherrn als PDF\n\n--yes beantwortet nur die Frage des Befehls. Eine nicht "
              u"abgeschlossene Übertragung, die das Verbinden\nfindet, wird mit --complete-unfinished oder an "
              u"einem Terminal abgeschlossen, sonst beim nächsten\nVerbinden erneut angeboten.\nRückgabewert: "
-             u"0 Erfolg, 1 ein Geräte- oder Dateifehler, 2 ein Aufruffehler.\nMeldungen und Fortschritt "
+             u"0 Erfolg, 1 ein Geräte- oder Dateifehler, 2 ein Aufruffehler.\nRückgabewert 3: kein Interface "
+             u"angeschlossen, oder dieser Benutzer darf es nicht öffnen (siehe README, „Real hardware“).\n"
+             u"Meldungen und Fortschritt "
              u"gehen auf die Standardfehlerausgabe, Maschinenausgabe auf die Standardausgabe.")},
         {TextId::CliTryHelp, QStringLiteral(u"Siehe 'tk570 --help'.")},
         {TextId::CliLanguageValue, QStringLiteral(u"--language nimmt de oder en")},
@@ -396,6 +398,16 @@ const QHash<int, QString>& germanTexts() {
         {TextId::FunctionFileTooLargeUnknown,
          QStringLiteral(u"sie enthält mehr als %1 Bytes; eine Funktionsdatei hat höchstens %1")},
         {TextId::FunctionFileEmpty, QStringLiteral(u"sie ist leer")},
+        {TextId::FailureAtDevice, QStringLiteral(u"Ursache: %1 an Adresse 0x%2, %3: %4.")},
+        {TextId::FailureAtInterface, QStringLiteral(u"Ursache: USB-Interface: %1.")},
+        {TextId::PermissionDeniedHint,
+         QStringLiteral(u"Dieser Benutzer darf das Interface nicht öffnen. Die udev-Regel "
+                        u"60-tk570-iowarrior.rules gibt dem angemeldeten Benutzer den Zugriff: siehe README, "
+                        u"Abschnitt „Real hardware“. Danach das Interface neu einstecken.")},
+        {TextId::SystemSays, QStringLiteral(u"Das System meldet: %1")},
+        {TextId::DeviceBridge, QStringLiteral(u"DALI-Bridge")},
+        {TextId::DeviceEeprom, QStringLiteral(u"Speicher (EEPROM)")},
+        {TextId::DeviceTransceiver, QStringLiteral(u"PXM31-Transceiver")},
         {TextId::AboutLicense,
          QStringLiteral(
              u"Dieses Programm ist freie Software: Sie können es unter den Bedingungen der GNU General "
@@ -412,6 +424,35 @@ const QHash<int, QString>& germanTexts() {
                         u"und zeigt dessen Fenster.")},
         {TextId::AppTryHelp, QStringLiteral(u"Siehe 'tk570-konfigurator --help'.")},
         {TextId::AppUnexpectedArgument, QStringLiteral(u"unerwartetes Argument „%1“")},
+        {TextId::StepProbe, QStringLiteral(u"Anwesenheit prüfen")},
+        {TextId::StepSelectRegister, QStringLiteral(u"Register 0x%1 wählen")},
+        {TextId::StepWriteRegister, QStringLiteral(u"Register 0x%1 schreiben")},
+        {TextId::StepReadRegister, QStringLiteral(u"Register 0x%1 lesen")},
+        {TextId::StepSelectChannel, QStringLiteral(u"Kanal %1 wählen")},
+        {TextId::StepSetAddress, QStringLiteral(u"Adresszeiger auf 0x%1 setzen")},
+        {TextId::StepReadBlock, QStringLiteral(u"ab 0x%1 lesen")},
+        {TextId::StepWriteBytes, QStringLiteral(u"ab 0x%1 schreiben")},
+        {TextId::StepAwaitWriteCycle,
+         QStringLiteral(u"nach dem Schreiben ab 0x%1 auf die Bestätigung warten")},
+        {TextId::StepReadBack, QStringLiteral(u"zurücklesen und vergleichen (0x%1)")},
+        {TextId::StepSelectBridgeBlock, QStringLiteral(u"Funktionsblock an Register 0x%1 wählen")},
+        {TextId::StepReadBridgeBlock, QStringLiteral(u"Funktionsblock an Register 0x%1 lesen")},
+        {TextId::StepWriteBridgeBlock, QStringLiteral(u"Funktionsblock an Register 0x%1 schreiben")},
+        {TextId::StepOpenInterface, QStringLiteral(u"öffnen")},
+        {TextId::CauseNoInterface, QStringLiteral(u"kein Interface angeschlossen")},
+        {TextId::CausePermissionDenied, QStringLiteral(u"Zugriff verweigert")},
+        {TextId::CauseInterfaceBusy, QStringLiteral(u"von einem anderen Programm belegt")},
+        {TextId::CauseSystemError, QStringLiteral(u"vom System abgelehnt")},
+        {TextId::CauseInterfaceGone, QStringLiteral(u"Interface getrennt")},
+        {TextId::CauseRequestNotTaken, QStringLiteral(u"Anfrage nicht vollständig gesendet")},
+        {TextId::CauseNoAnswer, QStringLiteral(u"keine Antwort innerhalb von %1 ms")},
+        {TextId::CauseShortAnswer, QStringLiteral(u"Antwort zu kurz")},
+        {TextId::CauseNoAcknowledge, QStringLiteral(u"keine Bestätigung (NACK), das Gerät antwortet nicht")},
+        {TextId::CauseArbitrationLost, QStringLiteral(u"Bus verloren (Arbitrierung)")},
+        {TextId::CauseUnexpectedCount, QStringLiteral(u"unerwartete Byte-Anzahl in der Antwort")},
+        {TextId::CauseNotSettled, QStringLiteral(u"Antwort nicht abgeschlossen")},
+        {TextId::CauseReadBackDiffers, QStringLiteral(u"zurückgelesene Bytes weichen ab")},
+        {TextId::CauseNoTransferClass, QStringLiteral(u"Interface ohne EEPROM- und Bridge-Übertragung")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -638,7 +679,10 @@ const QHash<int, QString>& englishWindowTexts() {
              u"report FILE.pdf                   the handover sheet for the building's owner, as a "
              u"PDF\n\n--yes answers the command's own question only. An unfinished transfer the connect "
              u"finds is\ncompleted with --complete-unfinished or on a terminal; otherwise it is left for the "
-             u"next connect.\nExit status: 0 success, 1 a device or file failure, 2 a usage error.\nMessages "
+             u"next connect.\nExit status: 0 success, 1 a device or file failure, 2 a usage error.\nExit "
+             u"status 3: no "
+             u"interface is attached, or this user may not open it (see the README, \"Real "
+             u"hardware\").\nMessages "
              u"and progress go to standard error, machine output to standard output.")},
         {TextId::CliTryHelp, QStringLiteral(u"Try 'tk570 --help'.")},
         {TextId::CliLanguageValue, QStringLiteral(u"--language takes de or en")},
@@ -668,6 +712,16 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::FunctionFileTooLargeUnknown,
          QStringLiteral(u"it holds more than %1 bytes; a function file holds at most %1")},
         {TextId::FunctionFileEmpty, QStringLiteral(u"it is empty")},
+        {TextId::FailureAtDevice, QStringLiteral(u"Cause: %1 at address 0x%2, %3: %4.")},
+        {TextId::FailureAtInterface, QStringLiteral(u"Cause: USB interface: %1.")},
+        {TextId::PermissionDeniedHint,
+         QStringLiteral(u"This user may not open the interface. The udev rule 60-tk570-iowarrior.rules gives "
+                        u"the logged-in user access: see the README, section \"Real hardware\". Plug the "
+                        u"interface in again afterwards.")},
+        {TextId::SystemSays, QStringLiteral(u"The system says: %1")},
+        {TextId::DeviceBridge, QStringLiteral(u"DALI bridge")},
+        {TextId::DeviceEeprom, QStringLiteral(u"memory (EEPROM)")},
+        {TextId::DeviceTransceiver, QStringLiteral(u"PXM31 transceiver")},
         {TextId::AboutLicense,
          QStringLiteral(u"This program is free software: you can redistribute it and/or modify it under the "
                         u"terms of the GNU General Public License as published by the Free Software "
@@ -683,6 +737,34 @@ const QHash<int, QString>& englishWindowTexts() {
              u"Work on the simulated gateway (its state file, or the default one) and show its window.")},
         {TextId::AppTryHelp, QStringLiteral(u"Try 'tk570-konfigurator --help'.")},
         {TextId::AppUnexpectedArgument, QStringLiteral(u"unexpected argument \"%1\"")},
+        {TextId::StepProbe, QStringLiteral(u"checking its presence")},
+        {TextId::StepSelectRegister, QStringLiteral(u"selecting register 0x%1")},
+        {TextId::StepWriteRegister, QStringLiteral(u"writing register 0x%1")},
+        {TextId::StepReadRegister, QStringLiteral(u"reading register 0x%1")},
+        {TextId::StepSelectChannel, QStringLiteral(u"selecting channel %1")},
+        {TextId::StepSetAddress, QStringLiteral(u"setting the address pointer to 0x%1")},
+        {TextId::StepReadBlock, QStringLiteral(u"reading from 0x%1")},
+        {TextId::StepWriteBytes, QStringLiteral(u"writing at 0x%1")},
+        {TextId::StepAwaitWriteCycle, QStringLiteral(u"waiting for the acknowledge after writing at 0x%1")},
+        {TextId::StepReadBack, QStringLiteral(u"reading back and comparing (0x%1)")},
+        {TextId::StepSelectBridgeBlock, QStringLiteral(u"selecting the function block at register 0x%1")},
+        {TextId::StepReadBridgeBlock, QStringLiteral(u"reading the function block at register 0x%1")},
+        {TextId::StepWriteBridgeBlock, QStringLiteral(u"writing the function block at register 0x%1")},
+        {TextId::StepOpenInterface, QStringLiteral(u"opening")},
+        {TextId::CauseNoInterface, QStringLiteral(u"no interface attached")},
+        {TextId::CausePermissionDenied, QStringLiteral(u"permission denied")},
+        {TextId::CauseInterfaceBusy, QStringLiteral(u"held by another program")},
+        {TextId::CauseSystemError, QStringLiteral(u"refused by the system")},
+        {TextId::CauseInterfaceGone, QStringLiteral(u"interface gone (unplugged)")},
+        {TextId::CauseRequestNotTaken, QStringLiteral(u"request not written in full")},
+        {TextId::CauseNoAnswer, QStringLiteral(u"no answer within %1 ms")},
+        {TextId::CauseShortAnswer, QStringLiteral(u"answer too short")},
+        {TextId::CauseNoAcknowledge, QStringLiteral(u"no acknowledge (NACK), the device does not answer")},
+        {TextId::CauseArbitrationLost, QStringLiteral(u"bus lost (arbitration)")},
+        {TextId::CauseUnexpectedCount, QStringLiteral(u"unexpected byte count in the answer")},
+        {TextId::CauseNotSettled, QStringLiteral(u"the answer did not settle")},
+        {TextId::CauseReadBackDiffers, QStringLiteral(u"the bytes read back differ")},
+        {TextId::CauseNoTransferClass, QStringLiteral(u"interface without EEPROM and bridge transfers")},
     });
     return texts;
 }

@@ -9,6 +9,15 @@
 
 #include "texts/Utf16Le.h"
 
+namespace {
+
+// A cause of several lines goes on its entry's line, its lines joined by a space.
+QString oneLine(QString text) {
+    return text.replace(QChar(u'\n'), QChar(u' '));
+}
+
+}  // namespace
+
 LogFile::LogFile(TimeSource now) : now_(std::move(now)) {}
 
 LogFile::~LogFile() {
@@ -32,7 +41,7 @@ int LogFile::open(const QString& path) {
     return 0;
 }
 
-void LogFile::writeEntry(const QString& title, const QString& text) {
+void LogFile::writeEntry(const QString& title, const QString& text, const QString& cause) {
     if (descriptor_ < 0) {
         return;
     }
@@ -41,7 +50,9 @@ void LogFile::writeEntry(const QString& title, const QString& text) {
     const QTime time = local.time();
     const QString line = QString::asprintf("%02d.%02d.%04d %02d:%02d:%02d", date.day(), date.month(),
                                            date.year(), time.hour(), time.minute(), time.second()) +
-                         QStringLiteral("\t\t") + title + QStringLiteral("\t\t") + text + QChar(u'\n');
+                         QStringLiteral("\t\t") + title + QStringLiteral("\t\t") + text +
+                         (cause.isEmpty() ? QString() : QStringLiteral("\t\t") + oneLine(cause)) +
+                         QChar(u'\n');
     const QByteArray bytes = toUtf16Le(line);
     ::lseek(descriptor_, 0, SEEK_END);
     const ssize_t written = ::write(descriptor_, bytes.constData(), static_cast<size_t>(bytes.size()));

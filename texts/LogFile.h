@@ -18,8 +18,9 @@ public:
     // Opens or creates the file and locks it against every other opener: 0 on success, 2 when
     // it cannot be opened or another running copy holds it.
     int open(const QString& path);
-    // "dd.mm.yyyy hh:mm:ss", two tabs, the title, two tabs, the text, a line feed.
-    void writeEntry(const QString& title, const QString& text);
+    // "dd.mm.yyyy hh:mm:ss", two tabs, the title, two tabs, the text, a line feed. A cause, when
+    // given, follows the text after two more tabs, on the same line: what failed where.
+    void writeEntry(const QString& title, const QString& text, const QString& cause = {});
 
     bool isOpen() const { return descriptor_ >= 0; }
     // The time entries are stamped with.

@@ -12,8 +12,8 @@ std::optional<int> LearnSession::open() {
     ticks_ = 0;
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (link_.transceiver().readChannelBitmap(occupied, count) != I2cResult::Success) {
-        messages_.show({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error);
+    if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
+        messages_.showFailure({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error, read);
         return std::nullopt;  // the dialog waits for Cancel
     }
     chosenChannel_ = 0;
@@ -28,10 +28,11 @@ std::optional<int> LearnSession::open() {
         chosenChannel_ = fixedChannel_;
     }
     s_.image().forgetKeyBytes();  // learning may set the channel's key bytes
-    timerRunning_ = link_.transceiver().startLearning(chosenChannel_) == I2cResult::Success;
+    const DeviceResult started = link_.transceiver().startLearning(chosenChannel_);
+    timerRunning_ = started.ok();
     if (!timerRunning_) {
-        messages_.show({TextId::NoConnection}, TextId::ErrorCaption,
-                       Icon::Error);  // the module never started learning
+        // The module never started learning.
+        messages_.showFailure({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error, started);
     }
     return std::nullopt;
 }

@@ -36,8 +36,8 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
     s_.setTransceiverMode(Transceiver::Receive);
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (link_.transceiver().readChannelBitmap(occupied, count) != I2cResult::Success) {
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
+    if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
         s_.setTransceiverMode(Transceiver::Resting);
         return outcome;
     }
@@ -72,7 +72,8 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
     }
     s_.refreshChannelList(true);
     takeConfiguration(model_, file, messages_.text(TextId::FunctionNotAssigned));
-    outcome.written = ConfigurationWriter(s_).writeConfiguration() == I2cResult::Success;
+    outcome.writeResult = ConfigurationWriter(s_).writeConfiguration();
+    outcome.written = outcome.writeResult.ok();
     if (outcome.written) {
         saveSnapshot(model_.channels, model_.savedChannels);
         model_.savedFunctionTable = model_.functionTable;
@@ -193,5 +194,6 @@ void ReplaceGatewayFlow::tellOutcome(const Outcome& outcome, int count) {
     const bool fine = outcome.written && outcome.checked;
     const Icon icon = !fine ? Icon::Error : missing.empty() ? Icon::Information : Icon::Warning;
     messages_.showFixed(paragraphs.join(QStringLiteral("\n\n")),
-                        messages_.text(fine ? TextId::ReplaceGatewayCaption : TextId::ErrorCaption), icon);
+                        messages_.text(fine ? TextId::ReplaceGatewayCaption : TextId::ErrorCaption), icon,
+                        outcome.written ? QString() : messages_.details(outcome.writeResult));
 }

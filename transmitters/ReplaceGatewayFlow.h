@@ -19,7 +19,8 @@ public:
         std::vector<int> notAsked;    // when cancelled: the one cancelled at and those after it
         bool cancelled = false;
         bool written = false;
-        bool checked = false;     // read back equal to the file
+        DeviceResult writeResult = I2cResult::NotTransferred;  // what the write came to
+        bool checked = false;                                  // read back equal to the file
         QStringList differences;  // when not checked: what the gateway holds against the file
     };
 

@@ -1,7 +1,5 @@
 #include "transmitters/SearchSession.h"
 
-#include "device/I2cResult.h"
-
 using Icon = UserMessage::Icon;
 
 std::optional<int> SearchSession::open() {
@@ -22,11 +20,12 @@ std::optional<int> SearchSession::tick() {
         result = NotFound;
     }
     std::uint8_t status = 0;
-    if (link_.transceiver().readTransceiverRegister(Transceiver::StatusRegister, status) !=
-        I2cResult::Success) {
+    if (const DeviceResult read =
+            link_.transceiver().readTransceiverRegister(Transceiver::StatusRegister, status);
+        !read.ok()) {
         timerRunning_ = false;
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption,
-                       Icon::Error);  // the search ended without finding: say why
+        // The search ended without finding: say why.
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
         return NotFound;
     }
     switch (outcomeOfStatus(status)) {
@@ -39,11 +38,13 @@ std::optional<int> SearchSession::tick() {
             std::uint8_t channel = 0;
             std::uint8_t key = 0;
             // A channel or key that was not read would select another transmitter's row.
-            if (link_.transceiver().readTransceiverRegister(Transceiver::ChannelRegister, channel) !=
-                    I2cResult::Success ||
-                link_.transceiver().readTransceiverRegister(Transceiver::KeyNumberRegister, key) !=
-                    I2cResult::Success) {
-                messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
+            DeviceResult read =
+                link_.transceiver().readTransceiverRegister(Transceiver::ChannelRegister, channel);
+            if (read.ok()) {
+                read = link_.transceiver().readTransceiverRegister(Transceiver::KeyNumberRegister, key);
+            }
+            if (!read.ok()) {
+                messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
                 result = NotFound;
                 break;
             }

@@ -1,6 +1,5 @@
 #include "transmitters/TransmitterCommands.h"
 
-#include "device/I2cResult.h"
 #include "model/ChannelTable.h"
 #include "transmitters/LearnSession.h"
 #include "transmitters/SearchSession.h"
@@ -24,9 +23,10 @@ void TransmitterCommands::addTransmitter() {
     s_.setTransceiverMode(Transceiver::Receive);
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (link_.transceiver().readChannelBitmap(occupied, count) != I2cResult::Success) {
-        messages_.log(QStringLiteral("Fehler"), QStringLiteral("Auslesen der Kanäle nicht möglich"));
-        messages_.show({TextId::ReadError}, TextId::ErrorCaption, Icon::Error);
+    if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Auslesen der Kanäle nicht möglich"),
+                             read);
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
     } else if (count >= Transceiver::ChannelCount) {
         messages_.show({TextId::NoFreeChannel}, TextId::NoteCaption, Icon::Information);
     } else {
@@ -100,8 +100,8 @@ void TransmitterCommands::removeTransmitter() {
     if (user_.confirmRemoval(model_.channels[static_cast<std::size_t>(channel)].transmitterName,
                              channel + 1)) {
         s_.image().forgetKeyBytes();  // an erased channel's key bytes are the module's business
-        if (link_.transceiver().eraseChannel(channel) != I2cResult::Success) {
-            messages_.show({TextId::DeleteError}, TextId::ErrorCaption, Icon::Error);
+        if (const DeviceResult erased = link_.transceiver().eraseChannel(channel); !erased.ok()) {
+            messages_.showFailure({TextId::DeleteError}, TextId::ErrorCaption, Icon::Error, erased);
         } else {
             clearKeyBytes(channel);
             clearChannelRecord(model_.channels, channel);

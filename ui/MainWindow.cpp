@@ -363,6 +363,9 @@ UserAnswer MainWindow::showMessage(const UserMessage& message) {
                                    : message.icon == Icon::Question ? QMessageBox::Question
                                                                     : QMessageBox::Information;
     QMessageBox box(icon, message.caption, message.text, QMessageBox::NoButton, dialogParent());
+    if (!message.details.isEmpty()) {
+        box.setDetailedText(message.details);  // what failed where, behind the box's details button
+    }
     auto add = [&](QMessageBox::StandardButton button, const QString& text) {
         QPushButton* added = box.addButton(button);
         added->setText(text);
