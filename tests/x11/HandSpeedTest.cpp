@@ -452,8 +452,15 @@ private Q_SLOTS:
                 }
                 program.kit.setLatencyOn(true);
                 program.window->selectListRow(0);  // rename and remove act on the selected row
+                // The key goes where the X server's focus is: wait until it is on the main window.
                 program.window->activateWindow();
-                QVERIFY(waitFor([&] { return QApplication::activeWindow() == program.window.get(); }, 2000));
+                QVERIFY(waitFor(
+                    [&] {
+                        return QApplication::activeWindow() == program.window.get() &&
+                               QGuiApplication::focusWindow() == program.window->windowHandle();
+                    },
+                    2000));
+                spend(50);
                 KeyPressWatch watch(c.key);
                 qint64 signAfter = -1;
                 Hand hand;
@@ -473,15 +480,24 @@ private Q_SLOTS:
                 if (*c.keys) {
                     pressKeysAtHandSpeed(QString::fromLatin1(c.keys));
                     // The key runs the command inside this loop; it is over once not busy.
+                    QElapsedTimer pressed;
+                    pressed.start();
                     waitFor(
                         [&] {
-                            return watch.since.isValid() && watch.since.elapsed() > HeldMs &&
-                                   !program.window->isBusy();
+                            return (watch.since.isValid() && watch.since.elapsed() > HeldMs &&
+                                    !program.window->isBusy()) ||
+                                   (!watch.since.isValid() && pressed.elapsed() > 3000);
                         },
                         30000);
                 } else {
                     watch.since.start();
                     program.window->run(c.command);
+                }
+                if (signAfter < 0 || signAfter > 100) {
+                    qInfo("%s %d: %s", c.what, i + 1,
+                          watch.since.isValid()
+                              ? qPrintable(QStringLiteral("sign after %1 ms").arg(signAfter))
+                              : "the key never reached the program");
                 }
                 slowest = std::max(slowest, signAfter);
                 quick += signAfter >= 0 && signAfter <= 100 ? 1 : 0;
