@@ -4,7 +4,7 @@
 
 using Icon = UserMessage::Icon;
 
-std::optional<int> LearnSession::open() {
+std::optional<LearnSession::Result> LearnSession::open() {
     if (!link_.hasInterface()) {
         messages_.show({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error);
         return AlreadyKnown;
@@ -37,8 +37,8 @@ std::optional<int> LearnSession::open() {
     return std::nullopt;
 }
 
-std::optional<int> LearnSession::tick() {
-    std::optional<int> result;
+std::optional<LearnSession::Result> LearnSession::tick() {
+    std::optional<Result> result;
     if (ticks_ >= MaxTicks) {
         timerRunning_ = false;
         link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting);

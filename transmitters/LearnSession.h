@@ -9,6 +9,7 @@
 // register on every 100 ms tick for at most 100 ticks.
 class LearnSession : private SessionParts {
 public:
+    // How the learn dialog ends; the values are the dialog's exit codes.
     enum Result { Learned = 1, AlreadyKnown = 2, Cancelled = 3 };
     static constexpr int TickMs = Waits::DialogTickMs;
     static constexpr int MaxTicks = 100;
@@ -27,9 +28,9 @@ public:
     bool timedOut() const { return ticks_ > MaxTicks; }
 
     // Runs when the dialog opens; gives a result when the dialog ends at once.
-    std::optional<int> open();
+    std::optional<Result> open();
     // One timer tick; gives a result when the dialog ends.
-    std::optional<int> tick();
+    std::optional<Result> tick();
     bool timerRunning() const { return timerRunning_; }
     int ticks() const { return ticks_; }
     int chosenChannel() const { return chosenChannel_; }

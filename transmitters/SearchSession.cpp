@@ -2,7 +2,7 @@
 
 using Icon = UserMessage::Icon;
 
-std::optional<int> SearchSession::open() {
+std::optional<SearchSession::Result> SearchSession::open() {
     if (!link_.hasInterface()) {
         messages_.show({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error);
         return NotFound;
@@ -12,8 +12,8 @@ std::optional<int> SearchSession::open() {
     return std::nullopt;
 }
 
-std::optional<int> SearchSession::tick() {
-    std::optional<int> result;
+std::optional<SearchSession::Result> SearchSession::tick() {
+    std::optional<Result> result;
     if (ticks_ >= MaxTicks) {
         timerRunning_ = false;
         messages_.show({TextId::TimeExceeded}, TextId::NoteCaption, Icon::Error);

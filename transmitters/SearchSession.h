@@ -9,14 +9,15 @@
 // ticks until a key of a transmitter is received.
 class SearchSession : private SessionParts {
 public:
+    // How the search dialog ends; the values are the dialog's exit codes.
     enum Result { Found = 1, NotFound = 2, Unknown = 3 };
     static constexpr int TickMs = Waits::DialogTickMs;
     static constexpr int MaxTicks = 100;
 
     explicit SearchSession(GatewaySession& session) : SessionParts(session) {}
 
-    std::optional<int> open();
-    std::optional<int> tick();
+    std::optional<Result> open();
+    std::optional<Result> tick();
     bool timerRunning() const { return timerRunning_; }
     int ticks() const { return ticks_; }
     int foundChannel() const { return foundChannel_; }
