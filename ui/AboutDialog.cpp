@@ -12,6 +12,7 @@ AboutDialog::AboutDialog(const Texts& texts, QWidget* parent) : QDialog(parent) 
     setWindowTitle(QStringLiteral("Info"));
     auto* banner = new QLabel;
     banner->setPixmap(picturePixmap(QStringLiteral("banner"), QSize(270, 73)));
+    banner->setAlignment(Qt::AlignCenter);
     auto* name = new QLabel(versionText());
     name->setObjectName(QStringLiteral("versionLabel"));
     name->setAlignment(Qt::AlignCenter);
