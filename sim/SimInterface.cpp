@@ -41,7 +41,11 @@ void SimInterface::attachGateway(const GatewayState& state) {
 }
 
 std::size_t SimInterface::writeReport(const std::uint8_t* buffer, std::size_t length) {
+    const std::uint64_t powered = powerLosses_;
     clock_.spendMs(latencyOn_ ? latencyMs_ : 0);
+    if (powerLosses_ != powered) {
+        return 0;  // pulled while the report was on its way (a running program lets events run here)
+    }
     std::vector<std::uint8_t> report(buffer, buffer + length);
     if (length != reportSize()) {
         addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
@@ -67,7 +71,11 @@ std::size_t SimInterface::readReport(std::uint8_t* buffer, std::size_t length) {
         addToLog({clock_.nowMs(), ReportLogEntry::Direction::ReadTimeout, {}});
         return 0;
     }
+    const std::uint64_t powered = powerLosses_;
     clock_.spendMs(latencyOn_ ? latencyMs_ : 0);
+    if (powerLosses_ != powered) {
+        return 0;  // pulled while the answer was on its way: it is gone with the power
+    }
     std::vector<std::uint8_t> answer = std::move(answers_.front());
     answers_.pop_front();
     std::size_t delivered = std::min(length, answer.size());
@@ -114,6 +122,7 @@ I2cDevice* SimInterface::startTransaction(std::uint8_t address, bool read) {
 }
 
 void SimInterface::losePower() {
+    ++powerLosses_;
     answers_.clear();
     openTransaction_ = nullptr;  // no stop condition reaches the bus
     i2cEnabled_ = productId_ == Wire::IoWarrior24Pv;

@@ -72,6 +72,7 @@ private:
     std::vector<ReportLogEntry> log_;
     std::size_t logLimit_ = 0;
     std::deque<std::vector<std::uint8_t>> answers_;
+    std::uint64_t powerLosses_ = 0;  // a report that spans one fails
     I2cDevice* openTransaction_ = nullptr;
     bool i2cEnabled_ = false;
     int latencyMs_ = 8;

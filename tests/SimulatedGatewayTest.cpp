@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SimulatedGatewayFixture.h"
 #include "device/I2cResult.h"
 
@@ -62,6 +64,35 @@ TEST(SimulatedGateway, UnpluggingFailsEveryTransferAndPluggingGivesANewHandle) {
     const IowHandle again = kit.openAll();
     EXPECT_NE(again, first);
     EXPECT_EQ(kit.serialNumber(again), "00000001");
+}
+
+// The running program lets events run while a report is on its way; a click on the simulator's
+// plug switch may pull the interface right then. The report fails, the next answer is never one
+// that went with the power.
+TEST(SimulatedGateway, AnInterfacePulledWhileAReportIsOnItsWayFailsThatReport) {
+    struct PullingClock : VirtualClock {
+        std::function<void()> pull;
+        int pullAtSpend = 0;
+        void spendMs(int milliseconds) override {
+            VirtualClock::spendMs(milliseconds);
+            if (--pullAtSpend == 0) {
+                pull();
+            }
+        }
+    };
+    for (const int spend : {1, 2}) {  // the request's latency, then the answer's
+        SCOPED_TRACE(spend);
+        PullingClock clock;
+        SimulatedIowKit kit(clock);
+        kit.addInterface(0x1501, "00000001", GatewayState{});
+        I2cLink link(kit, clock);
+        kit.openAll();
+        link.setI2cMode(1);
+        clock.pull = [&kit] { kit.unplug(0); };
+        clock.pullAtSpend = spend;
+        EXPECT_NE(toProbeByte(link.probeI2cAddress(0x40).code), 1);
+        EXPECT_FALSE(kit.simInterface(0).hasAnswer());
+    }
 }
 
 TEST(SimulatedGateway, FaultsShowAsTheResultCodesOfTheTransactions) {
