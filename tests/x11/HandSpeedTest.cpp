@@ -529,8 +529,8 @@ private Q_SLOTS:
         for (int i = 0; i < Tries; ++i) {
             QVERIFY(program.connect());
             // The transceiver switched off and on again while the learn dialog polls it; each
-            // click acts within 500 ms, and the dialog still takes Escape at once. (Nothing is
-            // learnt: a gateway without channels connects quickly enough for 20 rounds.)
+            // click acts within 500 ms, and a hand transmitter's key pressed afterwards still
+            // reaches the program (learnt in the first round, already known after that).
             int switches = 0;
             bool ended = false;
             QElapsedTimer since;
