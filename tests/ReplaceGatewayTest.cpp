@@ -110,9 +110,9 @@ TEST(ReplaceGateway, SkipRetryAlreadyKnownAndCancelLeaveAConsistentGateway) {
 
     const UserMessage& last = f.user.messages.back();
     EXPECT_EQ(last.text, QStringLiteral("Der Assistent wurde abgebrochen.\n\n"
-                                        "2 von 6 Sendern sind eingelernt; Namen, Tastenfunktionen und "
+                                        "Eingelernt: 2 von 6 Sendern; Namen, Tastenfunktionen und "
                                         "Funktionen wurden geschrieben und geprüft.\n\n"
-                                        "Nicht eingelernt: 04, 09, 12, 15 ") +
+                                        "Nicht eingelernt: 04, 09, 12, 15. ") +
                              f.session.texts().text(TextId::ReplaceLearnLater));
     EXPECT_EQ(last.icon, UserMessage::Icon::Warning);
 
@@ -141,13 +141,13 @@ TEST(ReplaceGateway, TheLastMessageSaysWhatWasWrittenOrWhatDiffersAndWhatToDo) {
     } cases[] = {
         {"all written and checked", [](CoreFixture&, GatewayConfiguration&) {},
          UserMessage::Icon::Information,
-         QStringLiteral("2 von 2 Sendern sind eingelernt; Namen, Tastenfunktionen und Funktionen wurden "
+         QStringLiteral("Eingelernt: 2 von 2 Sendern; Namen, Tastenfunktionen und Funktionen wurden "
                         "geschrieben und geprüft."),
          QStringLiteral("Nicht eingelernt")},
         {"the EEPROM does not answer",
          [](CoreFixture& f, GatewayConfiguration&) { f.sim().faults().missingDevices.insert(0xA0); },
          UserMessage::Icon::Error,
-         QStringLiteral("2 von 2 Sendern sind eingelernt, aber beim Schreiben ihrer Namen, Tastenfunktionen "
+         QStringLiteral("Eingelernt: 2 von 2 Sendern, aber beim Schreiben ihrer Namen, Tastenfunktionen "
                         "und der Funktionen ist ein Fehler aufgetreten."),
          QStringLiteral("geprüft")},
         // A key name holding the names block's separator cannot come back as it was.

@@ -220,9 +220,9 @@ const QHash<int, QString>& germanTexts() {
         {TextId::ReplaceQuestion,
          QStringLiteral(u"Der Assistent lernt die %1 Sender der Datei in ihre Kanäle ein und schreibt danach "
                         u"Namen, Tastenfunktionen und Funktionen. Wollen Sie fortfahren?")},
-        {TextId::ReplaceSummary, QStringLiteral(u"%1 von %2 Sendern sind eingelernt; Namen, Tastenfunktionen "
+        {TextId::ReplaceSummary, QStringLiteral(u"Eingelernt: %1 von %2 Sendern; Namen, Tastenfunktionen "
                                                 u"und Funktionen wurden geschrieben und geprüft.")},
-        {TextId::ReplaceNotLearned, QStringLiteral(u"Nicht eingelernt: %1")},
+        {TextId::ReplaceNotLearned, QStringLiteral(u"Nicht eingelernt: %1.")},
         {TextId::ReplaceCancelled, QStringLiteral(u"Der Assistent wurde abgebrochen.")},
         {TextId::ReplaceGatewayCaption, QStringLiteral(u"Gateway ersetzen")},
         {TextId::HandoverTitle, QStringLiteral(u"TK570 Übergabeprotokoll")},
@@ -313,13 +313,13 @@ const QHash<int, QString>& germanTexts() {
                         u"eingelernte Sender bleiben dabei, wie sie sind.")},
         {TextId::ReplaceCheckDiffers,
          QStringLiteral(
-             u"%1 von %2 Sendern sind eingelernt und ihre Daten wurden geschrieben, doch beim Lesen danach "
+             u"Eingelernt: %1 von %2 Sendern; ihre Daten wurden geschrieben, doch beim Lesen danach "
              u"weicht das Gateway von der Datei ab (Gateway → Datei):\n\n%3\n\nLaden Sie die Datei mit "
              u"„Konfiguration aus Datei laden“ und übertragen Sie die Konfiguration erneut. Bleiben "
              u"Abweichungen, prüfen Sie die Verbindung zum Gateway.")},
         {TextId::ReplaceWriteFailed,
          QStringLiteral(
-             u"%1 von %2 Sendern sind eingelernt, aber beim Schreiben ihrer Namen, Tastenfunktionen und der "
+             u"Eingelernt: %1 von %2 Sendern, aber beim Schreiben ihrer Namen, Tastenfunktionen und der "
              u"Funktionen ist ein Fehler aufgetreten. Sie bleiben als noch nicht übertragene Änderungen "
              u"erhalten: Prüfen Sie die Verbindung und übertragen Sie die Konfiguration erneut.")},
         {TextId::DifferenceTransmitterNameChange, QStringLiteral(u"Kanal %1: Sendername „%2“ → „%3“")},
@@ -548,9 +548,9 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::ReplaceQuestion,
          QStringLiteral(u"The assistant teaches the %1 transmitters of the file into their channels, then "
                         u"writes names, key functions and functions. Do you want to continue?")},
-        {TextId::ReplaceSummary, QStringLiteral(u"%1 of %2 transmitters are learned; names, key functions "
+        {TextId::ReplaceSummary, QStringLiteral(u"Learned: %1 of %2 transmitters; names, key functions "
                                                 u"and functions were written and checked.")},
-        {TextId::ReplaceNotLearned, QStringLiteral(u"Not learned: %1")},
+        {TextId::ReplaceNotLearned, QStringLiteral(u"Not learned: %1.")},
         {TextId::ReplaceCancelled, QStringLiteral(u"The assistant was cancelled.")},
         {TextId::ReplaceGatewayCaption, QStringLiteral(u"Replace gateway")},
         {TextId::HandoverTitle, QStringLiteral(u"TK570 handover sheet")},
@@ -631,12 +631,12 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::ReplaceLearnLater, QStringLiteral(u"To learn them, run the assistant with the same file "
                                                    u"again; the transmitters learned stay as they are.")},
         {TextId::ReplaceCheckDiffers,
-         QStringLiteral(u"%1 of %2 transmitters are learned and their data was written, but read back "
+         QStringLiteral(u"Learned: %1 of %2 transmitters; their data was written, but read back "
                         u"afterwards the gateway differs from the file (gateway → file):\n\n%3\n\nLoad the "
                         u"file with \"Load configuration from file\" and write the configuration again. If "
                         u"differences remain, check the connection to the gateway.")},
         {TextId::ReplaceWriteFailed,
-         QStringLiteral(u"%1 of %2 transmitters are learned, but writing their names, key functions and the "
+         QStringLiteral(u"Learned: %1 of %2 transmitters, but writing their names, key functions and the "
                         u"functions failed. They are kept as changes not yet transferred: check the "
                         u"connection and write the configuration again.")},
         {TextId::DifferenceTransmitterNameChange,
