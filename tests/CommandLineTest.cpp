@@ -578,9 +578,12 @@ TEST_F(CommandLine, NoAccessToTheInterfaceIsToldWithItsCauseAndEndsWithStatusThr
         QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
         GTEST_SKIP() << "needs root, unshare and setpriv for a /dev of its own and an ordinary user";
     }
-    ASSERT_TRUE(QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                       QFileDevice::WriteOther | QFileDevice::ExeOther));
+    // The namespace's fresh /dev would hide a scratch folder kept in /dev/shm: this home is in /tmp.
+    QTemporaryDir userHome(QStringLiteral("/tmp/tk570-no-access-XXXXXX"));
+    ASSERT_TRUE(userHome.isValid());
+    ASSERT_TRUE(QFile::setPermissions(userHome.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                           QFileDevice::WriteOther | QFileDevice::ExeOther));
     const struct {
         const char* what;
         const char* node;  // what /dev/usb holds
@@ -600,10 +603,11 @@ TEST_F(CommandLine, NoAccessToTheInterfaceIsToldWithItsCauseAndEndsWithStatusThr
         for (const char* command : {"list", "show"}) {
             QProcess process;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("HOME"), home.path());
-            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+            environment.insert(QStringLiteral("HOME"), userHome.path());
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                               userHome.filePath(QStringLiteral("config")));
             process.setProcessEnvironment(environment);
-            process.setWorkingDirectory(home.path());
+            process.setWorkingDirectory(userHome.path());
             const QString script =
                 QStringLiteral(
                     "mount -t tmpfs tmpfs /dev && mkdir /dev/usb && %1 && "
@@ -628,7 +632,7 @@ TEST_F(CommandLine, NoAccessToTheInterfaceIsToldWithItsCauseAndEndsWithStatusThr
         }
     }
     // The connect of `show` logged the refusal with its cause beside the text.
-    QFile log(home.filePath(QStringLiteral("Documents/TARVEN/TK570 Konfigurator/log.txt")));
+    QFile log(userHome.filePath(QStringLiteral("Documents/TARVEN/TK570 Konfigurator/log.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray bytes = log.readAll();
     const QString lines =

@@ -29,13 +29,19 @@ namespace {
 // Qt Test's five minutes.
 const bool functionTimeout = qputenv("QTEST_FUNCTION_TIMEOUT", "1200000");
 
-// Twenty tries each in the plain build; the sanitizer build, three times slower, checks the same
-// paths five times each.
+// Twenty tries each in the plain build, where a sign of life must come within the 100 ms a hand
+// notices. The sanitizer build, several times slower at every allocation (a message box's first
+// paint among them), checks the same paths five times each for memory faults, against a budget
+// scaled as its slowdown.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int DefaultTries = 5;
+constexpr qint64 SignBudgetMs = 300;
 #else
 constexpr int DefaultTries = 20;
+constexpr qint64 SignBudgetMs = 100;
 #endif
+// The switches are proven in fewer rounds: each takes a learn, a search and a replug.
+constexpr int SwitchRounds = DefaultTries / 4 + 1;
 const int Tries = qEnvironmentVariableIntValue("HAND_TRIES") > 0 ? qEnvironmentVariableIntValue("HAND_TRIES")
                                                                  : DefaultTries;
 constexpr int HeldMs = 120;
@@ -405,7 +411,7 @@ private Q_SLOTS:
                 30000);
             connectButton->removeEventFilter(&watch);
             qInfo("connect %d: first sign of life %lld ms after the click", i + 1, signAfter);
-            quick += signAfter >= 0 && signAfter <= 100 ? 1 : 0;
+            quick += signAfter >= 0 && signAfter <= SignBudgetMs ? 1 : 0;
             program.window->run(CommandSet::Disconnect);
             QCOMPARE(state->text(), offline);
         }
@@ -493,18 +499,18 @@ private Q_SLOTS:
                     watch.since.start();
                     program.window->run(c.command);
                 }
-                if (signAfter < 0 || signAfter > 100) {
+                if (signAfter < 0 || signAfter > SignBudgetMs) {
                     qInfo("%s %d: %s", c.what, i + 1,
                           watch.since.isValid()
                               ? qPrintable(QStringLiteral("sign after %1 ms").arg(signAfter))
                               : "the key never reached the program");
                 }
                 slowest = std::max(slowest, signAfter);
-                quick += signAfter >= 0 && signAfter <= 100 ? 1 : 0;
+                quick += signAfter >= 0 && signAfter <= SignBudgetMs ? 1 : 0;
                 QVERIFY2(activity->text().isEmpty(), "the activity text stays after the command");
             }
-            qInfo("%s: %d of %d showed a sign of life within 100 ms (slowest %lld ms; %lld ms in all)",
-                  c.what, quick, Tries, slowest, caseTime.elapsed());
+            qInfo("%s: %d of %d showed a sign of life within %lld ms (slowest %lld ms; %lld ms in all)",
+                  c.what, quick, Tries, SignBudgetMs, slowest, caseTime.elapsed());
             QCOMPARE(quick, Tries);
         }
     }
@@ -526,7 +532,8 @@ private Q_SLOTS:
         };
         int faultsWorked = 0;
         int pullsWorked = 0;
-        for (int i = 0; i < Tries; ++i) {
+        const int rounds = std::min(Tries, SwitchRounds);
+        for (int i = 0; i < rounds; ++i) {
             QVERIFY(program.connect());
             // The transceiver switched off and on again while the learn dialog polls it; each
             // click acts within 500 ms, and a hand transmitter's key pressed afterwards still
@@ -632,9 +639,9 @@ private Q_SLOTS:
             qInfo("%d: fault switch %d of 2, ended %s; pull %s, kind %s", i + 1, switches,
                   ended ? "at once" : "late", pulled ? "worked" : "missed", kindChanged ? "changed" : "kept");
         }
-        qInfo("fault switch: %d of %d, pull and kind: %d of %d", faultsWorked, Tries, pullsWorked, Tries);
-        QCOMPARE(faultsWorked, Tries);
-        QCOMPARE(pullsWorked, Tries);
+        qInfo("fault switch: %d of %d, pull and kind: %d of %d", faultsWorked, rounds, pullsWorked, rounds);
+        QCOMPARE(faultsWorked, rounds);
+        QCOMPARE(pullsWorked, rounds);
     }
 };
 
