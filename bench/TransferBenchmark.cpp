@@ -1,27 +1,32 @@
-// What the installer waits for: the long transfers on the simulated gateway with its report
-// latency, on an 8-byte and a 64-byte interface, with the fixed and the fast EEPROM timing, and
-// "before": the fixed timing writing everything, as the program did before it kept an image of
-// the gateway. Printed per case: reports, virtual time, the wire floor (reports times the report
-// latency plus 5 ms for every EEPROM write cycle), their ratio, and the longest stretch of time
-// in which a running window could not have painted (between two points where it lets events
-// run, waits excepted, since the window paints while the program waits).
+// What the installer waits for: the flows an installer runs, on the simulated gateway with its
+// report latency, on an 8-byte and a 64-byte interface, with the program's own (fast) timing.
+// Printed per case: reports, virtual time and where it went (reports, the transceiver's mandated
+// mode waits, other waits), the wire floor and the verified floor worked out from the data alone
+// (WireFloor), both ratios, and the longest stretch of time in which a running window could not
+// have painted (between two points where it lets events run, waits excepted, since the window
+// paints while the program waits). With --json the same as one JSON array.
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "CoreFixture.h"
+#include "bench/WireFloor.h"
 #include "config/ConfigurationWriter.h"
 #include "config/FactoryResetFlow.h"
 #include "connection/ConnectionFlow.h"
+#include "dali/FunctionsWindowModel.h"
 #include "device/VirtualClock.h"
+#include "device/Waits.h"
 #include "device/WireProtocol.h"
 #include "sim/SimulatedIowKit.h"
 #include "texts/Language.h"
 #include "texts/LogFile.h"
 #include "texts/TextCatalog.h"
-
 namespace {
 
 // A configured gateway with every channel learned and named with 32 characters: the longest
@@ -44,20 +49,34 @@ GatewayState fullGateway() {
     return state;
 }
 
-enum class Mode { Before, Fixed, Fast };
+// A report's way each direction, and the bus bytes it carries (the interface's data sheet and
+// the report format): the 24 is a low-speed device, the 56 a full-speed one.
+constexpr WireFloor::ReportClass EightByteClass{6, 8};
+constexpr WireFloor::ReportClass WideClass{62, 1};
+
+// Where a text of the memory map ends: after its end marker, or the whole block.
+int textLength(const GatewayState& state, const EepromMap::Block& block, const char* marker) {
+    const std::string bytes(state.eeprom.begin() + block.start,
+                            state.eeprom.begin() + block.start + block.size());
+    const std::size_t at = bytes.find(marker);
+    return at == std::string::npos ? block.size() : static_cast<int>(at + std::strlen(marker));
+}
 
 struct Figures {
     std::size_t reports = 0;
     std::int64_t timeMs = 0;
-    std::int64_t floorMs = 0;
+    std::int64_t reportsMs = 0;
+    std::int64_t modeWaitsMs = 0;
+    std::int64_t otherWaitsMs = 0;
+    double wireFloorMs = 0;
+    double verifiedFloorMs = 0;
     std::int64_t longestStallMs = 0;
 };
 
 class Run {
 public:
-    Run(std::uint16_t product, Mode mode) : mode_(mode) {
+    explicit Run(std::uint16_t product) : product_(product) {
         kit_.addInterface(product, "00001A2B", fullGateway());
-        session_.setFixedTimingForced(mode != Mode::Fast);
         clock_.onEventsRun = [this] { point(clock_.nowMs()); };
         clock_.afterWait = [this] {
             const int wait = clock_.waits().back();
@@ -66,41 +85,70 @@ public:
         };
     }
     void connect() { ConnectionFlow(session_).connectGateway(); }
-    // Connected to a gateway as this program last wrote it (the read mends the key pairs that
-    // break the two-key rule; that write comes first).
+    // Connected to a gateway as this program last wrote it.
     void connectWritten() {
         connect();
         ConfigurationWriter(session_).writeConfiguration();
     }
     GatewaySession& session() { return session_; }
+    GatewayState& gateway() { return kit_.simInterface(0).gateway()->state(); }
+    std::unique_ptr<FunctionsWindowModel> functions;
+    // The floor counts the connect's reads too.
+    bool connects = false;
+    // The flow switches the module to listening and back (the functions window does not).
+    bool changesModes = true;
+
     // Measures one operation.
     Figures measure(const std::function<void()>& operation) {
         SimInterface& device = kit_.simInterface(0);
         device.clearLog();
-        const std::size_t before = device.reportsSent() + device.reportsReceived();
+        clock_.clearWaits();
+        const GatewayState before = gateway();
+        const std::size_t reportsBefore = device.reportsSent() + device.reportsReceived();
         const std::int64_t start = clock_.nowMs();
         last_ = start;
         longest_ = 0;
-        if (mode_ == Mode::Before) {
-            session_.image().clear();  // as before: nothing of the gateway was known
-        }
         operation();
         point(clock_.nowMs());
         Figures figures;
-        figures.reports = device.reportsSent() + device.reportsReceived() - before;
+        figures.reports = device.reportsSent() + device.reportsReceived() - reportsBefore;
         figures.timeMs = clock_.nowMs() - start;
-        int cycles = 0;  // one a write transaction with data to the EEPROM
-        // A transaction of the address and the two address bytes alone sets the pointer only.
-        constexpr std::uint8_t AddressOnly = Wire::StartFlag | Wire::StopFlag | 3;
+        figures.reportsMs = static_cast<std::int64_t>(figures.reports) * device.reportLatencyMs();
+        // Each mode change (resting, listening, off) is followed by its mandated wait; the mode
+        // register's steps of a learn or an erase are not.
+        constexpr std::uint8_t RegisterWrite = Wire::StartFlag | Wire::StopFlag | 3;
         for (const ReportLogEntry& entry : device.log()) {
             const auto& b = entry.bytes;
-            cycles += entry.direction == ReportLogEntry::Direction::ToInterface && b.size() > 4 &&
-                      b[Wire::IdByte] == Wire::WriteReport && (b[Wire::StatusByte] & Wire::StartFlag) &&
-                      b[Wire::StatusByte] != AddressOnly && b[Wire::FirstBusByte] == Wire::EepromAddress;
+            if (entry.direction != ReportLogEntry::Direction::ToInterface || b.size() < 6 ||
+                b[Wire::IdByte] != Wire::WriteReport || b[Wire::StatusByte] != RegisterWrite ||
+                b[Wire::FirstBusByte] != Wire::TransceiverAddress ||
+                b[Wire::FirstBusByte + 1] != Transceiver::ModeRegister) {
+                continue;
+            }
+            const std::uint8_t mode = b[Wire::FirstBusByte + 2];
+            if (mode == Transceiver::Receive || mode == Transceiver::Resting) {
+                figures.modeWaitsMs += Waits::AfterModeChangeMs;
+            } else if (mode == Transceiver::Off) {
+                figures.modeWaitsMs += Waits::AfterModeZeroMs;
+            }
         }
-        figures.floorMs = static_cast<std::int64_t>(figures.reports) * device.reportLatencyMs() +
-                          SimEeprom::WriteCycleMs * cycles;
+        figures.otherWaitsMs = clock_.totalWaitMs() - figures.modeWaitsMs;
         figures.longestStallMs = longest_;
+
+        WireFloor floor(product_ == Wire::IoWarrior56 ? WideClass : EightByteClass);
+        const GatewayState& after = gateway();
+        floor.addChanges(before, after);
+        const bool written = !(before == after);
+        if (connects) {
+            floor.addConnectReads(before, textLength(before, EepromMap::ChannelNames, "\\END"),
+                                  textLength(before, EepromMap::FunctionNames, "END"));
+        }
+        if (connects || (written && changesModes)) {
+            floor.addModeChange();  // the module listens while the gateway is read or changed
+            floor.addModeChange();  // and rests again
+        }
+        figures.wireFloorMs = floor.wireFloorMs();
+        figures.verifiedFloorMs = floor.verifiedFloorMs();
         return figures;
     }
 
@@ -110,7 +158,7 @@ private:
         last_ = at;
     }
 
-    Mode mode_;
+    std::uint16_t product_;
     VirtualClock clock_;
     SimulatedIowKit kit_{clock_};
     ScriptedUserPort user_;
@@ -121,62 +169,117 @@ private:
     std::int64_t longest_ = 0;
 };
 
-void print(const char* name, const char* product, const char* mode, const Figures& f) {
-    std::printf("%-28s %-13s %-7s %8zu %10.2f %9.2f %6.2f %9lld\n", name, product, mode, f.reports,
-                static_cast<double>(f.timeMs) / 1000.0, static_cast<double>(f.floorMs) / 1000.0,
-                f.floorMs > 0 ? static_cast<double>(f.timeMs) / static_cast<double>(f.floorMs) : 0.0,
-                static_cast<long long>(f.longestStallMs));
+double seconds(double milliseconds) {
+    return milliseconds / 1000.0;
+}
+
+double ratio(std::int64_t timeMs, double floorMs) {
+    return floorMs > 0 ? static_cast<double>(timeMs) / floorMs : 0.0;
+}
+
+void printRow(const char* name, const char* interface, const Figures& f) {
+    std::printf("%-30s %-6s %8zu %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %6.2f %6.2f %8lld\n", name, interface,
+                f.reports, seconds(static_cast<double>(f.timeMs)), seconds(static_cast<double>(f.reportsMs)),
+                seconds(static_cast<double>(f.modeWaitsMs)), seconds(static_cast<double>(f.otherWaitsMs)),
+                seconds(f.wireFloorMs), seconds(f.verifiedFloorMs), ratio(f.timeMs, f.wireFloorMs),
+                ratio(f.timeMs, f.verifiedFloorMs), static_cast<long long>(f.longestStallMs));
+}
+
+void printJson(const char* name, const char* interface, const Figures& f, bool first) {
+    std::printf(
+        "%s\n  {\"case\": \"%s\", \"interface\": \"%s\", \"virtual_s\": %.3f, \"wire_floor_s\": %.3f, "
+        "\"verified_floor_s\": %.3f, \"reports\": %zu, \"reports_s\": %.3f, \"mode_waits_s\": %.3f, "
+        "\"other_waits_s\": %.3f}",
+        first ? "" : ",", name, interface, seconds(static_cast<double>(f.timeMs)), seconds(f.wireFloorMs),
+        seconds(f.verifiedFloorMs), f.reports, seconds(static_cast<double>(f.reportsMs)),
+        seconds(static_cast<double>(f.modeWaitsMs)), seconds(static_cast<double>(f.otherWaitsMs)));
+}
+
+// Every name of the model changed to another of the same length: the whole block is new.
+void renameAll(GatewaySession& session) {
+    for (ChannelRecord& record : session.model().channels) {
+        record.transmitterName.replace(u'x', u'w');
+        for (QString& name : record.keyNames) {
+            name.replace(u'y', u'v');
+        }
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    std::printf("%-28s %-13s %-7s %8s %10s %9s %6s %9s\n", "case", "interface", "timing", "reports", "time s",
-                "floor s", "ratio", "stall ms");
+    const bool json = argc > 1 && std::strcmp(argv[1], "--json") == 0;
+    if (!json) {
+        std::printf("%-30s %-6s %8s %9s %9s %9s %9s %9s %9s %6s %6s %8s\n", "case", "iface", "reports",
+                    "time s", "reports s", "modes s", "waits s", "wire s", "verif s", "x wire", "x verif",
+                    "stall ms");
+    }
     struct Case {
         const char* name;
         std::function<void(Run&)> prepare;
         std::function<void(Run&)> operation;
     };
     // The transfer command as the installer gives it: asked, written, told.
-    const auto write = [](Run& run) { ConfigurationWriter(run.session()).transferConfigurationCommand(); };
+    const auto transfer = [](Run& run) { ConfigurationWriter(run.session()).transferConfigurationCommand(); };
     const Case cases[] = {
-        {"full write, all channels",
-         [](Run& run) {
-             run.connect();
-             run.session().image().clear();  // a gateway written anew
-         },
-         write},
-        {"one key name changed",
-         [](Run& run) {
-             run.connectWritten();
+        {"connect-read", [](Run& run) { run.connects = true; }, [](Run& run) { run.connect(); }},
+        // Right after the connect, with no write in between: the transfer only is measured.
+        {"connect-one-key-name-transfer", [](Run& run) { run.connect(); },
+         [transfer](Run& run) {
              QString& name = run.session().model().channels[7].keyNames[2];
              name = QStringLiteral("Licht ").leftJustified(static_cast<int>(name.size()), u'z');  // as long
-         },
-         write},
-        {"one key name shortened",  // everything behind it moves
+             transfer(run);
+         }},
+        {"connect-one-key-code-transfer", [](Run& run) { run.connect(); },
+         [transfer](Run& run) {
+             run.session().model().channels[7].keyCodes[2] = 2 * 2;  // key C on the third function
+             transfer(run);
+         }},
+        {"nothing-changed", [](Run& run) { run.connectWritten(); }, transfer},
+        {"full-write",
          [](Run& run) {
              run.connectWritten();
-             run.session().model().channels[7].keyNames[2] = QStringLiteral("Licht");
+             renameAll(run.session());
          },
-         write},
-        {"nothing changed", [](Run& run) { run.connectWritten(); }, write},
-        {"factory reset", [](Run& run) { run.connect(); },
+         transfer},
+        {"factory-reset", [](Run& run) { run.connect(); },
          [](Run& run) { FactoryResetFlow(run.session()).factoryReset(); }},
-        {"full read (connect)", [](Run&) {}, [](Run& run) { run.connect(); }},
+        {"functions-write",
+         [](Run& run) {
+             run.connect();
+             run.changesModes = false;
+             run.functions =
+                 std::make_unique<FunctionsWindowModel>(run.session(), QString(), std::array<int, 8>{});
+             run.functions->open();
+             for (int row = 0; row < 8; ++row) {
+                 DaliFunction edited = run.functions->table()[static_cast<std::size_t>(row)];
+                 edited.name = QStringLiteral("Funktion %1").arg(row + 1);
+                 run.functions->applyEdit(row, edited);
+             }
+         },
+         [](Run& run) { run.functions->writeFunctionTable(); }},
     };
+    bool first = true;
+    if (json) {
+        std::printf("[");
+    }
     for (const Case& c : cases) {
-        for (const auto& [product, productName] : {std::pair{std::uint16_t{0x1501}, "IO-Warrior24"},
-                                                   std::pair{std::uint16_t{0x1503}, "IO-Warrior56"}}) {
-            for (const auto& [mode, modeName] :
-                 {std::pair{Mode::Before, "before"}, std::pair{Mode::Fixed, "fixed"},
-                  std::pair{Mode::Fast, "fast"}}) {
-                Run run(product, mode);
-                c.prepare(run);
-                print(c.name, productName, modeName, run.measure([&] { c.operation(run); }));
+        for (const auto& [product, interface] :
+             {std::pair{std::uint16_t{0x1501}, "IOW24"}, std::pair{std::uint16_t{0x1503}, "IOW56"}}) {
+            Run run(product);
+            c.prepare(run);
+            const Figures figures = run.measure([&] { c.operation(run); });
+            if (json) {
+                printJson(c.name, interface, figures, first);
+            } else {
+                printRow(c.name, interface, figures);
             }
+            first = false;
         }
+    }
+    if (json) {
+        std::printf("\n]\n");
     }
     return 0;
 }

@@ -14,8 +14,14 @@ using Buttons = UserMessage::Buttons;
 // journal until all of them were written and read back, so that a transfer cut short can be
 // completed at the next connect.
 DeviceResult ConfigurationWriter::writeConfiguration() {
+    std::vector<WriteStep> steps;
+    const DeviceResult planned = plannedSteps(steps);
+    return planned.ok() ? writeSteps(steps) : planned;
+}
+
+DeviceResult ConfigurationWriter::plannedSteps(std::vector<WriteStep>& steps) {
     const QString text = buildChannelNamesText(model_.channels);
-    std::vector<WriteStep> steps = VerifiedWrite::eepromSteps(EepromMap::ChannelNames.start, text);
+    steps = VerifiedWrite::eepromSteps(EepromMap::ChannelNames.start, text);
     for (const ChannelRow& row : model_.listRows) {
         ChannelRecord& record = model_.channels.at(static_cast<std::size_t>(row.index));
         record.packed = packKeyCodes(record.keyCodes);
@@ -36,29 +42,41 @@ DeviceResult ConfigurationWriter::writeConfiguration() {
                              none);
         return none;
     }
-    GuardedTransfer guard(s_);
-    if (!guard.fits(steps)) {
+    if (!GuardedTransfer(s_).fits(steps)) {
         return I2cResult::NotStarted;
     }
     steps = s_.image().changedSteps(steps);
+    return I2cResult::Success;
+}
+
+DeviceResult ConfigurationWriter::writeSteps(const std::vector<WriteStep>& steps) {
     stepsWritten_ = steps.size();
     if (steps.empty()) {
         return I2cResult::Success;  // the gateway holds all of it already
     }
+    GuardedTransfer guard(s_);
     if (!guard.begin(steps)) {
         return I2cResult::NotStarted;
     }
     Progress& progress = s_.progressWindow(TextId::Writing);
     progress.begin(static_cast<int>(steps.size()));  // one step a piece, key bytes or block
     DeviceResult result = I2cResult::Success;
-    for (std::size_t i = 0; i < steps.size() && result.ok(); ++i) {
-        const bool names = steps[i].kind == WriteStep::Kind::EepromPiece &&
-                           EepromMap::blockFor(steps[i].target).start == EepromMap::ChannelNames.start;
+    for (std::size_t i = 0; i < steps.size() && result.ok();) {
         const bool keys = steps[i].kind == WriteStep::Kind::KeyBytes;
-        if (names && !s_.usesFastTiming()) {
-            link_.clock().sleepMs(Waits::BeforeNamesPieceMs);
+        std::size_t next = i + 1;
+        if (steps[i].kind == WriteStep::Kind::EepromPiece) {
+            // A run of pieces goes together, so that it can be read back at once.
+            next = VerifiedWrite::runEnd(steps, i);
+            const bool names = EepromMap::blockFor(steps[i].target).start == EepromMap::ChannelNames.start;
+            result = VerifiedWrite(s_).eepromRun(
+                std::span(steps).subspan(i, next - i), names ? Waits::BeforeNamesPieceMs : 0,
+                [&progress, i](std::size_t written) { progress.set(static_cast<int>(i + written)); });
+        } else {
+            result = VerifiedWrite(s_).step(steps[i]);
+            if (result.ok()) {
+                progress.set(static_cast<int>(next));
+            }
         }
-        result = VerifiedWrite(s_).step(steps[i]);
         if (!result.ok()) {
             messages_.logFailure(QStringLiteral("Fehler"),
                                  keys ? QStringLiteral("PXM31 Custom Bytes nicht geschrieben")
@@ -67,9 +85,7 @@ DeviceResult ConfigurationWriter::writeConfiguration() {
         } else if (keys && !s_.usesFastTiming()) {
             link_.clock().sleepMs(Waits::AfterKeyBytesMs);  // the fast timing trusts the read-back instead
         }
-        if (result.ok()) {
-            progress.set(static_cast<int>(i) + 1);
-        }
+        i = next;
     }
     progress.end();
     if (result.ok()) {
@@ -85,21 +101,40 @@ void ConfigurationWriter::transferConfigurationCommand() {
     }
     WaitCursor waitCursor(user_);
     s_.keepSnapshot();
+    std::vector<WriteStep> steps;
+    DeviceResult result = plannedSteps(steps);
+    if (result.ok() && steps.empty()) {
+        // The gateway holds all of it already (known from what was read and written on this
+        // connection): the module's mode, the waits and the list's new reading would serve nothing.
+        stepsWritten_ = 0;
+        messages_.show({TextId::NothingToTransfer}, TextId::NoteCaption, Icon::Information);
+        markSaved();
+        for (ChannelRow& row : model_.listRows) {
+            row.marked = false;
+        }
+        user_.showChannelRows(model_.listRows);
+        return;
+    }
     s_.setTransceiverMode(Transceiver::Receive);
-    const DeviceResult result = writeConfiguration();
     if (result.ok()) {
-        messages_.show({stepsWritten_ == 0 ? TextId::NothingToTransfer : TextId::DataSaved},
-                       TextId::NoteCaption, Icon::Information);
+        result = writeSteps(steps);
+    }
+    if (result.ok()) {
+        messages_.show({TextId::DataSaved}, TextId::NoteCaption, Icon::Information);
         link_.clock().sleepMs(Waits::AfterTransferMs);
-        user_.hideKeyMarks();
-        clearAllMarks(model_.channels);
+        markSaved();
         s_.refreshChannelList(false);
-        saveSnapshot(model_.channels, model_.savedChannels);
-        model_.savedFunctionTable = model_.functionTable;
-        model_.savedFunctions = model_.functions;
     } else if (result != I2cResult::NotStarted) {
         // The changes stay unsaved, so that the same command, run again, completes the write.
         messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Information, result);
     }
     s_.setTransceiverMode(Transceiver::Resting);
+}
+
+void ConfigurationWriter::markSaved() {
+    user_.hideKeyMarks();
+    clearAllMarks(model_.channels);
+    saveSnapshot(model_.channels, model_.savedChannels);
+    model_.savedFunctionTable = model_.functionTable;
+    model_.savedFunctions = model_.functions;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "gateway/SessionParts.h"
+#include "gateway/WriteStep.h"
 
 // Writing the edited channel table back: the names into the EEPROM, the key codes of every
 // listed channel into the transceiver.
@@ -16,5 +19,12 @@ public:
     void transferConfigurationCommand();
 
 private:
+    // The steps whose bytes the gateway does not hold yet; a failure when none can be written.
+    DeviceResult plannedSteps(std::vector<WriteStep>& steps);
+    // Writes and reads back the steps under the journal, with a progress window.
+    DeviceResult writeSteps(const std::vector<WriteStep>& steps);
+    // The channel table and function table as written: no marks, nothing unsaved.
+    void markSaved();
+
     std::size_t stepsWritten_ = 0;
 };

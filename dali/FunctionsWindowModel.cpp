@@ -138,9 +138,18 @@ DeviceResult FunctionsWindowModel::writeFunctionTable() {
     Progress& progress = s_.progressWindow(TextId::Writing);
     progress.begin(static_cast<int>(steps.size()));
     DeviceResult result = I2cResult::Success;
-    for (std::size_t i = 0; i < steps.size() && result.ok(); ++i) {
-        result = VerifiedWrite(s_).step(steps[i]);
-        progress.set(static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i < steps.size() && result.ok();) {
+        std::size_t next = i + 1;
+        if (steps[i].kind == WriteStep::Kind::EepromPiece) {
+            next = VerifiedWrite::runEnd(steps, i);  // read back at once where that is shorter
+            result = VerifiedWrite(s_).eepromRun(
+                std::span(steps).subspan(i, next - i), 0,
+                [&progress, i](std::size_t written) { progress.set(static_cast<int>(i + written)); });
+        } else {
+            result = VerifiedWrite(s_).step(steps[i]);
+        }
+        progress.set(static_cast<int>(next));
+        i = next;
     }
     progress.end();
     if (result.ok()) {

@@ -19,9 +19,18 @@ std::vector<std::uint8_t> writeBusBytes(std::uint8_t high, std::uint8_t low, con
 // follows would return bytes from elsewhere: the answer's flags are judged.
 DeviceResult Eeprom::setEepromAddress(std::uint8_t high, std::uint8_t low) {
     const std::uint8_t bus[] = {Address, high, low};
-    return link_.write(bus, {.step = DeviceStep::SetAddress,
-                             .target = EepromMap::addressOf(high, low),
-                             .status = StatusRule::Flag7Then6});
+    const int address = EepromMap::addressOf(high, low);
+    const DeviceResult result = link_.write(
+        bus, {.step = DeviceStep::SetAddress, .target = address, .status = StatusRule::Flag7Then6});
+    pointer_ = result.ok() ? std::optional<int>(address) : std::nullopt;
+    return result;
+}
+
+DeviceResult Eeprom::pointAt(int address) {
+    if (pointer_ == address) {
+        return I2cResult::Success;
+    }
+    return setEepromAddress(EepromMap::highByte(address), EepromMap::lowByte(address));
 }
 
 DeviceResult Eeprom::readEepromBlock(int count, ByteText& text) {
@@ -34,18 +43,21 @@ DeviceResult Eeprom::readEepromBlock(int count, ByteText& text) {
                                             .countedData = true},
                                            bytes);
     text.assign(bytes.begin(), bytes.end());
+    // The chip reads on sequentially and wraps at its end.
+    pointer_ = result.ok() && pointer_ ? std::optional<int>((*pointer_ + count) % Size) : std::nullopt;
     return result;
 }
 
 DeviceResult Eeprom::awaitWriteCycle(std::uint8_t high, std::uint8_t low) {
     const std::int64_t start = link_.clock().nowMs();
-    // Each try waits a millisecond at least, so the count bounds it too, on any clock.
     for (int tries = 1;; ++tries) {
+        // A late answer says nothing of the chip: only an ask sent late enough proves it slow.
+        const std::int64_t sent = link_.clock().nowMs();
         const DeviceResult result = setEepromAddress(high, low);
         if (result != I2cResult::ErrorFlag7) {
             return result;
         }
-        if (link_.clock().nowMs() - start >= MaxWriteCycleMs || tries > MaxWriteCycleMs) {
+        if (sent - start >= MaxWriteCycleMs || tries > MaxWriteCyclePolls) {
             return result.asStep(DeviceStep::AwaitWriteCycle,
                                  EepromMap::addressOf(high, low));  // slower than the chip may be
         }
@@ -90,7 +102,35 @@ DeviceResult Eeprom::readEepromRange(std::uint8_t startPage, Progress* progress,
     return result;
 }
 
+DeviceResult Eeprom::readFrom(int address, int length, ByteText& text) {
+    text.clear();
+    DeviceResult result = pointAt(address);
+    for (int done = 0; result.ok() && done < length;) {
+        const int size = std::min(rangeBlockSize(), length - done);
+        ByteText part;
+        result = readEepromBlock(size, part);
+        text += part;
+        if (!result.ok()) {
+            result.target = address + done;  // the block read from here
+        }
+        done += size;
+    }
+    return result;
+}
+
+int Eeprom::readReports(int length) {
+    const int capacity = I2cLink::busBytesPerReport(link_.getReportSize());
+    int reports = 0;
+    for (int done = 0; done < length;) {
+        const int size = std::min(rangeBlockSize(), length - done);
+        reports += 1 + (size + capacity - 1) / capacity;
+        done += size;
+    }
+    return reports;
+}
+
 DeviceResult Eeprom::afterWrite(const DeviceResult& written, std::uint8_t high, std::uint8_t low) {
+    pointer_.reset();  // a write moves it within its page, a failed one anywhere
     if (!written.ok() || timing_ == Timing::Fixed) {
         return written;
     }

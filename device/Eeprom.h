@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "device/ByteText.h"
 #include "device/EepromMap.h"
@@ -17,9 +18,13 @@ public:
     // Bound of the 64-byte write's wait for a settled answer: 100 tries 10 ms apart, the report
     // time-out.
     static constexpr int WideAnswerRetries = Waits::ReportTimeoutMs / Waits::UnsettledAnswerMs;
-    // The chip's write cycle ends at most 5 ms after the stop condition; the fast timing waits
-    // for its acknowledge at most twice as long before it gives up.
+    // The chip's write cycle ends at most 5 ms after the stop condition; the fast timing gives
+    // up on a chip that still refuses an ask sent 8 ms after the write came back: such a chip is
+    // well beyond its rating, whenever the answers come.
     static constexpr int MaxWriteCycleMs = Waits::MaxWriteCycleMs;
+    // Each ask waits WriteCyclePollMs at least after the one before, so on any clock this many
+    // asks span the longest write cycle.
+    static constexpr int MaxWriteCyclePolls = MaxWriteCycleMs / Waits::WriteCyclePollMs;
 
     // Fixed: the documented waits around every report of a write. Fast: none between the
     // reports; after the transaction the chip is asked until it acknowledges again.
@@ -31,6 +36,11 @@ public:
     Timing timing() const { return timing_; }
 
     DeviceResult setEepromAddress(std::uint8_t high, std::uint8_t low);
+    // Sets the address pointer unless it is known to stand there already: after an
+    // acknowledged address set and the reads that ran on from it.
+    DeviceResult pointAt(int address);
+    // Nothing is known of the pointer any more (another gateway, a new connection).
+    void forgetPointer() { pointer_.reset(); }
     // Reads `count` bytes (1..255) from the address pointer; the text read so far is kept also
     // after a failure.
     DeviceResult readEepromBlock(int count, ByteText& text);
@@ -38,6 +48,12 @@ public:
     // than the answer reports the driver keeps (90 bytes in 8-byte reports); NotTransferred when
     // the length is 0.
     DeviceResult readEepromRange(std::uint8_t startPage, Progress* progress, int length, ByteText& text);
+    // Reads `length` bytes from the address on, as the chip reads them: sequentially, in blocks of
+    // rangeBlockSize(), with the pointer set once unless it stands there already.
+    DeviceResult readFrom(int address, int length, ByteText& text);
+    // Reports a readFrom() of that many bytes takes from where the pointer stands: each block's
+    // request and its answers.
+    int readReports(int length);
     // The 8-byte form of a write: one transaction split into reports of at most 6 bus bytes.
     DeviceResult writeEepromBytes(std::uint8_t high, std::uint8_t low, Progress* progress,
                                   const ByteText& data);
@@ -49,8 +65,10 @@ public:
     // How many blocks a range read of that many bytes takes, each told to its progress.
     int rangeBlockCount(int length) { return (length + rangeBlockSize() - 1) / rangeBlockSize(); }
     // Asks the EEPROM for its acknowledge, by setting its address pointer, until it gives one:
-    // busy with a write cycle it acknowledges nothing. ErrorFlag7 when it stayed busy longer
-    // than MaxWriteCycleMs, another failure of the transaction as it came.
+    // busy with a write cycle it acknowledges nothing. A refusal is judged by when the ask was
+    // sent (it reached the chip later still), never by when its answer came back. ErrorFlag7
+    // when an ask sent MaxWriteCycleMs or more after the write was refused, another failure of
+    // the transaction as it came.
     DeviceResult awaitWriteCycle(std::uint8_t high, std::uint8_t low);
 
 private:
@@ -60,4 +78,5 @@ private:
 
     I2cLink& link_;
     Timing timing_ = Timing::Fixed;
+    std::optional<int> pointer_;  // where the chip's address pointer stands, when known
 };

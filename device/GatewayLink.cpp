@@ -38,6 +38,7 @@ void GatewayLink::setReportTimeouts() {
 }
 
 BusProbe GatewayLink::probeBus() {
+    eeprom_.forgetPointer();  // a new connection: the chip may have been powered since
     setReportTimeouts();
     i2c_.setI2cMode(1);
     BusProbe probe;

@@ -103,20 +103,20 @@ DeviceResult Transceiver::writeKeyBytes(int channelIndex, PackedKeys packed) {
     return first.ok() ? second : first;
 }
 
-Transceiver::KeyBytesRead Transceiver::readKeyBytes(int channelIndex) {
+Transceiver::KeyBytesRead Transceiver::readKeyBytes(int channelIndex, int beforeReadMs) {
     KeyBytesRead read;
     read.result = selectChannel(channelIndex);
     if (!read.result.ok()) {
         read.failedStep = KeyReadStep::SelectChannel;
         return read;
     }
-    link_.clock().sleepMs(Waits::BeforeRegisterReadMs);
+    link_.clock().sleepMs(beforeReadMs);
     read.result = readTransceiverRegister(CustomByte1Register, read.packed.ab);
     if (!read.result.ok()) {
         read.failedStep = KeyReadStep::CustomByte1;
         return read;
     }
-    link_.clock().sleepMs(Waits::BeforeRegisterReadMs);
+    link_.clock().sleepMs(beforeReadMs);
     read.result = readTransceiverRegister(CustomByte2Register, read.packed.cd);
     if (!read.result.ok()) {
         read.failedStep = KeyReadStep::CustomByte2;

@@ -76,8 +76,9 @@ public:
     // channel that cannot be selected fails with the step SelectChannel and leaves the key
     // registers alone; otherwise the first failed key byte's result is given.
     DeviceResult writeKeyBytes(int channelIndex, PackedKeys packed);
-    // Selects the channel and reads both key bytes with 10 ms before each read.
-    KeyBytesRead readKeyBytes(int channelIndex);
+    // Selects the channel and reads both key bytes, waiting beforeReadMs before each read (0 when
+    // the caller judges the read by its answers alone).
+    KeyBytesRead readKeyBytes(int channelIndex, int beforeReadMs = Waits::BeforeRegisterReadMs);
     // Mode 1, channel index, mode 5: the module then waits for a new transmitter.
     DeviceResult startLearning(int channelIndex);
     // Mode 1, channel index, mode 6, stopping at the first failed write.

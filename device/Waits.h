@@ -24,7 +24,7 @@ constexpr int BeforeWriteReportMs = 10;  // before each report of an 8-byte writ
 constexpr int AfterWriteAnswerMs = 5;    // after each answer of a write
 constexpr int UnsettledAnswerMs = 10;    // between the answers of a 64-byte write not yet settled
 constexpr int WriteCyclePollMs = 1;      // between the fast timing's asks for the acknowledge
-constexpr int MaxWriteCycleMs = 10;      // the fast timing's longest wait for the acknowledge
+constexpr int MaxWriteCycleMs = 8;       // an ask refused this long after a write: a chip beyond its 5 ms
 constexpr int BeforeReadBackMs = 10;     // before a piece written with the fixed timing is read back
 
 // Transfers.

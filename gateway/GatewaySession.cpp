@@ -120,6 +120,12 @@ void GatewaySession::fallBackToFixedTiming(const DeviceResult& failure) {
                          failure);
 }
 
+void GatewaySession::fastTimingMissed(const DeviceResult& failure) {
+    if (++fastTimingMisses_ >= FastTimingMissesAllowed) {
+        fallBackToFixedTiming(failure);
+    }
+}
+
 DeviceResult GatewaySession::writeEepromPiece(int address, const QString& piece, Progress* progress) {
     link_.eeprom().setTiming(usesFastTiming() ? Eeprom::Timing::Fast : Eeprom::Timing::Fixed);
     const std::uint8_t high = EepromMap::highByte(address);

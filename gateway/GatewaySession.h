@@ -90,13 +90,20 @@ public:
     DeviceResult writeEepromPiece(int address, const QString& piece, Progress* progress);
 
     // The EEPROM's timing: fast (waiting for its acknowledge after a write) unless the setting
-    // forces the fixed waits or the fast timing failed once in this run.
+    // forces the fixed waits or the fast timing failed twice in a row in this run.
     void setFixedTimingForced(bool on) { fixedTimingForced_ = on; }
     bool fixedTimingForced() const { return fixedTimingForced_; }
     bool usesFastTiming() const { return !fixedTimingForced_ && !fastTimingFailed_; }
     // After a failure the fixed waits might have met: fixed for the rest of the run, logged once
     // with the failure's cause.
     void fallBackToFixedTiming(const DeviceResult& failure = I2cResult::Success);
+    // A write with the fast timing failed or read back differently. One such failure may be a
+    // lost report or a late answer and is tried again fast; the second in a row falls back.
+    void fastTimingMissed(const DeviceResult& failure);
+    // A write with the fast timing was read back as meant: the failures before it were single.
+    void fastTimingHeld() { fastTimingMisses_ = 0; }
+    // Failures in a row after which the fast timing is given up.
+    static constexpr int FastTimingMissesAllowed = 2;
 
 private:
     UserPort& user_;
@@ -112,6 +119,7 @@ private:
     std::optional<DaliFunctionTable> unfinishedFunctionTable_;
     bool fixedTimingForced_ = false;
     bool fastTimingFailed_ = false;
+    int fastTimingMisses_ = 0;
 };
 
 // Wait cursor for a scope.

@@ -39,6 +39,9 @@ DeviceResult VerifiedWrite::eepromPiece(int address, const QString& piece) {
             result = readBack(address, static_cast<int>(piece.size()), stored);
         }
         if (result.ok() && stored == storedForm(piece)) {
+            if (fast) {
+                s_.fastTimingHeld();
+            }
             s_.image().take(step);
             return result;
         }
@@ -47,40 +50,129 @@ DeviceResult VerifiedWrite::eepromPiece(int address, const QString& piece) {
                       DeviceStep::ReadBack, address};
         }
         if (fast) {
-            s_.fallBackToFixedTiming(result);  // the piece is written again with the fixed waits
+            s_.fastTimingMissed(result);  // twice in a row: written again with the fixed waits
         }
     }
     return result;
 }
 
 DeviceResult VerifiedWrite::eepromText(int address, const QString& text, Progress* progress, int pauseMs) {
-    DeviceResult result = I2cResult::NotTransferred;
-    for (qsizetype offset = 0; offset < text.size(); offset += PieceSize, address += PieceSize) {
-        if (pauseMs > 0 && !s_.usesFastTiming()) {
-            link_.clock().sleepMs(pauseMs);
-        }
-        result = eepromPiece(address, text.mid(offset, PieceSize));
-        if (!result.ok()) {
-            break;
-        }
+    const std::vector<WriteStep> pieces = eepromSteps(address, text);
+    return eepromRun(pieces, pauseMs, [progress](std::size_t) {
         if (progress) {
             progress->step();
         }
+    });
+}
+
+DeviceResult VerifiedWrite::eepromRun(std::span<const WriteStep> pieces, int pauseMs,
+                                      const std::function<void(std::size_t)>& written) {
+    const bool together = readsBackTogether(pieces);
+    std::vector<bool> readBackAlready(pieces.size(), !together);
+    DeviceResult result = I2cResult::NotTransferred;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pauseMs > 0 && !s_.usesFastTiming()) {
+            link_.clock().sleepMs(pauseMs);
+        }
+        const WriteStep& piece = pieces[i];
+        if (readBackAlready[i]) {
+            result = eepromPiece(piece.target, QString::fromLatin1(piece.bytes));
+        } else {
+            s_.image().forget(piece);  // until read back, its bytes on the gateway are not known
+            const bool fast = s_.usesFastTiming();
+            result = s_.writeEepromPiece(piece.target, QString::fromLatin1(piece.bytes), nullptr);
+            if (result == I2cResult::NotTransferred) {
+                return result;  // an interface of neither transfer class
+            }
+            if (!result.ok()) {
+                if (fast) {
+                    s_.fastTimingMissed(result);
+                }
+                readBackAlready[i] = true;
+                result = eepromPiece(piece.target, QString::fromLatin1(piece.bytes));  // with its retries
+            }
+        }
+        if (!result.ok()) {
+            return result;
+        }
+        written(i + 1);
     }
-    return result;
+    if (!together) {
+        return result;
+    }
+    // One read of the whole range; each piece is compared on its own.
+    const int start = pieces.front().target;
+    const int length = pieces.back().target + static_cast<int>(pieces.back().bytes.size()) - start;
+    ByteText stored;
+    const DeviceResult read = readBack(start, length, stored);
+    const QByteArray held = bytesOf(stored);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const WriteStep& piece = pieces[i];
+        if (readBackAlready[i]) {
+            continue;
+        }
+        if (read.ok() && held.mid(piece.target - start, piece.bytes.size()) == piece.bytes) {
+            s_.image().take(piece);
+            continue;
+        }
+        result = mend(piece);
+        if (!result.ok()) {
+            return result;
+        }
+    }
+    return I2cResult::Success;
+}
+
+DeviceResult VerifiedWrite::mend(const WriteStep& piece) {
+    ByteText stored;
+    const DeviceResult read = readBack(piece.target, static_cast<int>(piece.bytes.size()), stored);
+    if (read.ok() && bytesOf(stored) == piece.bytes) {
+        s_.image().take(piece);
+        return read;
+    }
+    if (s_.usesFastTiming()) {
+        s_.fastTimingMissed(read.ok()
+                                ? DeviceResult{I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers,
+                                               Eeprom::Address, DeviceStep::ReadBack, piece.target}
+                                : read);
+    }
+    return eepromPiece(piece.target, QString::fromLatin1(piece.bytes));
+}
+
+bool VerifiedWrite::readsBackTogether(std::span<const WriteStep> pieces) {
+    if (pieces.size() < 2) {
+        return false;
+    }
+    Eeprom& eeprom = link_.eeprom();
+    // After the fast timing's ask the pointer stands at the piece; else each read sets it.
+    const int addressSet = s_.usesFastTiming() ? 0 : AddressSetReports;
+    int alone = 0;
+    for (const WriteStep& piece : pieces) {
+        alone += addressSet + eeprom.readReports(static_cast<int>(piece.bytes.size()));
+    }
+    const int length =
+        pieces.back().target + static_cast<int>(pieces.back().bytes.size()) - pieces.front().target;
+    return AddressSetReports + eeprom.readReports(length) < alone;
+}
+
+std::size_t VerifiedWrite::runEnd(const std::vector<WriteStep>& steps, std::size_t first) {
+    std::size_t end = first + 1;
+    while (end < steps.size() && steps[end].kind == WriteStep::Kind::EepromPiece &&
+           steps[end].target == steps[end - 1].target + steps[end - 1].bytes.size() &&
+           EepromMap::blockFor(steps[end].target).start == EepromMap::blockFor(steps[first].target).start) {
+        ++end;
+    }
+    return end;
 }
 
 DeviceResult VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
     if (!s_.usesFastTiming()) {
         link_.clock().sleepMs(Waits::BeforeReadBackMs);  // the fast timing waited for the write cycle already
     }
-    const DeviceResult result =
-        link_.eeprom().setEepromAddress(EepromMap::highByte(address), EepromMap::lowByte(address));
-    if (!result.ok()) {
-        return result;
-    }
-    const DeviceResult read = link_.eeprom().readEepromBlock(length, bytes);
-    return read.ok() ? read : read.asStep(DeviceStep::ReadBack, address);
+    // After the fast timing's ask for the acknowledge the pointer stands at the piece already.
+    const DeviceResult read = link_.eeprom().readFrom(address, length, bytes);
+    return read.ok() || read.step == DeviceStep::SetAddress ? read
+                                                            : read.asStep(DeviceStep::ReadBack, read.target);
 }
 
 DeviceResult VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
@@ -88,26 +180,32 @@ DeviceResult VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
     s_.image().forget(step);
     DeviceResult result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        if (attempt > 0) {
-            s_.fallBackToFixedTiming(result);  // the key bytes after this get their waits again
-        }
+        const bool fast = s_.usesFastTiming();
         result = link_.transceiver().writeKeyBytes(channelIndex, packed);
         if (result.step == DeviceStep::SelectChannel) {
             messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Channel nicht einstellbar"),
                                  result);
         }
-        if (!result.ok()) {
-            continue;
+        if (result.ok()) {
+            // The fast timing reads at once: a module not ready answers wrongly or not at all,
+            // and the pair is written again.
+            const Transceiver::KeyBytesRead read =
+                link_.transceiver().readKeyBytes(channelIndex, fast ? 0 : Waits::BeforeRegisterReadMs);
+            if (read.failedStep == Transceiver::KeyReadStep::None && read.packed == packed) {
+                if (fast) {
+                    s_.fastTimingHeld();
+                }
+                s_.image().take(step);
+                return I2cResult::Success;
+            }
+            result = read.failedStep == Transceiver::KeyReadStep::None
+                         ? DeviceResult{I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers,
+                                        Transceiver::Address, DeviceStep::ReadBack, channelIndex}
+                         : read.result.withCode(I2cResult::AnswerShort);
         }
-        const Transceiver::KeyBytesRead read = link_.transceiver().readKeyBytes(channelIndex);
-        if (read.failedStep == Transceiver::KeyReadStep::None && read.packed == packed) {
-            s_.image().take(step);
-            return I2cResult::Success;
+        if (fast) {
+            s_.fastTimingMissed(result);  // twice in a row: the pairs after this get their waits again
         }
-        result = read.failedStep == Transceiver::KeyReadStep::None
-                     ? DeviceResult{I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers,
-                                    Transceiver::Address, DeviceStep::ReadBack, channelIndex}
-                     : read.result.withCode(I2cResult::AnswerShort);
     }
     return result;
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <span>
+
 #include "device/DaliBridge.h"
 #include "device/EepromMap.h"
 #include "gateway/SessionParts.h"
@@ -15,6 +18,8 @@ public:
     static constexpr int Attempts = 3;
     // A piece of an EEPROM text: at most this many characters, inside one page.
     static constexpr int PieceSize = EepromMap::PieceSize;
+    // An address set: its request and its answer.
+    static constexpr int AddressSetReports = 2;
 
     explicit VerifiedWrite(GatewaySession& session) : SessionParts(session) {}
 
@@ -25,6 +30,16 @@ public:
     // A pause before each piece when pauseMs > 0 and the timing is fixed; the progress advances
     // by one step a piece.
     DeviceResult eepromText(int address, const QString& text, Progress* progress, int pauseMs = 0);
+    // The pieces of one contiguous range, written one after the other. When one read of the
+    // whole range takes fewer reports than a read of each piece, the range is read back once and
+    // each piece compared byte for byte; a piece that failed or reads back differently is written
+    // again on its own. A pause before each piece when pauseMs > 0 and the timing is fixed;
+    // `written` hears how many pieces are written so far.
+    DeviceResult eepromRun(std::span<const WriteStep> pieces, int pauseMs,
+                           const std::function<void(std::size_t)>& written);
+    // Where the run of EEPROM pieces that starts at `first` ends: the pieces follow each other
+    // without a gap inside one block of the memory map.
+    static std::size_t runEnd(const std::vector<WriteStep>& steps, std::size_t first);
     // The key bytes of one channel.
     DeviceResult keyBytes(int channelIndex, PackedKeys packed);
     // The bridge block; its first 16 bytes (the code bytes) are compared.
@@ -40,4 +55,8 @@ public:
 
 private:
     DeviceResult readBack(int address, int length, ByteText& bytes);
+    // Reports a read-back of the run takes together and piece by piece.
+    bool readsBackTogether(std::span<const WriteStep> pieces);
+    // A piece of the run is read back on its own and written again if it differs.
+    DeviceResult mend(const WriteStep& piece);
 };

@@ -12,7 +12,11 @@ struct SimFaults {
     int shortWrite = 0;                     // the n-th request report is taken short and not carried out
     int readTimeout = 0;                    // the n-th answer report is lost: the read runs into the time-out
     int unsettledAnswers = 0;  // the next 64-byte write is answered n times "not settled" (byte 2) first
-    bool sticky = false;       // a fault that fired fails every later event of its kind too
+    int lateAnswer = 0;        // the n-th answer report comes lateAnswerMs after its latency
+    int lateAnswerMs = 0;
+    int garbledByte =
+        0;  // the n-th byte written after an address arrives inverted, acknowledged all the same
+    bool sticky = false;  // a fault that fired fails every later event of its kind too
 
     // Counts an event down; true when this event is one that fails.
     bool fires(int& countdown) const {

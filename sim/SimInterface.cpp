@@ -72,7 +72,8 @@ std::size_t SimInterface::readReport(std::uint8_t* buffer, std::size_t length) {
         return 0;
     }
     const std::uint64_t powered = powerLosses_;
-    clock_.spendMs(latencyOn_ ? latencyMs_ : 0);
+    const bool late = faults_.fires(faults_.lateAnswer);  // held up on a busy host, say
+    clock_.spendMs((latencyOn_ ? latencyMs_ : 0) + (late ? faults_.lateAnswerMs : 0));
     if (powerLosses_ != powered) {
         return 0;  // pulled while the answer was on its way: it is gone with the power
     }
@@ -156,7 +157,8 @@ void SimInterface::i2cWrite(const std::vector<std::uint8_t>& report) {
         failed = true;  // no transaction to go on with
     }
     for (; !failed && next < end; ++next) {
-        if (!openTransaction_->writeByte(report[next])) {
+        const bool garbled = faults_.fires(faults_.garbledByte);  // noise on the bus
+        if (!openTransaction_->writeByte(garbled ? static_cast<std::uint8_t>(~report[next]) : report[next])) {
             failed = true;
             break;
         }

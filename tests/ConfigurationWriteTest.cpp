@@ -357,6 +357,20 @@ protected:
         }
         return refused;
     }
+    // Address writes the EEPROM acknowledged: each sets its pointer.
+    int acceptedAddressWrites() {
+        int accepted = 0;
+        bool addressWrite = false;
+        for (const ReportLogEntry& entry : f.sim().log()) {
+            const auto& b = entry.bytes;
+            if (entry.direction == ReportLogEntry::Direction::ToInterface) {
+                addressWrite = b[0] == 0x02 && b[1] == 0xC3 && b[2] == 0xA0;
+            } else if (entry.direction == ReportLogEntry::Direction::FromInterface && addressWrite) {
+                accepted += (b[1] & 0x80) ? 0 : 1;
+            }
+        }
+        return accepted;
+    }
     int count(int wait) {
         return static_cast<int>(std::count(f.clock.waits().begin(), f.clock.waits().end(), wait));
     }
@@ -387,6 +401,118 @@ TEST_P(EepromTiming, ForcedFixedTimingWaitsAsBefore) {
     EXPECT_EQ(count(50), 1) << "before the one piece";
     EXPECT_GT(count(5), 0);
     EXPECT_EQ(refusedAddressWrites(), 0);
+}
+
+// One answer held up anywhere in a transfer (a busy host) is no sign of a slow chip: the fast
+// timing stays, and each piece is still read back as written.
+TEST_P(EepromTiming, OneLateAnswerAnywhereKeepsTheFastTiming) {
+    int edit = 0;
+    for (int lateMs : {8, 20, 50}) {
+        for (int answer = 1; answer <= 12; ++answer) {
+            f.session.model().channels[0].keyNames[0] = QStringLiteral("Lamp%1").arg(++edit % 10);
+            f.sim().faults().lateAnswer = answer;
+            f.sim().faults().lateAnswerMs = lateMs;
+            ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success)
+                << "answer " << answer << " late by " << lateMs << " ms";
+            EXPECT_TRUE(namesAsModel()) << "answer " << answer << " late by " << lateMs << " ms";
+            ASSERT_TRUE(f.session.usesFastTiming()) << "answer " << answer << " late by " << lateMs << " ms";
+        }
+    }
+    EXPECT_TRUE(f.logEntries().empty());
+}
+
+// A single lost or refused report is written again with the fast timing; only a second failure
+// in a row gives it up.
+TEST_P(EepromTiming, OnlyTwoFailuresInARowEndTheFastTiming) {
+    f.sim().faults().nackTransaction = 1;  // the piece's write
+    ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
+    EXPECT_TRUE(namesAsModel());
+    EXPECT_TRUE(f.session.usesFastTiming());
+    EXPECT_TRUE(f.logEntries().empty());
+
+    f.session.model().channels[0].keyNames[0] = QStringLiteral("Licht");
+    f.sim().faults().missingDevices.insert(0xA0);  // every try fails
+    EXPECT_NE(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
+    EXPECT_FALSE(f.session.usesFastTiming());
+    EXPECT_EQ(f.logEntries().front(),
+              (LogEntries::value_type{"Hinweis", "EEPROM: feste Wartezeiten ab jetzt"}));
+}
+
+// The ask for the acknowledge leaves the pointer at the piece: its read-back sets no address of
+// its own. With the fixed waits nobody asked, and the read-back sets it once.
+TEST_P(EepromTiming, EachPieceIsAddressedOnceForItsReadBack) {
+    for (bool fixed : {false, true}) {
+        f.session.setFixedTimingForced(fixed);
+        f.session.model().channels[0].keyNames[0] = fixed ? QStringLiteral("Licht") : QStringLiteral("Lampe");
+        f.sim().clearLog();
+        ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
+        EXPECT_TRUE(namesAsModel());
+        EXPECT_EQ(acceptedAddressWrites(), 1) << (fixed ? "fixed" : "fast");
+    }
+}
+
+// The fast timing reads a channel's key bytes back at once and judges them by the answers; the
+// fixed timing waits before each of the two reads.
+TEST_P(EepromTiming, KeyBytesAreReadBackWithoutFixedWaitsInTheFastTiming) {
+    f.session.model().channels[0].keyNames[0] = QStringLiteral("Licht");  // the names as held
+    for (bool fixed : {false, true}) {
+        f.session.setFixedTimingForced(fixed);
+        f.session.model().channels[0].keyCodes =
+            unpackKeyBytes({fixed ? std::uint8_t{0x20} : std::uint8_t{0x42}, 0x06});
+        f.clock.clearWaits();
+        ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
+        EXPECT_EQ(f.gateway().channels[0].customByte1, fixed ? 0x20 : 0x42);
+        EXPECT_EQ(f.gateway().channels[0].customByte2, 0x06);
+        EXPECT_EQ(count(10), fixed ? 2 : 0) << (fixed ? "fixed" : "fast");
+    }
+}
+
+// A changed range of many pieces is read back once, every byte of it, and each piece compared on
+// its own: a byte garbled on the bus is found and its piece written again.
+TEST_P(EepromTiming, AChangedRangeIsReadBackOnceAndEachPieceCompared) {
+    // Per piece the bus carries the address and its 32 bytes, then the accepted ask's address.
+    const int piece = 2 + 32 + 2;
+    int edit = 0;
+    for (int garbled : {0, 5 * piece + 20}) {
+        ++edit;
+        for (ChannelRecord& record : f.session.model().channels) {
+            record.transmitterName = QStringLiteral("Sender %1").arg(edit);
+        }
+        const QString expected = buildChannelNamesText(f.session.model().channels);
+        f.sim().clearLog();
+        f.sim().faults().garbledByte = garbled;
+        ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
+        EXPECT_TRUE(namesAsModel());
+        EXPECT_TRUE(f.session.usesFastTiming());
+        int bytesRead = 0;
+        int readRequests = 0;
+        for (const ReportLogEntry& entry : f.sim().log()) {
+            const auto& b = entry.bytes;
+            if (entry.direction == ReportLogEntry::Direction::ToInterface && b[0] == 0x03 && b[2] == 0xA1) {
+                bytesRead += b[1];
+                ++readRequests;
+            }
+        }
+        // Without a fault each byte once, in reads of many pieces at a time; with one, the spoiled
+        // piece read on its own, written again and read back.
+        EXPECT_EQ(bytesRead, expected.size() + (garbled ? 2 * 32 : 0)) << "garbled byte " << garbled;
+        if (!garbled) {
+            EXPECT_LT(readRequests, static_cast<int>(eepromWriteAddresses(f.sim().log()).size()) / 2);
+        }
+    }
+}
+
+// With nothing changed the transfer neither sends a report nor waits: the gateway holds it all.
+TEST_P(EepromTiming, NothingChangedSendsNothingAndWaitsNothing) {
+    f.session.model().channels[0].keyNames[0] = QStringLiteral("Licht");  // back to what is held
+    f.session.model().channels[0].keyMarks[0] = 1;
+    const std::int64_t before = f.clock.nowMs();
+    ConfigurationWriter(f.session).transferConfigurationCommand();
+    EXPECT_TRUE(f.sim().log().empty());
+    EXPECT_EQ(f.clock.nowMs() - before, 0);
+    EXPECT_EQ(f.user.messageTextIds().back(), std::vector<TextId>{TextId::NothingToTransfer});
+    EXPECT_EQ(f.session.model().channels[0].keyMarks[0], 0);
+    EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(InterfaceClasses, EepromTiming, ::testing::Values(0x1501, 0x1503),

@@ -6,6 +6,7 @@
 #include "ScriptedIowKit.h"
 #include "SimulatedGatewayFixture.h"
 #include "device/I2cResult.h"
+#include "sim/ReportLogEntry.h"
 
 namespace {
 
@@ -302,6 +303,112 @@ struct HexCase {
     std::u16string text;
     std::uint8_t byte;
 };
+
+// Answers to an address set the EEPROM refused (bit 7: not acknowledged).
+int refusedAddressSets(SimulatedGatewayFixture& f) {
+    int refused = 0;
+    bool addressSet = false;
+    for (const ReportLogEntry& entry : f.sim().log()) {
+        const auto& b = entry.bytes;
+        if (entry.direction == ReportLogEntry::Direction::ToInterface) {
+            addressSet = b[0] == 0x02 && b[1] == 0xC3 && b[2] == 0xA0;
+        } else if (entry.direction == ReportLogEntry::Direction::FromInterface && addressSet) {
+            refused += (b[1] & 0x80) ? 1 : 0;
+        }
+    }
+    return refused;
+}
+
+DeviceResult writeInClass(SimulatedGatewayFixture& f, std::uint16_t product, const ByteText& data) {
+    return product == 0x1503 ? f.eeprom.writeEepromBytesWide(0x01, 0x20, nullptr, data)
+                             : f.eeprom.writeEepromBytes(0x01, 0x20, nullptr, data);
+}
+
+// After a write the fast timing asks the chip for its acknowledge. An answer that comes back late
+// (a busy host) tells nothing of the chip, which was asked early: the asks go on, and the chip,
+// done after its 5 ms, takes the next one.
+struct LateAnswerCase {
+    const char* name;
+    std::uint16_t product;
+    bool latency;        // the interface's own report latency; without it the 24 meets the cycle too
+    int firstAskAnswer;  // the answer to the first ask: 32 bytes at an address are 35 bus bytes,
+                         // six 8-byte or one 64-byte report, each answered
+    int lateMs;
+};
+
+class FastTimingLateAnswer : public ::testing::TestWithParam<LateAnswerCase> {};
+
+TEST_P(FastTimingLateAnswer, KeepsAskingUntilTheChipAcknowledges) {
+    const LateAnswerCase& c = GetParam();
+    SimulatedGatewayFixture f(c.product);
+    f.sim().setLatencyOn(c.latency);
+    f.eeprom.setTiming(Eeprom::Timing::Fast);
+    f.sim().faults().lateAnswer = c.firstAskAnswer;
+    f.sim().faults().lateAnswerMs = c.lateMs;
+
+    EXPECT_EQ(writeInClass(f, c.product, textOfBytes(32)), I2cResult::Success);
+    EXPECT_GE(refusedAddressSets(f), 1) << "the late answer was a refusal";
+    Bytes expected(32);
+    std::iota(expected.begin(), expected.end(), std::uint8_t{0x10});
+    EXPECT_EQ(Bytes(f.state().eeprom.begin() + 0x120, f.state().eeprom.begin() + 0x140), expected);
+    EXPECT_EQ(f.gateway().eeprom().pointer(), 0x120) << "the ask that was taken set the pointer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, FastTimingLateAnswer,
+                         ::testing::Values(LateAnswerCase{"IoWarrior56Late8ms", 0x1503, true, 2, 8},
+                                           LateAnswerCase{"IoWarrior56Late20ms", 0x1503, true, 2, 20},
+                                           LateAnswerCase{"IoWarrior56Late50ms", 0x1503, true, 2, 50},
+                                           LateAnswerCase{"IoWarrior24Late8ms", 0x1501, false, 7, 8},
+                                           LateAnswerCase{"IoWarrior24Late20ms", 0x1501, false, 7, 20},
+                                           LateAnswerCase{"IoWarrior24Late50ms", 0x1501, false, 7, 50}),
+                         CaseName());
+
+// A chip that still refuses an ask sent twice its rated cycle after the write is slower than its
+// data sheet: the write fails as not acknowledged, so that the caller can fall back.
+TEST(FastTiming, AChipStillBusyTwiceItsCycleAfterTheWriteFails) {
+    SimulatedGatewayFixture f(0x1503);
+    f.gateway().eeprom().setWriteCycleMs(12);
+    f.eeprom.setTiming(Eeprom::Timing::Fast);
+    const DeviceResult result = writeInClass(f, 0x1503, textOfBytes(32));
+    EXPECT_EQ(result, I2cResult::ErrorFlag7);
+    EXPECT_EQ(result.step, DeviceStep::AwaitWriteCycle);
+}
+
+// The pointer is set only where it does not stand already: after an acknowledged set, and after
+// the reads that ran on from it (the chip reads sequentially).
+TEST(EepromPointer, IsSetOnlyWhereItDoesNotStandAlready) {
+    SimulatedGatewayFixture f(0x1503);
+    const auto addressSets = [&f] {
+        int sets = 0;
+        for (const Bytes& report : f.sentReports()) {
+            sets += report[0] == 0x02 && report[1] == 0xC3 && report[2] == 0xA0 ? 1 : 0;
+        }
+        return sets;
+    };
+    ASSERT_EQ(f.eeprom.pointAt(0x120), I2cResult::Success);
+    EXPECT_EQ(addressSets(), 1);
+    EXPECT_EQ(f.eeprom.pointAt(0x120), I2cResult::Success);
+    EXPECT_EQ(addressSets(), 1) << "it stands there";
+
+    ByteText read;
+    ASSERT_EQ(f.eeprom.readEepromBlock(32, read), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.pointAt(0x140), I2cResult::Success);
+    EXPECT_EQ(addressSets(), 1) << "the read ran on to there";
+    EXPECT_EQ(f.eeprom.pointAt(0x120), I2cResult::Success);
+    EXPECT_EQ(addressSets(), 2);
+    EXPECT_EQ(f.gateway().eeprom().pointer(), 0x120);
+
+    // A write moves the pointer, a failed set leaves it anywhere: both are set again.
+    f.clock.sleepMs(10);  // past the write cycle of no write yet
+    ASSERT_EQ(f.eeprom.writeEepromBytesWide(0x01, 0x20, nullptr, textOfBytes(4)), I2cResult::Success);
+    f.clock.sleepMs(10);
+    EXPECT_EQ(f.eeprom.pointAt(0x120), I2cResult::Success);
+    EXPECT_EQ(addressSets(), 3);
+    f.sim().faults().nackTransaction = 1;
+    EXPECT_NE(f.eeprom.pointAt(0x200), I2cResult::Success);
+    EXPECT_EQ(f.eeprom.pointAt(0x120), I2cResult::Success);
+    EXPECT_EQ(addressSets(), 5) << "after the failed set, its own set again";
+}
 
 TEST(HexPairToByte, ReadsTwoDigitsOfEitherCaseAndCountsOthersAsZero) {
     const HexCase cases[] = {{u"3E", 0x3E}, {u"f5", 0xF5},  {u"FF", 0xFF}, {u"00", 0x00}, {u"G1", 0x01},
