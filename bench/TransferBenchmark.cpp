@@ -15,6 +15,7 @@
 #include "config/ConfigurationWriter.h"
 #include "config/FactoryResetFlow.h"
 #include "connection/ConnectionFlow.h"
+#include "device/EepromMap.h"
 #include "device/VirtualClock.h"
 #include "device/WireProtocol.h"
 #include "sim/SimulatedIowKit.h"
@@ -40,7 +41,7 @@ GatewayState fullGateway() {
         names += u'\\';
     }
     names += QStringLiteral("\\END");
-    putText(state, 0x0000, names);
+    putText(state, EepromMap::ChannelNames.start, names);
     return state;
 }
 
@@ -167,14 +168,14 @@ int main(int argc, char** argv) {
         {"full read (connect)", [](Run&) {}, [](Run& run) { run.connect(); }},
     };
     for (const Case& c : cases) {
-        for (const auto& [product, productName] : {std::pair{std::uint16_t{0x1501}, "IO-Warrior24"},
-                                                   std::pair{std::uint16_t{0x1503}, "IO-Warrior56"}}) {
+        for (const std::uint16_t product : {Wire::IoWarrior24, Wire::IoWarrior56}) {
+            const std::string productName(Wire::productName(product));
             for (const auto& [mode, modeName] :
                  {std::pair{Mode::Before, "before"}, std::pair{Mode::Fixed, "fixed"},
                   std::pair{Mode::Fast, "fast"}}) {
                 Run run(product, mode);
                 c.prepare(run);
-                print(c.name, productName, modeName, run.measure([&] { c.operation(run); }));
+                print(c.name, productName.c_str(), modeName, run.measure([&] { c.operation(run); }));
             }
         }
     }
