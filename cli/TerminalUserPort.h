@@ -45,8 +45,8 @@ public:
     void hideKeyMarks() override {}
     void setOnline(bool) override {}
     void enableTransmitterButtons(bool) override {}
-    int runLearnDialog(LearnSession&) override { return 3; }
-    int runSearchDialog(SearchSession&) override { return 2; }
+    LearnResult runLearnDialog(LearnSession&) override { return LearnResult::Cancelled; }
+    SearchResult runSearchDialog(SearchSession&) override { return SearchResult::NotFound; }
     std::optional<QString> askTransmitterName(const QString&, bool) override { return std::nullopt; }
     bool confirmRemoval(const QString&, int) override { return false; }
     void selectListRow(int) override {}

@@ -124,8 +124,8 @@ public:
         events << QStringLiteral("transmitterButtons %1").arg(on);
     }
     template <class Session>
-    int runTicking(Session& session, int cancelled) {
-        if (const std::optional<int> result = session.open()) {
+    typename Session::Result runTicking(Session& session, typename Session::Result cancelled) {
+        if (const auto result = session.open()) {
             return *result;
         }
         for (int tick = 0;; ++tick) {
@@ -136,7 +136,7 @@ public:
                 duringDialog(tick);
             }
             if (session.timerRunning()) {
-                if (const std::optional<int> result = session.tick()) {
+                if (const auto result = session.tick()) {
                     return *result;
                 }
             }
@@ -146,7 +146,7 @@ public:
     // none is left.
     std::deque<int> learnCancelTicks;
     int learnDialogs = 0;
-    int runLearnDialog(LearnSession& learn) override {
+    LearnResult runLearnDialog(LearnSession& learn) override {
         events << (learn.prompt().isEmpty() ? QStringLiteral("learnDialog")
                                             : QStringLiteral("learnDialog ") + learn.prompt());
         ++learnDialogs;
@@ -155,11 +155,11 @@ public:
             cancelAtTick = learnCancelTicks.front();
             learnCancelTicks.pop_front();
         }
-        const int result = runTicking(learn, LearnSession::Cancelled);
+        const LearnResult result = runTicking(learn, LearnSession::Cancelled);
         cancelAtTick = usual;
         return result;
     }
-    int runSearchDialog(SearchSession& search) override {
+    SearchResult runSearchDialog(SearchSession& search) override {
         events << QStringLiteral("searchDialog");
         return runTicking(search, SearchSession::NotFound);
     }
