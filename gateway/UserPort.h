@@ -57,8 +57,8 @@ public:
     virtual Progress& progressWindow(const ProgressTexts& texts) = 0;
 
     virtual void setWaitCursor(bool on) = 0;
-    // The choice among several interfaces: the index of the chosen text, or -1 (cancelled).
-    virtual int chooseInterface(const QStringList& interfaceTexts) = 0;
+    // The choice among several interfaces: the index of the chosen text; none when cancelled.
+    virtual std::optional<int> chooseInterface(const QStringList& interfaceTexts) = 0;
 
     // The channel list and the key panel.
     virtual void showChannelRows(const std::vector<ChannelRow>& rows) = 0;
@@ -96,8 +96,8 @@ public:
     virtual std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) = 0;
     // A configuration file to save or to open, starting in the folder; none when cancelled.
     virtual std::optional<QString> chooseConfigurationFile(bool save, const QString& startFolder) = 0;
-    // One entry of a list (the snapshots, say): its index, or -1 when cancelled.
-    virtual int chooseEntry(const QString& caption, const QStringList& entries) = 0;
+    // One entry of a list (the snapshots, say): its index; none when cancelled.
+    virtual std::optional<int> chooseEntry(const QString& caption, const QStringList& entries) = 0;
 
     // A diagnostic line for a developer, not shown to the user.
     virtual void debugTrace(const QString& line) = 0;

@@ -95,10 +95,10 @@ public:
         return progress;
     }
     void setWaitCursor(bool on) override { events << QStringLiteral("waitCursor %1").arg(on ? "on" : "off"); }
-    int chooseInterface(const QStringList& texts) override {
+    std::optional<int> chooseInterface(const QStringList& texts) override {
         offeredInterfaces = texts;
         events << QStringLiteral("chooseInterface");
-        return interfaceChoice;
+        return interfaceChoice < 0 ? std::nullopt : std::optional<int>(interfaceChoice);
     }
     void showChannelRows(const std::vector<ChannelRow>& shown) override {
         rows = shown;
@@ -187,9 +187,9 @@ public:
     }
     QStringList offeredEntries;
     int entryChoice = 0;  // the index chooseEntry gives (-1: cancel)
-    int chooseEntry(const QString&, const QStringList& entries) override {
+    std::optional<int> chooseEntry(const QString&, const QStringList& entries) override {
         offeredEntries = entries;
-        return entryChoice;
+        return entryChoice < 0 ? std::nullopt : std::optional<int>(entryChoice);
     }
     std::optional<QString> chooseFunctionFile(bool save, const QString&) override {
         events << (save ? QStringLiteral("saveDialog") : QStringLiteral("openDialog"));

@@ -430,12 +430,15 @@ void MainWindow::setWaitCursor(bool on) {
     }
 }
 
-int MainWindow::chooseInterface(const QStringList& interfaceTexts) {
+std::optional<int> MainWindow::chooseInterface(const QStringList& interfaceTexts) {
     InterfaceChooser devices(interfaceTexts, session_.texts().text(TextId::SelectDevice),
                              session_.texts().text(TextId::SelectDevicePrompt),
                              session_.texts().text(TextId::Cancel), session_.texts().text(TextId::Select),
                              this);
-    return devices.exec() == QDialog::Accepted ? devices.chosen() : -1;
+    if (devices.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return devices.chosen();
 }
 
 // The list, the key panel and the transmitter commands always agree: the channel whose keys are
@@ -665,10 +668,10 @@ std::optional<QString> MainWindow::chooseConfigurationFile(bool save, const QStr
                       QStringLiteral("json"));
 }
 
-int MainWindow::chooseEntry(const QString& caption, const QStringList& entries) {
+std::optional<int> MainWindow::chooseEntry(const QString& caption, const QStringList& entries) {
     EntryChooser dialog(session_.texts(), caption, entries, this);
     if (dialog.exec() != QDialog::Accepted) {
-        return -1;
+        return std::nullopt;
     }
     return dialog.chosenIndex();
 }

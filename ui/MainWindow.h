@@ -55,7 +55,7 @@ public:
     UserAnswer showMessage(const UserMessage& message) override;
     Progress& progressWindow(const ProgressTexts& texts) override;
     void setWaitCursor(bool on) override;
-    int chooseInterface(const QStringList& interfaceTexts) override;
+    std::optional<int> chooseInterface(const QStringList& interfaceTexts) override;
     void showChannelRows(const std::vector<ChannelRow>& rows) override;
     void clearKeyPanel() override;
     void emptyKeyPanel() override;
@@ -75,7 +75,7 @@ public:
     void showFunctionsNotice() override;
     std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) override;
     std::optional<QString> chooseConfigurationFile(bool save, const QString& startFolder) override;
-    int chooseEntry(const QString& caption, const QStringList& entries) override;
+    std::optional<int> chooseEntry(const QString& caption, const QStringList& entries) override;
     void debugTrace(const QString& line) override;
     void endProgram(int status) override;
 
