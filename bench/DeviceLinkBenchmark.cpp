@@ -84,11 +84,14 @@ void clearWholeEeprom(benchmark::State& state, std::uint16_t productId) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(readChannelNamesBlock, IoWarrior24_8byte, 0x1501)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readChannelNamesBlock, IoWarrior56_64byte, 0x1503)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(writeLongestChannelNamesText, IoWarrior24_8byte, 0x1501)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(writeLongestChannelNamesText, IoWarrior56_64byte, 0x1503)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(clearWholeEeprom, IoWarrior24_8byte, 0x1501)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(clearWholeEeprom, IoWarrior56_64byte, 0x1503)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readChannelNamesBlock, IoWarrior24_8byte, Wire::IoWarrior24)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readChannelNamesBlock, IoWarrior56_64byte, Wire::IoWarrior56)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeLongestChannelNamesText, IoWarrior24_8byte, Wire::IoWarrior24)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeLongestChannelNamesText, IoWarrior56_64byte, Wire::IoWarrior56)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clearWholeEeprom, IoWarrior24_8byte, Wire::IoWarrior24)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clearWholeEeprom, IoWarrior56_64byte, Wire::IoWarrior56)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

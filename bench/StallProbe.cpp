@@ -10,8 +10,11 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 
 #include "CoreFixture.h"
+#include "device/EepromMap.h"
+#include "device/WireProtocol.h"
 #include "ui/EventPumpingClock.h"
 #include "ui/MainWindow.h"
 
@@ -28,15 +31,18 @@ GatewayState fullGateway() {
                      .arg(QString(32, u'T'), QString(32, u'A'), QString(32, u'B'), QString(32, u'C'),
                           QString(32, u'D'));
     }
-    putText(state, 0x0000, names + QStringLiteral("\\END"));
+    putText(state, EepromMap::ChannelNames.start, names + QStringLiteral("\\END"));
     return state;
 }
 
 // The longest time between two turns of the event loop while it runs.
 class StallProbe : public QObject {
 public:
+    // The probe's own tick, as short as a timer goes: each gap beyond it is a stall.
+    static constexpr int TickMs = 1;
+
     StallProbe() {
-        timer_.setInterval(1);
+        timer_.setInterval(TickMs);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] {
             if (last_.isValid()) {
                 longest_ = std::max(longest_, last_.elapsed());
@@ -78,18 +84,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const TextCatalog texts(QStringLiteral(TK570_LANGUAGE_DIR));
     std::printf("%-14s %-12s %10s %14s\n", "interface", "flow", "took (s)", "longest stall (ms)");
-    for (const auto& [productId, name] :
-         {std::pair{0x1501, "IO-Warrior24"}, std::pair{0x1503, "IO-Warrior56"}}) {
+    for (const std::uint16_t productId : {Wire::IoWarrior24, Wire::IoWarrior56}) {
+        const std::string name(Wire::productName(productId));
         EventPumpingClock clock;
         SimulatedIowKit kit(clock);
-        kit.addInterface(static_cast<std::uint16_t>(productId), "00001A2B", fullGateway());
+        kit.addInterface(productId, "00001A2B", fullGateway());
         LogFile log;
         MainWindow window(kit, clock, texts, log, Language::GermanId);
         window.show();
         StallProbe probe;
         const auto row = [&](const char* flow, const std::function<void()>& run) {
             const qint64 stall = probe.measure(run);
-            std::printf("%-14s %-12s %10.1f %14lld\n", name, flow, probe.total() / 1000.0, stall);
+            std::printf("%-14s %-12s %10.1f %14lld\n", name.c_str(), flow, probe.total() / 1000.0, stall);
             std::fflush(stdout);
         };
         row("full read", [&] { window.run(CommandSet::Connect); });

@@ -45,7 +45,7 @@ GatewayState fullGateway() {
         names += u'\\';
     }
     names += QStringLiteral("\\END");
-    putText(state, 0x0000, names);
+    putText(state, EepromMap::ChannelNames.start, names);
     return state;
 }
 
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
     }
     for (const Case& c : cases) {
         for (const auto& [product, interface] :
-             {std::pair{std::uint16_t{0x1501}, "IOW24"}, std::pair{std::uint16_t{0x1503}, "IOW56"}}) {
+             {std::pair{Wire::IoWarrior24, "IOW24"}, std::pair{Wire::IoWarrior56, "IOW56"}}) {
             Run run(product);
             c.prepare(run);
             const Figures figures = run.measure([&] { c.operation(run); });

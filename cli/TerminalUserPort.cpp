@@ -76,14 +76,14 @@ bool TerminalUserPort::askOnTerminal(const QString& question) {
            answer == QStringLiteral("yes") || answer == QStringLiteral("ja");
 }
 
-int TerminalUserPort::chooseInterface(const QStringList& interfaceTexts) {
+std::optional<int> TerminalUserPort::chooseInterface(const QStringList& interfaceTexts) {
     for (qsizetype i = 0; i < interfaceTexts.size() && !interfaceSerial_.isEmpty(); ++i) {
         if (interfaceTexts[i].endsWith(QStringLiteral("SN: ") + interfaceSerial_)) {
             return static_cast<int>(i);
         }
     }
     err_ << interfaceTexts.join(QStringLiteral("\n")) << Qt::endl;
-    return -1;
+    return std::nullopt;
 }
 
 bool TerminalUserPort::runFunctionsWindow(FunctionsWindowModel& window) {

@@ -35,7 +35,7 @@ public:
     UserAnswer showMessage(const UserMessage& message) override;
     Progress& progressWindow(const ProgressTexts& texts) override;
     void setWaitCursor(bool) override {}
-    int chooseInterface(const QStringList& interfaceTexts) override;
+    std::optional<int> chooseInterface(const QStringList& interfaceTexts) override;
     void showChannelRows(const std::vector<ChannelRow>&) override {}
     void clearKeyPanel() override {}
     void emptyKeyPanel() override {}
@@ -45,8 +45,8 @@ public:
     void hideKeyMarks() override {}
     void setOnline(bool) override {}
     void enableTransmitterButtons(bool) override {}
-    int runLearnDialog(LearnSession&) override { return 3; }
-    int runSearchDialog(SearchSession&) override { return 2; }
+    LearnResult runLearnDialog(LearnSession&) override { return LearnResult::Cancelled; }
+    SearchResult runSearchDialog(SearchSession&) override { return SearchResult::NotFound; }
     std::optional<QString> askTransmitterName(const QString&, bool) override { return std::nullopt; }
     bool confirmRemoval(const QString&, int) override { return false; }
     void selectListRow(int) override {}
@@ -55,7 +55,7 @@ public:
     void showFunctionsNotice() override {}
     std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) override;
     std::optional<QString> chooseConfigurationFile(bool, const QString&) override { return std::nullopt; }
-    int chooseEntry(const QString&, const QStringList&) override { return -1; }
+    std::optional<int> chooseEntry(const QString&, const QStringList&) override { return std::nullopt; }
     void debugTrace(const QString&) override {}
     void endProgram(int status) override { endedWith_ = status; }
 

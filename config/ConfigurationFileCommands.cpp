@@ -89,11 +89,11 @@ void ConfigurationFileCommands::restoreSnapshotCommand() {
             snapshots.push_back(*snapshot);
         }
     }
-    const int chosen = user_.chooseEntry(messages_.text(TextId::SnapshotsCaption), lines);
-    if (chosen < 0 || chosen >= static_cast<int>(snapshots.size())) {
+    const std::optional<int> chosen = user_.chooseEntry(messages_.text(TextId::SnapshotsCaption), lines);
+    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(snapshots.size())) {
         return;
     }
-    const GatewayConfiguration& snapshot = snapshots[static_cast<std::size_t>(chosen)];
+    const GatewayConfiguration& snapshot = snapshots[static_cast<std::size_t>(*chosen)];
     if (!snapshot.sameTransmitters(connected) &&
         messages_.show({TextId::SnapshotOfOtherGatewayQuestion}, TextId::ContinueCaption, Icon::Question,
                        Buttons::OkCancel) != UserAnswer::Ok) {

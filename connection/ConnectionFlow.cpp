@@ -62,7 +62,8 @@ bool ConnectionFlow::openGatewayInterface() {
             texts << QString::fromStdString(text);
         }
         // No entry chosen is a cancelled choice: no transaction may start without an interface.
-        return link_.useListedInterface(user_.chooseInterface(texts));
+        const std::optional<int> chosen = user_.chooseInterface(texts);
+        return chosen && link_.useListedInterface(*chosen);
     }
     if (link_.interfaceCount() != 1) {
         return false;

@@ -15,13 +15,13 @@ std::uint8_t addressFrom(Addressing addressing, int deviceItem, int groupItem, i
 
 DaliEditorState daliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressByte) {
     DaliEditorState state;
-    const int mode = valueByte & 0x07;
-    state.modeItem = mode <= 6 ? mode : -1;
-    const int scene = valueByte >> 4;
-    if (mode == 4) {
+    const int mode = valueByte & DaliCode::ModeMask;
+    state.modeItem = mode < DaliCode::ModeCount ? mode : -1;
+    const int scene = valueByte >> DaliCode::SceneShift;
+    if (mode == DaliCode::GoToScene) {
         state.sceneEnabled = true;
         state.sceneItem = scene;
-    } else if (mode == 5) {
+    } else if (mode == DaliCode::ScenesUpTo) {
         state.sceneEnabled = true;
         state.sceneItem = scene - 1;  // -1: a scene field of 0 cannot be shown
     }
@@ -36,19 +36,19 @@ DaliEditorState daliEditorStateOf(std::uint8_t valueByte, std::uint8_t addressBy
 }
 
 QString daliModeName(int mode, const Texts& texts) {
-    static constexpr TextId names[7] = {
+    static constexpr TextId names[DaliCode::ModeCount] = {
         TextId::ModeDimTwoKey, TextId::ModeOnOffTwoKey,       TextId::ModeDimOneKey, TextId::ModeOnOffOneKey,
         TextId::ModeGoToScene, TextId::ModeJumpThroughScenes, TextId::ModeDeadman};
-    return mode >= 0 && mode < 7 ? texts.text(names[mode]) : QString();
+    return mode >= 0 && mode < DaliCode::ModeCount ? texts.text(names[mode]) : QString();
 }
 
 QStringList sceneItems(int mode, const Texts& texts) {
     QStringList items;
-    if (mode == 4) {
+    if (mode == DaliCode::GoToScene) {
         for (int scene = 0; scene <= 15; ++scene) {
             items << texts.text(TextId::GoToSceneItem).arg(scene);
         }
-    } else if (mode == 5) {
+    } else if (mode == DaliCode::ScenesUpTo) {
         for (int scene = 1; scene <= 15; ++scene) {
             items << texts.text(TextId::ScenesUpToItem).arg(scene);
         }
@@ -62,13 +62,13 @@ DaliFunction daliFunctionFromEditor(const QString& name, int modeItem, int scene
     const int scene = sceneItem < 0 ? 0 : sceneItem;
     DaliFunction function;
     function.name = name;
-    function.addressByte = addressFrom(addressing, deviceItem, groupItem, 1);
-    if (mode == 4) {
-        function.valueByte = static_cast<std::uint8_t>(4 + scene * 16);
-    } else if (mode == 5) {
-        function.valueByte = static_cast<std::uint8_t>(sceneItem < 0 ? 5 : 5 + (scene + 1) * 16);
+    function.addressByte = addressFrom(addressing, deviceItem, groupItem, DaliCode::SelectorBit);
+    if (mode == DaliCode::GoToScene) {
+        function.valueByte = DaliCode::valueByte(mode, scene);
+    } else if (mode == DaliCode::ScenesUpTo) {
+        function.valueByte = DaliCode::valueByte(mode, sceneItem < 0 ? 0 : scene + 1);
     } else {
-        function.valueByte = static_cast<std::uint8_t>(mode);
+        function.valueByte = DaliCode::valueByte(mode);
     }
     function.keyKind = keyKindOf(function.valueByte, function.addressByte);
     return function;
@@ -82,7 +82,7 @@ DaliFunction fixedLevelFromEditor(const QString& name, int position, Addressing 
                                   int groupItem) {
     DaliFunction function;
     function.name = name;
-    function.valueByte = static_cast<std::uint8_t>(position & 0xFE);
+    function.valueByte = static_cast<std::uint8_t>(position & DaliCode::LevelMask);
     function.addressByte = addressFrom(addressing, deviceItem, groupItem, 0);
     function.keyKind = KeyKind::OneKey;
     return function;

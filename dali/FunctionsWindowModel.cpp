@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "dali/FunctionFile.h"
+#include "device/DaliBridge.h"
 #include "device/EepromMap.h"
 #include "device/ProgressSection.h"
 #include "files/AtomicFile.h"
@@ -37,7 +38,8 @@ FunctionsWindowModel::FunctionsWindowModel(GatewaySession& session, QString star
 
 void FunctionsWindowModel::open() {
     for (DaliFunction& entry : table_) {
-        entry = {QStringLiteral("-1"), 0x03, 0x7E, KeyKind::NotAssigned};
+        entry = {QStringLiteral("-1"), DaliCode::UnassignedValue, DaliCode::UnassignedAddress,
+                 KeyKind::NotAssigned};
     }
     if (const std::optional<DaliFunctionTable> unfinished = s_.unfinishedFunctionTable()) {
         table_ = *unfinished;  // a write of this window was cut short: the table it meant to write

@@ -4,8 +4,8 @@
 #include <vector>
 
 int keyKindOf(std::uint8_t valueByte, std::uint8_t addressByte) {
-    constexpr std::uint8_t SelectorBit = 0x01;
-    return ((addressByte & SelectorBit) != 0 && valueByte <= 1) ? 1 : 0;
+    // Value bytes 0 and 1: the two two-key modes with no scene.
+    return ((addressByte & DaliCode::SelectorBit) != 0 && valueByte <= DaliCode::OnOffTwoKey) ? 1 : 0;
 }
 
 DeviceResult DaliBridge::selectBridgeBlock() {
@@ -47,8 +47,8 @@ DeviceResult DaliBridge::readBridgeBlock(BridgeBlock& block) {
     return result;
 }
 
-// The 64-byte form carries the 34 bus bytes in one report (0xE2). Through an 8-byte interface
-// the same transaction is split into a start report, middle reports and a stop report. In both
+// The 64-byte form carries the 34 bus bytes in one report with the start and stop flags. Through an 8-byte
+// interface the same transaction is split into a start report, middle reports and a stop report. In both
 // forms each answer must be complete and free of the no-acknowledge flag.
 DeviceResult DaliBridge::writeBridgeBlock(const BridgeBlock& block) {
     if (link_.getReportSize() == 0) {

@@ -8,8 +8,9 @@
 #include "device/I2cLink.h"
 #include "device/Progress.h"
 
-// The 8 KiB EEPROM at 0xA0 with 16-bit addresses, high byte first. Reads run in blocks of up to
-// 255 bytes from a 256-byte boundary; a write carries one run of bytes in one I2C transaction.
+// The 8 KiB EEPROM at Wire::EepromAddress with 16-bit addresses, high byte first. Reads run in
+// blocks of up to 255 bytes from a 256-byte boundary; a write carries one run of bytes in one I2C
+// transaction.
 class Eeprom {
 public:
     static constexpr std::uint8_t Address = Wire::EepromAddress;

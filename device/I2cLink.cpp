@@ -49,19 +49,8 @@ DeviceResult I2cLink::probeI2cAddress(std::uint8_t address) {
 }
 
 std::string I2cLink::serialNumberTextOf(IowKit& kit, IowHandle handle) {
-    const std::uint16_t product = kit.productId(handle);
-    const std::string serial = kit.serialNumber(handle);
-    switch (product) {
-        case Wire::IoWarrior40:
-            return "IO-Warrior40 SN: " + serial;
-        case Wire::IoWarrior24:
-        case Wire::IoWarrior24Pv:
-            return "IO-Warrior24 SN: " + serial;
-        case Wire::IoWarrior56:
-            return "IO-Warrior56 SN: " + serial;
-        default:
-            return {};
-    }
+    const std::string_view product = Wire::productName(kit.productId(handle));
+    return product.empty() ? std::string() : std::string(product) + " SN: " + kit.serialNumber(handle);
 }
 
 // Every report of the transaction goes out and is answered in turn; the first that fails ends

@@ -26,8 +26,8 @@ enum class TransceiverOutcome {
 };
 TransceiverOutcome outcomeOfStatus(std::uint8_t status);
 
-// The PXM31 radio transceiver module at 0xC4: register accesses and the short register sequences
-// built from them. Failures come back as I2C result codes with their place.
+// The PXM31 radio transceiver module at Wire::TransceiverAddress: register accesses and the short register
+// sequences built from them. Failures come back as I2C result codes with their place.
 class Transceiver {
 public:
     static constexpr std::uint8_t Address = Wire::TransceiverAddress;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The bytes on the wire, named once: the IO-Warrior's products and special-mode reports, the
 // flags and counts a report carries, and the bus addresses of the gateway's three devices. The
@@ -14,6 +15,20 @@ constexpr std::uint16_t IoWarrior40 = 0x1500;
 constexpr std::uint16_t IoWarrior24 = 0x1501;
 constexpr std::uint16_t IoWarrior56 = 0x1503;
 constexpr std::uint16_t IoWarrior24Pv = 0x158A;  // an IO-Warrior24 that takes no enable report
+// The product's name as lists and files show it; empty for a product the program does not know.
+constexpr std::string_view productName(std::uint16_t productId) {
+    switch (productId) {
+        case IoWarrior40:
+            return "IO-Warrior40";
+        case IoWarrior24:
+        case IoWarrior24Pv:
+            return "IO-Warrior24";
+        case IoWarrior56:
+            return "IO-Warrior56";
+        default:
+            return {};
+    }
+}
 constexpr int EightByteReport = 8;
 constexpr int WideReport = 64;
 

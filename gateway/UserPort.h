@@ -36,6 +36,11 @@ struct ProgressTexts {
     QString message;
 };
 
+// How the learn dialog ends; the values are the dialog's exit codes.
+enum class LearnResult { Learned = 1, AlreadyKnown = 2, Cancelled = 3 };
+// How the search dialog ends; the values are the dialog's exit codes.
+enum class SearchResult { Found = 1, NotFound = 2, Unknown = 3 };
+
 class FunctionsWindowModel;
 class LearnSession;
 class SearchSession;
@@ -52,8 +57,8 @@ public:
     virtual Progress& progressWindow(const ProgressTexts& texts) = 0;
 
     virtual void setWaitCursor(bool on) = 0;
-    // The choice among several interfaces: the index of the chosen text, or -1 (cancelled).
-    virtual int chooseInterface(const QStringList& interfaceTexts) = 0;
+    // The choice among several interfaces: the index of the chosen text; none when cancelled.
+    virtual std::optional<int> chooseInterface(const QStringList& interfaceTexts) = 0;
 
     // The channel list and the key panel.
     virtual void showChannelRows(const std::vector<ChannelRow>& rows) = 0;
@@ -69,9 +74,10 @@ public:
     virtual void enableTransmitterButtons(bool on) = 0;
 
     // The transmitter dialogs. The learn and search dialogs open their session and tick it every
-    // 100 ms until it gives a result; Cancel or Escape end them with 3 (learn) or 2 (search).
-    virtual int runLearnDialog(LearnSession& learn) = 0;
-    virtual int runSearchDialog(SearchSession& search) = 0;
+    // 100 ms until it gives a result; Cancel or Escape end them with LearnResult::Cancelled or
+    // SearchResult::NotFound.
+    virtual LearnResult runLearnDialog(LearnSession& learn) = 0;
+    virtual SearchResult runSearchDialog(SearchSession& search) = 0;
     // The name dialog: the accepted name, or none when it was cancelled (rename form only).
     virtual std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) = 0;
     // The remove dialog, naming the transmitter (its name may be empty) and its channel 1..32:
@@ -90,8 +96,8 @@ public:
     virtual std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) = 0;
     // A configuration file to save or to open, starting in the folder; none when cancelled.
     virtual std::optional<QString> chooseConfigurationFile(bool save, const QString& startFolder) = 0;
-    // One entry of a list (the snapshots, say): its index, or -1 when cancelled.
-    virtual int chooseEntry(const QString& caption, const QStringList& entries) = 0;
+    // One entry of a list (the snapshots, say): its index; none when cancelled.
+    virtual std::optional<int> chooseEntry(const QString& caption, const QStringList& entries) = 0;
 
     // A diagnostic line for a developer, not shown to the user.
     virtual void debugTrace(const QString& line) = 0;

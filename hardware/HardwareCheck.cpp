@@ -27,18 +27,25 @@ std::string printable(const QString& text) {
     return line;
 }
 
+// A failed step's cause in words, after what the line says: where it failed and what happened.
+std::string causeOf(const DeviceResult& result) {
+    return result.ok() ? std::string() : " (" + describe(result) + ")";
+}
+
 // The function names and codes as the program reads them; false when a read failed.
 bool printFunctions(GatewayLink& link) {
     ByteText block;
     constexpr EepromMap::Block Names = EepromMap::FunctionNames;
     const DeviceResult read =
         link.i2c().transferClassOf() == TransferClass::None
-            ? DeviceResult(I2cResult::NotTransferred)
+            ? link.i2c().notTransferred(Eeprom::Address, DeviceStep::ReadBlock, Names.start)
             : link.eeprom().readEepromRange(Names.startPage(), nullptr, Names.size(), block);
     const QString names = functionNamesBeforeEnd(QString::fromStdU16String(block));
-    std::printf("  function names: %s\n", !read.ok()        ? "could not be read"
-                                          : names.isEmpty() ? "none stored"
-                                                            : "");
+    std::printf("  function names: %s%s\n",
+                !read.ok()        ? "could not be read"
+                : names.isEmpty() ? "none stored"
+                                  : "",
+                causeOf(read).c_str());
     if (read.ok()) {
         for (const QString& name : splitFunctionNames(names)) {
             if (!name.isEmpty()) {
@@ -47,8 +54,8 @@ bool printFunctions(GatewayLink& link) {
         }
     }
     BridgeBlock codes{};
-    if (!link.bridge().readBridgeBlock(codes).ok()) {
-        std::printf("  function codes: could not be read\n");
+    if (const DeviceResult codesRead = link.bridge().readBridgeBlock(codes); !codesRead.ok()) {
+        std::printf("  function codes: could not be read%s\n", causeOf(codesRead).c_str());
         return false;
     }
     std::printf("  function codes (value/address):");
@@ -67,9 +74,11 @@ bool checkInterface(GatewayLink& link) {
                                                             {Eeprom::Address, "EEPROM"},
                                                             {Transceiver::Address, "transceiver"}};
     const DeviceResult results[] = {probe.bridge, probe.eeprom, probe.transceiver};
+    // The line names the device and its address already; a failure adds what happened.
     for (std::size_t d = 0; d < 3; ++d) {
-        std::printf("  %-12s 0x%02X: %s (%d)\n", devices[d].second, devices[d].first,
-                    results[d].ok() ? "answers" : "does not answer", toProbeByte(results[d].code));
+        std::printf("  %-12s 0x%02X: %s (%d)%s%s\n", devices[d].second, devices[d].first,
+                    results[d].ok() ? "answers" : "does not answer", toProbeByte(results[d].code),
+                    results[d].ok() ? "" : ": ", results[d].ok() ? "" : wordsFor(results[d].cause));
     }
     const bool all = probe.complete();
     const bool readsOk = all && printFunctions(link);
@@ -129,8 +138,12 @@ int main(int argc, char** argv) {
     SystemClock clock;
     GatewayLink link(kit, clock);
     if (!link.openAll()) {
-        std::printf("No IO-Warrior interface found.%s%s\n", kit.lastProblem().empty() ? "" : " ",
-                    kit.lastProblem().c_str());
+        // The sentence says "no interface attached" itself; any other cause is named beside it.
+        const FailureCause cause = link.openFailure().cause;
+        const std::string words =
+            cause == FailureCause::NoInterface ? std::string() : std::string(" (") + wordsFor(cause) + ")";
+        std::printf("No IO-Warrior interface found%s.%s%s\n", words.c_str(),
+                    kit.lastProblem().empty() ? "" : " ", kit.lastProblem().c_str());
         std::printf(
             "Is it plugged in, is the iowarrior driver loaded (lsmod | grep iowarrior), and may you use\n"
             "/dev/usb/iowarrior* (see the README, real hardware)?\n");

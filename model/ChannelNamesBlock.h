@@ -5,8 +5,8 @@
 
 #include "model/ChannelRecord.h"
 
-// The channel names block at 0x0000: 32 lines "%d;%s;%s;%s;%s;%s\" (channel number, transmitter
-// name, key names A..D), one per channel in channel order, then "\END".
+// The channel names block (EepromMap::ChannelNames): 32 lines "%d;%s;%s;%s;%s;%s\" (channel number,
+// transmitter name, key names A..D), one per channel in channel order, then "\END".
 QString buildChannelNamesText(const ChannelTable& table);
 
 struct ChannelNamesLines {

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "device/DaliBridge.h"
+#include "device/WireProtocol.h"
 #include "files/AtomicFile.h"
 #include "model/NameCheck.h"
 
@@ -15,17 +16,7 @@ const QString FormatName = QStringLiteral("tk570-configuration");
 constexpr qsizetype MaxFileSize = 1024 * 1024;  // a full gateway takes about 12 KiB
 
 QString productName(std::uint16_t productId) {
-    switch (productId) {
-        case 0x1500:
-            return QStringLiteral("IO-Warrior40");
-        case 0x1501:
-        case 0x1511:
-            return QStringLiteral("IO-Warrior24");
-        case 0x1503:
-            return QStringLiteral("IO-Warrior56");
-        default:
-            return QString();
-    }
+    return QString::fromLatin1(Wire::productName(productId));
 }
 
 // Reading with the path of the field that was wrong, for the message.

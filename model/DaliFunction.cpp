@@ -3,26 +3,29 @@
 #include "device/DaliBridge.h"
 
 DaliAddress decodeAddressByte(std::uint8_t addressByte) {
-    if (addressByte >= 0xFE) {
+    if (addressByte >= DaliCode::AllDevices) {
         return {Addressing::All, -1};
     }
-    if (addressByte & 0x80) {
-        return {Addressing::Group, (addressByte >> 1) & 0x0F};
+    const int number = addressByte >> DaliCode::NumberShift;
+    if (addressByte & DaliCode::GroupFlag) {
+        return {Addressing::Group, number & DaliCode::GroupMask};
     }
-    return {Addressing::Single, (addressByte >> 1) & 0x3F};
+    return {Addressing::Single, number & DaliCode::ShortAddressMask};
 }
 
 std::uint8_t encodeAddressByte(Addressing addressing, int number, int selectorBit) {
-    const int s = selectorBit & 1;
+    const int s = selectorBit & DaliCode::SelectorBit;
     switch (addressing) {
         case Addressing::Single:
-            return static_cast<std::uint8_t>(((number & 0x3F) << 1) | s);
+            return static_cast<std::uint8_t>(
+                ((number & DaliCode::ShortAddressMask) << DaliCode::NumberShift) | s);
         case Addressing::Group:
-            return static_cast<std::uint8_t>(0x80 | ((number & 0x0F) << 1) | s);
+            return static_cast<std::uint8_t>(DaliCode::GroupFlag |
+                                             ((number & DaliCode::GroupMask) << DaliCode::NumberShift) | s);
         case Addressing::All:
             break;
     }
-    return static_cast<std::uint8_t>(0xFE | s);
+    return static_cast<std::uint8_t>(DaliCode::AllDevices | s);
 }
 
 void loadDefaultFunctions(DaliFunctionTable& table, int languageId) {
@@ -32,15 +35,24 @@ void loadDefaultFunctions(DaliFunctionTable& table, int languageId) {
         std::uint8_t value;
         std::uint8_t address;
     };
+    // Every default addresses all devices: the DALI functions with the selector bit, the two fixed
+    // dimming values (levels 62 and 190: a quarter and three quarters) without.
+    using namespace DaliCode;
+    constexpr std::uint8_t AllFunction = AllDevices | SelectorBit;
     static constexpr Default defaults[8] = {
-        {u"EIN/AUS 1-Tast-Bedienung Alle", u"ON/OFF 1-Button-Operation all", 0x03, 0xFF},
-        {u"EIN/AUS 2-Tast-Bedienung Alle", u"ON/OFF 2-Button-Operation all", 0x01, 0xFF},
-        {u"DIMMEN 1-Tast-Bedienung Alle", u"DIMMING 1-Button-Operation all", 0x02, 0xFF},
-        {u"DIMMEN 2-Tast-Bedienung Alle", u"DIMMING 2-Button-Operation all", 0x00, 0xFF},
-        {u"TOTMANN 1-Tast-Bedienung Alle", u"DEADMAN 1-Button-Operation all", 0x06, 0xFF},
-        {u"DIMMEN 25% Alle", u"DIMMING 25% all", 0x3E, 0xFE},
-        {u"DIMMEN 75% Alle", u"DIMMING 75% all", 0xBE, 0xFE},
-        {u"SZENEN 0-15 Alle", u"SCENE 0-15 all", 0xF5, 0xFF},
+        {u"EIN/AUS 1-Tast-Bedienung Alle", u"ON/OFF 1-Button-Operation all", valueByte(OnOffOneKey),
+         AllFunction},
+        {u"EIN/AUS 2-Tast-Bedienung Alle", u"ON/OFF 2-Button-Operation all", valueByte(OnOffTwoKey),
+         AllFunction},
+        {u"DIMMEN 1-Tast-Bedienung Alle", u"DIMMING 1-Button-Operation all", valueByte(DimOneKey),
+         AllFunction},
+        {u"DIMMEN 2-Tast-Bedienung Alle", u"DIMMING 2-Button-Operation all", valueByte(DimTwoKey),
+         AllFunction},
+        {u"TOTMANN 1-Tast-Bedienung Alle", u"DEADMAN 1-Button-Operation all", valueByte(Deadman),
+         AllFunction},
+        {u"DIMMEN 25% Alle", u"DIMMING 25% all", 62, AllDevices},
+        {u"DIMMEN 75% Alle", u"DIMMING 75% all", 190, AllDevices},
+        {u"SZENEN 0-15 Alle", u"SCENE 0-15 all", valueByte(ScenesUpTo, 15), AllFunction},
     };
     for (std::size_t i = 0; i < table.size(); ++i) {
         const Default& d = defaults[i];

@@ -5,8 +5,8 @@
 
 #include "model/DaliFunction.h"
 
-// The function names block at 0x1C00: the eight names in function order, each followed by ";",
-// then "END". A function that is not assigned is written as "-1".
+// The function names block (EepromMap::FunctionNames): the eight names in function order, each followed by
+// ";", then "END". A function that is not assigned is written as "-1".
 QString buildFunctionNamesText(const DaliFunctionTable& table);
 
 // The part of a read block before the first ";END"; empty when there is none.

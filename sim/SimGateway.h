@@ -8,8 +8,8 @@
 #include "sim/SimEeprom.h"
 #include "sim/SimTransceiver.h"
 
-// A TK570 gateway: its I2C bus with the DALI bridge (0x40), the EEPROM (0xA0) and the PXM31
-// transceiver module (0xC4), all working on one GatewayState.
+// A TK570 gateway: its I2C bus with the DALI bridge, the EEPROM and the PXM31 transceiver
+// module at their addresses of device/WireProtocol.h, all working on one GatewayState.
 class SimGateway {
 public:
     SimGateway(const GatewayState& initial, const Clock& clock);

@@ -75,7 +75,7 @@ private:
     std::uint64_t powerLosses_ = 0;  // a report that spans one fails
     I2cDevice* openTransaction_ = nullptr;
     bool i2cEnabled_ = false;
-    int latencyMs_ = 8;
+    int latencyMs_ = 0;  // the product's, set with it
     bool latencyOn_ = true;
     unsigned readTimeoutMs_ = 0;
     unsigned writeTimeoutMs_ = 0;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "CoreFixture.h"
@@ -78,6 +80,28 @@ TEST(ConfigurationFile, RoundTripKeepsEverything) {
     EXPECT_EQ(read->serialNumber, written.serialNumber);
     EXPECT_EQ(read->saved, written.saved);
     EXPECT_EQ(read->programVersion, written.programVersion);
+}
+
+// The file names the interface's product as the interface list does (IO-Warrior24 also for the
+// variant without an enable report); a product the program does not know stays unnamed.
+TEST(ConfigurationFile, NamesTheProductAsTheInterfaceListDoes) {
+    const std::pair<std::uint16_t, const char*> cases[] = {{0x1500, "IO-Warrior40"},
+                                                           {0x1501, "IO-Warrior24"},
+                                                           {0x158A, "IO-Warrior24"},
+                                                           {0x1503, "IO-Warrior56"},
+                                                           {0x1511, ""},
+                                                           {0x0000, ""}};
+    for (const auto& [productId, name] : cases) {
+        GatewayConfiguration configuration = sample();
+        configuration.productId = productId;
+        const QJsonObject interface = QJsonDocument::fromJson(ConfigurationFile::toJson(configuration))
+                                          .object()
+                                          .value(QStringLiteral("interface"))
+                                          .toObject();
+        EXPECT_EQ(interface.value(QStringLiteral("product")).toString(), QString::fromLatin1(name))
+            << productId;
+        EXPECT_EQ(interface.value(QStringLiteral("productId")).toInt(), productId);
+    }
 }
 
 TEST(ConfigurationFile, TheDocumentedExampleReads) {

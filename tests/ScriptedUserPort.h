@@ -95,10 +95,10 @@ public:
         return progress;
     }
     void setWaitCursor(bool on) override { events << QStringLiteral("waitCursor %1").arg(on ? "on" : "off"); }
-    int chooseInterface(const QStringList& texts) override {
+    std::optional<int> chooseInterface(const QStringList& texts) override {
         offeredInterfaces = texts;
         events << QStringLiteral("chooseInterface");
-        return interfaceChoice;
+        return interfaceChoice < 0 ? std::nullopt : std::optional<int>(interfaceChoice);
     }
     void showChannelRows(const std::vector<ChannelRow>& shown) override {
         rows = shown;
@@ -124,8 +124,8 @@ public:
         events << QStringLiteral("transmitterButtons %1").arg(on);
     }
     template <class Session>
-    int runTicking(Session& session, int cancelled) {
-        if (const std::optional<int> result = session.open()) {
+    typename Session::Result runTicking(Session& session, typename Session::Result cancelled) {
+        if (const auto result = session.open()) {
             return *result;
         }
         for (int tick = 0;; ++tick) {
@@ -136,7 +136,7 @@ public:
                 duringDialog(tick);
             }
             if (session.timerRunning()) {
-                if (const std::optional<int> result = session.tick()) {
+                if (const auto result = session.tick()) {
                     return *result;
                 }
             }
@@ -146,7 +146,7 @@ public:
     // none is left.
     std::deque<int> learnCancelTicks;
     int learnDialogs = 0;
-    int runLearnDialog(LearnSession& learn) override {
+    LearnResult runLearnDialog(LearnSession& learn) override {
         events << (learn.prompt().isEmpty() ? QStringLiteral("learnDialog")
                                             : QStringLiteral("learnDialog ") + learn.prompt());
         ++learnDialogs;
@@ -155,11 +155,11 @@ public:
             cancelAtTick = learnCancelTicks.front();
             learnCancelTicks.pop_front();
         }
-        const int result = runTicking(learn, LearnSession::Cancelled);
+        const LearnResult result = runTicking(learn, LearnSession::Cancelled);
         cancelAtTick = usual;
         return result;
     }
-    int runSearchDialog(SearchSession& search) override {
+    SearchResult runSearchDialog(SearchSession& search) override {
         events << QStringLiteral("searchDialog");
         return runTicking(search, SearchSession::NotFound);
     }
@@ -187,9 +187,9 @@ public:
     }
     QStringList offeredEntries;
     int entryChoice = 0;  // the index chooseEntry gives (-1: cancel)
-    int chooseEntry(const QString&, const QStringList& entries) override {
+    std::optional<int> chooseEntry(const QString&, const QStringList& entries) override {
         offeredEntries = entries;
-        return entryChoice;
+        return entryChoice < 0 ? std::nullopt : std::optional<int>(entryChoice);
     }
     std::optional<QString> chooseFunctionFile(bool save, const QString&) override {
         events << (save ? QStringLiteral("saveDialog") : QStringLiteral("openDialog"));

@@ -9,8 +9,9 @@
 // register on every 100 ms tick for at most 100 ticks.
 class LearnSession : private SessionParts {
 public:
-    // How the learn dialog ends; the values are the dialog's exit codes.
-    enum Result { Learned = 1, AlreadyKnown = 2, Cancelled = 3 };
+    // How the learn dialog ends (gateway/UserPort.h), its values named here too.
+    using Result = LearnResult;
+    using enum LearnResult;
     static constexpr int TickMs = Waits::DialogTickMs;
     static constexpr int MaxTicks = 100;
 

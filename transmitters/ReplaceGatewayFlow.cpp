@@ -121,7 +121,7 @@ bool ReplaceGatewayFlow::learnChannel(const ConfiguredChannel& channel, int posi
         learn.setTellsTimeOut(false);  // the question below says it
         learn.setPrompt(
             messages_.text(TextId::ReplacePressKey).arg(channel.transmitterName).arg(position).arg(count));
-        const int result = user_.runLearnDialog(learn);
+        const LearnResult result = user_.runLearnDialog(learn);
         if (result == LearnSession::Learned) {
             outcome.learned.push_back(channel.channelNumber);
             return true;

@@ -9,8 +9,9 @@
 // ticks until a key of a transmitter is received.
 class SearchSession : private SessionParts {
 public:
-    // How the search dialog ends; the values are the dialog's exit codes.
-    enum Result { Found = 1, NotFound = 2, Unknown = 3 };
+    // How the search dialog ends (gateway/UserPort.h), its values named here too.
+    using Result = SearchResult;
+    using enum SearchResult;
     static constexpr int TickMs = Waits::DialogTickMs;
     static constexpr int MaxTicks = 100;
 

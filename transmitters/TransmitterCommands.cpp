@@ -31,7 +31,7 @@ void TransmitterCommands::addTransmitter() {
         messages_.show({TextId::NoFreeChannel}, TextId::NoteCaption, Icon::Information);
     } else {
         LearnSession learn(s_);
-        const int result = user_.runLearnDialog(learn);
+        const LearnResult result = user_.runLearnDialog(learn);
         if (result == LearnSession::Learned) {
             const int channel = learn.learnedChannel();
             const QString name = user_.askTransmitterName(QString(), false).value_or(QString());
@@ -53,7 +53,7 @@ void TransmitterCommands::addTransmitter() {
 void TransmitterCommands::searchTransmitter() {
     SearchSession search(s_);
     s_.setTransceiverMode(Transceiver::Receive);
-    const int result = user_.runSearchDialog(search);
+    const SearchResult result = user_.runSearchDialog(search);
     if (result == SearchSession::Found) {
         const int channel = search.foundChannel();
         int row = 0;

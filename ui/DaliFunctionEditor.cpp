@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "dali/FunctionEditing.h"
+#include "device/DaliBridge.h"
 #include "ui/AddressingChooser.h"
 #include "ui/PictureComboBox.h"
 
@@ -53,7 +54,7 @@ void DaliFunctionEditor::fillScenes(int mode) {
 }
 
 void DaliFunctionEditor::modeChosen(int mode) {
-    const bool withScene = mode == 4 || mode == 5;
+    const bool withScene = mode == DaliCode::GoToScene || mode == DaliCode::ScenesUpTo;
     if (withScene) {
         fillScenes(mode);
     }

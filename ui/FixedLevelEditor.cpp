@@ -6,6 +6,7 @@
 #include <QSlider>
 
 #include "dali/FunctionEditing.h"
+#include "device/DaliBridge.h"
 #include "ui/AddressingChooser.h"
 
 FixedLevelEditor::FixedLevelEditor(const Texts& texts, const DaliFunction& function, QWidget* parent)
@@ -23,7 +24,8 @@ FixedLevelEditor::FixedLevelEditor(const Texts& texts, const DaliFunction& funct
     slider_->setValue(function.valueByte);
     percent_->setText(levelPercentText(slider_->value()));
     // The editor takes the address byte as a fixed dimming value has it: selector bit clear.
-    addressing_->set(decodeAddressByte(static_cast<std::uint8_t>(function.addressByte & 0xFE)));
+    addressing_->set(
+        decodeAddressByte(static_cast<std::uint8_t>(function.addressByte & ~DaliCode::SelectorBit)));
 
     auto* box = new QGroupBox(text(TextId::Brightness));
     box->setObjectName(QStringLiteral("levelBox"));

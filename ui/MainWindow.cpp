@@ -430,12 +430,15 @@ void MainWindow::setWaitCursor(bool on) {
     }
 }
 
-int MainWindow::chooseInterface(const QStringList& interfaceTexts) {
+std::optional<int> MainWindow::chooseInterface(const QStringList& interfaceTexts) {
     InterfaceChooser devices(interfaceTexts, session_.texts().text(TextId::SelectDevice),
                              session_.texts().text(TextId::SelectDevicePrompt),
                              session_.texts().text(TextId::Cancel), session_.texts().text(TextId::Select),
                              this);
-    return devices.exec() == QDialog::Accepted ? devices.chosen() : -1;
+    if (devices.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return devices.chosen();
 }
 
 // The list, the key panel and the transmitter commands always agree: the channel whose keys are
@@ -525,25 +528,38 @@ void MainWindow::enableTransmitterButtons(bool on) {
     updateCommandStates();
 }
 
-int MainWindow::runLearnDialog(LearnSession& learn) {
+namespace {
+
+// The dialog ends with the session's result as its exit code.
+template <class Session>
+typename Session::Result runTicking(TickingDialog& dialog, Session& session) {
+    auto code = [](std::optional<typename Session::Result> result) {
+        return result ? std::optional<int>(static_cast<int>(*result)) : std::nullopt;
+    };
+    return static_cast<typename Session::Result>(dialog.run([&] { return code(session.open()); },
+                                                            [&] { return code(session.tick()); },
+                                                            [&] { return session.timerRunning(); }));
+}
+
+}  // namespace
+
+LearnResult MainWindow::runLearnDialog(LearnSession& learn) {
     TickingDialog dialog(
         session_.texts().text(TextId::NewTransmitter),
         learn.prompt().isEmpty() ? session_.texts().text(TextId::PressTransmitterKey) : learn.prompt(),
-        session_.texts().text(TextId::Cancel), LearnSession::Cancelled, this);
+        session_.texts().text(TextId::Cancel), static_cast<int>(LearnResult::Cancelled), this);
     dialog.setObjectName(QStringLiteral("learnDialog"));
     dialog.setTickInterval(dialogTickMs_);
-    return dialog.run([&learn] { return learn.open(); }, [&learn] { return learn.tick(); },
-                      [&learn] { return learn.timerRunning(); });
+    return runTicking(dialog, learn);
 }
 
-int MainWindow::runSearchDialog(SearchSession& search) {
-    TickingDialog dialog(session_.texts().text(TextId::FindKey),
-                         session_.texts().text(TextId::PressTransmitterKey),
-                         session_.texts().text(TextId::Cancel), SearchSession::NotFound, this);
+SearchResult MainWindow::runSearchDialog(SearchSession& search) {
+    TickingDialog dialog(
+        session_.texts().text(TextId::FindKey), session_.texts().text(TextId::PressTransmitterKey),
+        session_.texts().text(TextId::Cancel), static_cast<int>(SearchResult::NotFound), this);
     dialog.setObjectName(QStringLiteral("searchDialog"));
     dialog.setTickInterval(dialogTickMs_);
-    return dialog.run([&search] { return search.open(); }, [&search] { return search.tick(); },
-                      [&search] { return search.timerRunning(); });
+    return runTicking(dialog, search);
 }
 
 std::optional<QString> MainWindow::askTransmitterName(const QString& startText, bool renameForm) {
@@ -652,10 +668,10 @@ std::optional<QString> MainWindow::chooseConfigurationFile(bool save, const QStr
                       QStringLiteral("json"));
 }
 
-int MainWindow::chooseEntry(const QString& caption, const QStringList& entries) {
+std::optional<int> MainWindow::chooseEntry(const QString& caption, const QStringList& entries) {
     EntryChooser dialog(session_.texts(), caption, entries, this);
     if (dialog.exec() != QDialog::Accepted) {
-        return -1;
+        return std::nullopt;
     }
     return dialog.chosenIndex();
 }

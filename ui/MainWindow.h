@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "device/Waits.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/UserPort.h"
 #include "texts/LogFile.h"
@@ -54,7 +55,7 @@ public:
     UserAnswer showMessage(const UserMessage& message) override;
     Progress& progressWindow(const ProgressTexts& texts) override;
     void setWaitCursor(bool on) override;
-    int chooseInterface(const QStringList& interfaceTexts) override;
+    std::optional<int> chooseInterface(const QStringList& interfaceTexts) override;
     void showChannelRows(const std::vector<ChannelRow>& rows) override;
     void clearKeyPanel() override;
     void emptyKeyPanel() override;
@@ -64,8 +65,8 @@ public:
     void hideKeyMarks() override;
     void setOnline(bool online) override;
     void enableTransmitterButtons(bool on) override;
-    int runLearnDialog(LearnSession& learn) override;
-    int runSearchDialog(SearchSession& search) override;
+    LearnResult runLearnDialog(LearnSession& learn) override;
+    SearchResult runSearchDialog(SearchSession& search) override;
     std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) override;
     bool confirmRemoval(const QString& transmitterName, int channelNumber) override;
     void selectListRow(int row) override;
@@ -74,7 +75,7 @@ public:
     void showFunctionsNotice() override;
     std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) override;
     std::optional<QString> chooseConfigurationFile(bool save, const QString& startFolder) override;
-    int chooseEntry(const QString& caption, const QStringList& entries) override;
+    std::optional<int> chooseEntry(const QString& caption, const QStringList& entries) override;
     void debugTrace(const QString& line) override;
     void endProgram(int status) override;
 
@@ -120,7 +121,7 @@ private:
     std::function<void(int)> programEnd_;
     std::function<void()> afterCommand_;
     int waitCursors_ = 0;
-    int dialogTickMs_ = 100;
+    int dialogTickMs_ = Waits::DialogTickMs;
     QString settingsFolder_;
     bool busy_ = false;
     bool deviceChangePending_ = false;

@@ -11,13 +11,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "device/WireProtocol.h"
 #include "sim/SimulatedIowKit.h"
 #include "ui/Pictures.h"
 
 namespace {
-const std::pair<const char*, std::uint16_t> InterfaceTypes[] = {
-    {"IO-Warrior24", 0x1501}, {"IO-Warrior40", 0x1500}, {"IO-Warrior56", 0x1503}};
-const std::uint8_t DeviceAddresses[3] = {0x40, 0xA0, 0xC4};
+const std::uint16_t InterfaceTypes[] = {Wire::IoWarrior24, Wire::IoWarrior40, Wire::IoWarrior56};
+// In the order of the device switches: the DALI bridge, the EEPROM, the transceiver.
+const std::uint8_t DeviceAddresses[3] = {Wire::BridgeAddress, Wire::EepromAddress, Wire::TransceiverAddress};
 }  // namespace
 
 SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, const Texts& texts, QWidget* parent)
@@ -56,8 +57,8 @@ SimulatorWindow::SimulatorWindow(SimulatedIowKit& kit, const Texts& texts, QWidg
     });
     type_ = new QComboBox;
     type_->setObjectName(QStringLiteral("interfaceTypeList"));
-    for (const auto& [name, product] : InterfaceTypes) {
-        type_->addItem(QString::fromLatin1(name), product);
+    for (const std::uint16_t product : InterfaceTypes) {
+        type_->addItem(QString::fromLatin1(Wire::productName(product)), product);
         if (kit_.interfaceCount() > 0 && kit_.simInterface(0).productId() == product) {
             type_->setCurrentIndex(type_->count() - 1);
         }

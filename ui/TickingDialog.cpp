@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "device/Waits.h"
 #include "ui/Pictures.h"
 #include "ui/TitleWidth.h"
 
@@ -36,7 +37,7 @@ TickingDialog::TickingDialog(const QString& title, const QString& message, const
     auto* row = new QHBoxLayout(this);
     row->addWidget(picture, 0, Qt::AlignTop);
     row->addLayout(column);
-    timer_.setInterval(100);
+    timer_.setInterval(Waits::DialogTickMs);
 }
 
 int TickingDialog::run(std::function<std::optional<int>()> open, std::function<std::optional<int>()> tick,

@@ -94,7 +94,7 @@ scenario two-chips "iow.pid=1501 iow.pid2=1503 iow.interval=1 iow.run=choose-sec
 scenario eeprom-missing "iow.pid=1501 iow.missing=A0 iow.run=device-missing" \
     "SCENARIO device-missing PASS" "VM-RESULT 0"
 scenario check-eeprom-missing "iow.pid=1501 iow.missing=A0 iow.run=check" \
-    "EEPROM       0xA0: does not answer" "VM-RESULT 1"
+    "EEPROM       0xA0: does not answer" "no acknowledge" "VM-RESULT 1"
 scenario lost-answer "iow.pid=1501 iow.interval=1 iow.lost=400 iow.run=lost-answer" \
     "ok: a failed connect is told" "SCENARIO lost-answer PASS" "VM-RESULT 0"
 scenario node-busy "iow.pid=1501 iow.around=busy iow.run=no-interface" \

@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "device/VirtualClock.h"
+#include "device/WireProtocol.h"
 #include "model/ConfigurationFile.h"
 #include "sim/SimGateway.h"
 #include "sim/SimulatorSession.h"
@@ -43,12 +44,19 @@
 
 namespace {
 
+// The tour's own pace on the wall clock (it photographs real windows under a window manager), not
+// the program's waits.
+constexpr int HelperTimeoutMs = 5000;  // for xwininfo and xprop
+constexpr int FramePollMs = 25;        // between the looks for a window's frame
+constexpr int WatchMs = 50;            // between the looks for a dialog to photograph or answer
+constexpr int FirstCommandAfterMs = 300;
+
 // The output of a program, or an empty text.
 QString outputOf(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    return process.waitForFinished(5000) ? QString::fromLocal8Bit(process.readAllStandardOutput())
-                                         : QString();
+    return process.waitForFinished(HelperTimeoutMs) ? QString::fromLocal8Bit(process.readAllStandardOutput())
+                                                    : QString();
 }
 
 // The window's frame on the screen as the X server has it (xwininfo and xprop), once the window
@@ -93,7 +101,7 @@ public:
         QRect frame;
         for (int i = 0; i < 200; ++i) {
             QCoreApplication::processEvents();
-            QThread::msleep(25);
+            QThread::msleep(FramePollMs);
             if (i >= 20 && window->isVisible() && frameOnScreen(*window, frame)) {
                 break;
             }
@@ -185,8 +193,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Two more interfaces, so that the chooser is asked.
-    simulator.kit().addInterface(0x1503, "00002C3D");
-    simulator.kit().addInterface(0x1501, "00003E4F");
+    simulator.kit().addInterface(Wire::IoWarrior56, "00002C3D");
+    simulator.kit().addInterface(Wire::IoWarrior24, "00003E4F");
     const TextCatalog texts(arguments[2]);
     LogFile log;
     MainWindow window(simulator.kit(), clock, texts, log, languageId);
@@ -205,7 +213,7 @@ int main(int argc, char** argv) {
     QTimer boxes;
     QObject::connect(&boxes, &QTimer::timeout, &answerMessageBoxes);
 
-    QTimer::singleShot(300, [&] {
+    QTimer::singleShot(FirstCommandAfterMs, [&] {
         // The chooser: photographed, then the first interface taken.
         QTimer chooserWatch;
         QObject::connect(&chooserWatch, &QTimer::timeout, [&] {
@@ -220,8 +228,8 @@ int main(int argc, char** argv) {
                 chooser->findChild<QPushButton*>(QStringLiteral("selectButton"))->click();
             }
         });
-        chooserWatch.start(50);
-        boxes.start(50);
+        chooserWatch.start(WatchMs);
+        boxes.start(WatchMs);
         window.run(CommandSet::Connect);
         chooserWatch.stop();
         window.channelList()->setCurrentItem(window.channelList()->topLevelItem(0));
@@ -253,7 +261,7 @@ int main(int argc, char** argv) {
             level.close();
             functions->findChild<QAction*>(QStringLiteral("closeAction"))->trigger();
         });
-        functionsWatch.start(50);
+        functionsWatch.start(WatchMs);
         window.run(CommandSet::DaliFunctions);
         functionsWatch.stop();
 
@@ -297,7 +305,7 @@ int main(int argc, char** argv) {
             }
             shooting = false;
         });
-        restoreWatch.start(50);
+        restoreWatch.start(WatchMs);
         window.run(CommandSet::RestoreSnapshot);
         restoreWatch.stop();
 
@@ -355,11 +363,11 @@ int main(int argc, char** argv) {
             }
         });
         app.installEventFilter(&learnWatch);
-        replaceWatch.start(50);
+        replaceWatch.start(WatchMs);
         window.run(CommandSet::ReplaceGateway);
         replaceWatch.stop();
         app.removeEventFilter(&learnWatch);
-        boxes.start(50);
+        boxes.start(WatchMs);
         const bool ownTaken =
             restoreTaken && replaceQuestionTaken && learnPressed && retryTaken && replaceEndTaken;
 
