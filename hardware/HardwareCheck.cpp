@@ -130,6 +130,9 @@ std::optional<int> answerArguments() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Each line reaches a pipe or log as soon as it is printed, so that whoever watches the check
+    // sees how far it got, also when the chip goes away in the middle.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (const std::optional<int> status = answerArguments()) {
         return *status;
     }

@@ -3,7 +3,7 @@
 # (software emulation), an emulated IO-Warrior24 or IO-Warrior56 answers with the simulated
 # gateway, and the program's flows run through the real backend. One line per scenario and a
 # closing "N passed, N failed"; each machine has a time limit and each scenario's expected
-# output is checked, not only its exit status.
+# output lines are checked whole, not only its exit status.
 #
 # Usage: run-vm-suite.sh <source-dir> <build-dir> <work-dir> [scenario...]
 # The kernel and busybox are fetched with apt-get download and unpacked into the work folder,
@@ -63,23 +63,34 @@ echo "kernel $package and initramfs ready: $(since "$started") s"
 
 passed=0
 failed=0
-# scenario <name> <kernel arguments> <expected output patterns...>
+# scenario <name> <kernel arguments> <expected lines...>
+# Each expected line must equal a whole line of the console (leading and trailing blanks aside),
+# so "VM-RESULT 1" never matches "VM-RESULT 124". A program that ran into its time limit, or a
+# machine that never finished, fails the scenario with its own word.
 scenario() {
     local name=$1 arguments=$2
     shift 2
     if [[ ${#chosen[@]} -gt 0 && ! " ${chosen[*]} " == *" $name "* ]]; then
         return
     fi
-    local start ok=1 missing=()
+    local start ok=1 missing=() lines
     start=$(seconds)
     "$here/run-vm.sh" "vmlinux-$package" initramfs.cpio.gz "$name.log" 300 "$arguments"
+    lines=$(tr -d '\r' <"$name.log" | sed 's/^[[:space:]]*//; s/[[:space:]]*$//')
     for pattern in "$@"; do
-        grep -q -- "$pattern" "$name.log" || { ok=0; missing+=("$pattern"); }
+        grep -qxF -- "$pattern" <<<"$lines" || { ok=0; missing+=("missing: $pattern"); }
     done
+    if grep -qxF -- "VM-TIMEOUT" <<<"$lines"; then
+        ok=0
+        missing+=("timed out: the program ran into its time limit")
+    elif ! grep -qE -- "^VM-RESULT [0-9]+$" <<<"$lines"; then
+        ok=0
+        missing+=("unfinished: the machine ended without a result")
+    fi
     if ((ok)); then passed=$((passed + 1)); else failed=$((failed + 1)); fi
     printf '%-22s %-4s %6s s\n' "$name" "$( ((ok)) && echo ok || echo FAIL)" "$(since "$start")"
-    for pattern in "${missing[@]}"; do
-        echo "    missing: $pattern   (see $work/$name.log)"
+    for problem in "${missing[@]}"; do
+        echo "    $problem   (see $work/$name.log)"
     done
 }
 chosen=("$@")
@@ -90,21 +101,24 @@ scenario main-job-56 "iow.pid=1503 iow.run=main-job" "SCENARIO main-job PASS" "V
 scenario hardware-check-24 "iow.pid=1501 iow.run=check" \
     "IO-Warrior24 SN: 00001A2B (report size 8)" "EIN/AUS 2-Tast-Bedienung Alle" "VM-RESULT 0"
 scenario two-chips "iow.pid=1501 iow.pid2=1503 iow.interval=1 iow.run=choose-second" \
-    "IO-Warrior24 SN: 00001A2B | IO-Warrior56 SN: 0000BEEF" "SCENARIO choose-second PASS" "VM-RESULT 0"
+    "offered: IO-Warrior24 SN: 00001A2B | IO-Warrior56 SN: 0000BEEF" "SCENARIO choose-second PASS" "VM-RESULT 0"
 scenario eeprom-missing "iow.pid=1501 iow.missing=A0 iow.run=device-missing" \
     "SCENARIO device-missing PASS" "VM-RESULT 0"
 scenario check-eeprom-missing "iow.pid=1501 iow.missing=A0 iow.run=check" \
-    "EEPROM       0xA0: does not answer" "no acknowledge" "VM-RESULT 1"
+    "EEPROM       0xA0: does not answer (252): no acknowledge" "VM-RESULT 1"
 scenario lost-answer "iow.pid=1501 iow.interval=1 iow.lost=400 iow.run=lost-answer" \
-    "ok: a failed connect is told" "SCENARIO lost-answer PASS" "VM-RESULT 0"
+    "ok: a failed connect is told: 107" "SCENARIO lost-answer PASS" "VM-RESULT 0"
 scenario node-busy "iow.pid=1501 iow.around=busy iow.run=no-interface" \
-    "Device or resource busy" "SCENARIO no-interface PASS" "VM-RESULT 0"
+    "problem: /dev/usb/iowarrior1: Device or resource busy" "SCENARIO no-interface PASS" "VM-RESULT 0"
 scenario no-access "iow.pid=1501 iow.around=nonroot iow.run=no-interface" \
-    "Permission denied" "SCENARIO no-interface PASS" "VM-RESULT 0"
+    "problem: /dev/usb/iowarrior0: Permission denied" "SCENARIO no-interface PASS" "VM-RESULT 0"
 scenario unplug "iow.pid=1503 iow.around=unplug iow.run=unplug" \
     "VM-UNPLUGGED" "SCENARIO unplug PASS" "VM-RESULT 0"
-scenario check-unplug "iow.pid=1501 iow.around=unplug iow.unplug_after=0.5 iow.run=check" \
-    "VM-UNPLUGGED" "interface gone" "VM-RESULT 1"
+# The chip goes once the check has probed the bus (the transceiver's line is the marker).
+scenario check-unplug "iow.pid=1501 iow.around=unplug iow.run=check" \
+    "IO-Warrior24 SN: 00001A2B (report size 8)" "DALI bridge  0x40: answers (1)" \
+    "EEPROM       0xA0: answers (1)" "transceiver  0xC4: answers (1)" "VM-UNPLUGGED" "interface gone" \
+    "VM-RESULT 1"
 
 # A busy machine (two busy loops, the program at the lowest priority beside them) and the 8-byte
 # chip at 1 ms a report: the driver keeps at most 15 answer reports and drops the oldest, so a
