@@ -27,8 +27,7 @@
 #include "gateway/FailureDetails.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/SettingsFolder.h"
-#include "hardware/LinuxIowKit.h"
-#include "hardware/LinuxSystemCalls.h"
+#include "hardware/IowKitFactory.h"
 #include "model/ConfigurationFile.h"
 #include "report/HandoverSheet.h"
 #include "sim/SimulatorSession.h"
@@ -347,20 +346,20 @@ int CommandLineTool::run(const QStringList& arguments) {
     SystemClock systemClock;
     VirtualClock virtualClock;
     Clock& clock = simulated ? static_cast<Clock&>(virtualClock) : systemClock;
-    LinuxSystemCalls systemCalls;
-    LinuxIowKit realInterfaces(systemCalls);
-    std::unique_ptr<SimulatorSession> simulator;
-    IowKit* kit = &realInterfaces;
+    IowKitFactory backends;
+    SimulatorSession* simulator = nullptr;
+    IowKit* kit = nullptr;
     if (simulated) {
-        simulator = std::make_unique<SimulatorSession>(clock);
-        const QString path = parser.value(simulate).isEmpty()
-                                 ? QString::fromStdString(defaultSimulatorStatePath())
-                                 : parser.value(simulate);
-        if (const std::string error = simulator->open(path.toStdString()); !error.empty()) {
-            err_ << "tk570: " << QString::fromStdString(error) << ": " << path << Qt::endl;
+        std::string error;
+        simulator = backends.simulatedGateway(parser.value(simulate).toStdString(), clock, error);
+        if (!simulator) {
+            err_ << "tk570: " << QString::fromStdString(error) << ": "
+                 << QString::fromStdString(backends.statePath()) << Qt::endl;
             return Failure;
         }
         kit = &simulator->kit();
+    } else {
+        kit = &backends.realInterfaces();
     }
     const int status = runCommand(positional, *kit, clock);
     if (simulator) {
