@@ -16,10 +16,10 @@
 #include "texts/Language.h"
 #include "texts/TextCatalog.h"
 #include "texts/Texts.h"
+#include "ui/DeviceWatch.h"
 #include "ui/EventPumpingClock.h"
 #include "ui/MainWindow.h"
 #include "ui/SimulatorWindow.h"
-#include "ui/UdevDeviceMonitor.h"
 #include "ui/WindowPlacement.h"
 
 namespace {
@@ -155,9 +155,9 @@ int main(int argc, char** argv) {
     window.setSettingsFolder(prepareSettingsFolderAndLog(
         log, window, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
 
-    UdevDeviceMonitor deviceMonitor;
+    const std::unique_ptr<DeviceWatch> deviceWatch = DeviceWatch::forThisSystem();
     if (!simulator) {
-        QObject::connect(&deviceMonitor, &UdevDeviceMonitor::devicesChanged, &window,
+        QObject::connect(deviceWatch.get(), &DeviceWatch::devicesChanged, &window,
                          &MainWindow::deviceChanged);
     }
     std::unique_ptr<SimulatorWindow> simulatorWindow;
