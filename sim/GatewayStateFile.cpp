@@ -183,8 +183,8 @@ public:
     // The last line may lack its line end; then every item must have been there.
     GatewayStateFile::LoadResult finish(SimulatorState& target) {
         if (!partial_.empty()) {
-            const std::string line = std::move(partial_);
-            partial_.clear();
+            std::string line;
+            line.swap(partial_);
             if (!completeLine(line)) {
                 return {false, error_};
             }
@@ -222,8 +222,8 @@ private:
             return completeLine(piece);
         }
         partial_.append(piece);
-        const std::string line = std::move(partial_);
-        partial_.clear();
+        std::string line;
+        line.swap(partial_);
         return completeLine(line);
     }
 
