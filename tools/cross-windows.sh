@@ -25,7 +25,7 @@ cmake --build "$dir"
 # own messages. Debian's wine64 package puts its loader outside the PATH.
 export WINEPREFIX="$dir/wine-prefix" WINEDEBUG=-all
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-# Two cases need what Windows does not give a test here: a symbolic link (only with a privilege)
-# and a death test whose child shares its parent's folder (Windows starts the child afresh).
+# The death test's child must share its parent's folder, but Windows starts the child afresh, and
+# the fixture names a folder of its own for every process.
 "$wine" "$dir/tk570_device_tests.exe" --gtest_brief=1 \
-    --gtest_filter=-SimulatorSessionTest.ASecondSessionOnTheSameFileIsRefused:SimulatorSessionDeathTest.AProgramThatDiedLeavesTheFileFree
+    --gtest_filter=-SimulatorSessionDeathTest.AProgramThatDiedLeavesTheFileFree
