@@ -11,16 +11,15 @@
 #include <string>
 
 #include "gateway/SettingsFolder.h"
-#include "hardware/LinuxIowKit.h"
-#include "hardware/LinuxSystemCalls.h"
+#include "hardware/IowKitFactory.h"
 #include "sim/SimulatorSession.h"
 #include "texts/Language.h"
 #include "texts/TextCatalog.h"
 #include "texts/Texts.h"
+#include "ui/DeviceWatch.h"
 #include "ui/EventPumpingClock.h"
 #include "ui/MainWindow.h"
 #include "ui/SimulatorWindow.h"
-#include "ui/UdevDeviceMonitor.h"
 #include "ui/WindowPlacement.h"
 
 namespace {
@@ -134,21 +133,21 @@ int main(int argc, char** argv) {
     EventPumpingClock clock;
     LogFile log;
 
-    LinuxSystemCalls systemCalls;
-    LinuxIowKit realInterfaces(systemCalls);
-    std::unique_ptr<SimulatorSession> simulator;
-    IowKit* kit = &realInterfaces;
+    IowKitFactory backends;
+    SimulatorSession* simulator = nullptr;
+    IowKit* kit = nullptr;
     if (options.simulate) {
-        simulator = std::make_unique<SimulatorSession>(clock);
-        const QString path = options.statePath.isEmpty() ? QString::fromStdString(defaultSimulatorStatePath())
-                                                         : options.statePath;
-        const std::string error = simulator->open(path.toStdString());
-        if (!error.empty()) {
+        std::string error;
+        simulator = backends.simulatedGateway(options.statePath.toStdString(), clock, error);
+        if (!simulator) {
             QMessageBox::critical(nullptr, QStringLiteral("TK570 Konfigurator"),
-                                  QString::fromStdString(error) + QStringLiteral("\n\n") + path);
+                                  QString::fromStdString(error) + QStringLiteral("\n\n") +
+                                      QString::fromStdString(backends.statePath()));
             return 2;
         }
         kit = &simulator->kit();
+    } else {
+        kit = &backends.realInterfaces();
     }
 
     MainWindow window(*kit, clock, texts, log, languageId);
@@ -156,9 +155,9 @@ int main(int argc, char** argv) {
     window.setSettingsFolder(prepareSettingsFolderAndLog(
         log, window, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
 
-    UdevDeviceMonitor deviceMonitor;
+    const std::unique_ptr<DeviceWatch> deviceWatch = DeviceWatch::forThisSystem();
     if (!simulator) {
-        QObject::connect(&deviceMonitor, &UdevDeviceMonitor::devicesChanged, &window,
+        QObject::connect(deviceWatch.get(), &DeviceWatch::devicesChanged, &window,
                          &MainWindow::deviceChanged);
     }
     std::unique_ptr<SimulatorWindow> simulatorWindow;
@@ -168,7 +167,7 @@ int main(int argc, char** argv) {
         QObject::connect(simulatorWindow.get(), &SimulatorWindow::devicesChanged, &window,
                          &MainWindow::deviceChanged);
         // A save that fails is shown once; the next failure only after a save worked again.
-        window.setAfterCommand([&simulator, &window] {
+        window.setAfterCommand([simulator, &window] {
             const std::string error = simulator->saveAfterCommand();
             if (error.empty()) {
                 return;

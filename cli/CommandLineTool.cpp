@@ -1,19 +1,16 @@
 #include "cli/CommandLineTool.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "cli/TerminalUserPort.h"
 #include "config/ConfigurationDifferences.h"
@@ -25,12 +22,12 @@
 #include "dali/FunctionsWindowModel.h"
 #include "device/GatewayLink.h"
 #include "device/SystemClock.h"
+#include "device/SystemFile.h"
 #include "device/VirtualClock.h"
 #include "gateway/FailureDetails.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/SettingsFolder.h"
-#include "hardware/LinuxIowKit.h"
-#include "hardware/LinuxSystemCalls.h"
+#include "hardware/IowKitFactory.h"
 #include "model/ConfigurationFile.h"
 #include "report/HandoverSheet.h"
 #include "sim/SimulatorSession.h"
@@ -48,19 +45,27 @@ struct PathKind {
     QString problem;  // why it cannot be used as a file: it is missing, or what it is instead
 };
 
+// The system's own form of a path (wide on Windows, UTF-8 elsewhere).
+std::filesystem::path systemPath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
 PathKind pathKind(const QString& path, const Texts& texts) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        return {false, false, 0, QString::fromLocal8Bit(std::strerror(errno))};
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(systemPath(path), error);
+    if (error) {
+        return {false, false, 0, QString::fromStdString(error.message())};
     }
-    if (S_ISREG(info.st_mode)) {
-        return {true, true, static_cast<qint64>(info.st_size), {}};
+    if (fs::is_regular_file(status)) {
+        const std::uintmax_t size = fs::file_size(systemPath(path), error);
+        return {true, true, error ? 0 : static_cast<qint64>(size), {}};
     }
-    const TextId what = S_ISDIR(info.st_mode)                            ? TextId::PathIsFolder
-                        : S_ISFIFO(info.st_mode)                         ? TextId::PathIsFifo
-                        : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? TextId::PathIsDevice
-                        : S_ISSOCK(info.st_mode)                         ? TextId::PathIsSocket
-                                                                         : TextId::PathIsOther;
+    const TextId what = fs::is_directory(status)                                     ? TextId::PathIsFolder
+                        : fs::is_fifo(status)                                        ? TextId::PathIsFifo
+                        : fs::is_character_file(status) || fs::is_block_file(status) ? TextId::PathIsDevice
+                        : fs::is_socket(status)                                      ? TextId::PathIsSocket
+                                                                                     : TextId::PathIsOther;
     return {true, false, 0, texts.text(what)};
 }
 
@@ -68,29 +73,21 @@ PathKind pathKind(const QString& path, const Texts& texts) {
 // open, so that a FIFO put in its place meanwhile is refused instead of waited on.
 bool readRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& problem,
                      const Texts& texts) {
-    const int descriptor =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        problem = QString::fromLocal8Bit(std::strerror(errno));
+    SystemFile file = SystemFile::openWithoutWaiting(systemPath(path));
+    if (!file.isOpen()) {
+        problem = QString::fromStdString(SystemFile::errorText(file.error()));
         return false;
     }
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
+    if (!file.isRegularFile()) {
         problem = texts.text(TextId::PathIsOther);
         return false;
     }
     bytes.resize(limit + 1);
     qint64 filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got =
-            ::read(descriptor, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const long got = file.read(bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
         if (got < 0) {
-            problem = QString::fromLocal8Bit(std::strerror(errno));
-            ::close(descriptor);
+            problem = QString::fromStdString(SystemFile::errorText(file.error()));
             return false;
         }
         if (got == 0) {
@@ -98,7 +95,6 @@ bool readRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QStri
         }
         filled += got;
     }
-    ::close(descriptor);
     bytes.resize(filled);
     return true;
 }
@@ -350,20 +346,20 @@ int CommandLineTool::run(const QStringList& arguments) {
     SystemClock systemClock;
     VirtualClock virtualClock;
     Clock& clock = simulated ? static_cast<Clock&>(virtualClock) : systemClock;
-    LinuxSystemCalls systemCalls;
-    LinuxIowKit realInterfaces(systemCalls);
-    std::unique_ptr<SimulatorSession> simulator;
-    IowKit* kit = &realInterfaces;
+    IowKitFactory backends;
+    SimulatorSession* simulator = nullptr;
+    IowKit* kit = nullptr;
     if (simulated) {
-        simulator = std::make_unique<SimulatorSession>(clock);
-        const QString path = parser.value(simulate).isEmpty()
-                                 ? QString::fromStdString(defaultSimulatorStatePath())
-                                 : parser.value(simulate);
-        if (const std::string error = simulator->open(path.toStdString()); !error.empty()) {
-            err_ << "tk570: " << QString::fromStdString(error) << ": " << path << Qt::endl;
+        std::string error;
+        simulator = backends.simulatedGateway(parser.value(simulate).toStdString(), clock, error);
+        if (!simulator) {
+            err_ << "tk570: " << QString::fromStdString(error) << ": "
+                 << QString::fromStdString(backends.statePath()) << Qt::endl;
             return Failure;
         }
         kit = &simulator->kit();
+    } else {
+        kit = &backends.realInterfaces();
     }
     const int status = runCommand(positional, *kit, clock);
     if (simulator) {

@@ -1,15 +1,14 @@
 #include "cli/TerminalUserPort.h"
 
-#include <unistd.h>
-
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 
 #include "dali/FunctionsWindowModel.h"
+#include "device/SystemFile.h"
 
 TerminalUserPort::TerminalUserPort() : err_(stderr) {
-    terminal_ = isatty(STDERR_FILENO) != 0;
+    terminal_ = SystemFile::isTerminal(stderr);
 }
 
 UserAnswer TerminalUserPort::showMessage(const UserMessage& message) {

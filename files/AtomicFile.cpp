@@ -4,13 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cerrno>
-#include <cstring>
+#include <filesystem>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "device/SystemFile.h"
 
 namespace {
 
@@ -23,21 +19,6 @@ FileWriteResult failure(const QString& path, QString cause) {
     }
     return {false, QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), cause), cause};
 }
-
-#ifdef Q_OS_UNIX
-QString errnoText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Makes the rename itself durable; the new file is whole already, so a failure here is ignored.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-#endif
 
 }  // namespace
 
@@ -71,10 +52,13 @@ FileWriteResult AtomicFile::write(const QString& path, const QByteArray& content
     written = written && file.flush();
     QString cause = file.errorString();
 #ifdef Q_OS_UNIX
-    // commit() syncs too, but without telling whether it worked.
-    if (written && ::fsync(file.handle()) != 0) {
-        written = false;
-        cause = errnoText(errno);
+    // commit() syncs too, but without telling whether it worked. (On Windows Qt's handle is no
+    // descriptor of the C library; there commit() flushes the file's buffers to the disk.)
+    if (written) {
+        if (const int error = SystemFile::syncDescriptor(file.handle()); error != 0) {
+            written = false;
+            cause = QString::fromStdString(SystemFile::errorText(error));
+        }
     }
 #endif
     if (!written) {
@@ -85,8 +69,7 @@ FileWriteResult AtomicFile::write(const QString& path, const QByteArray& content
     if (!file.commit()) {
         return failure(path, file.errorString());
     }
-#ifdef Q_OS_UNIX
-    syncFolder(target.absolutePath());
-#endif
+    // Makes the rename itself durable; the new file is whole already, so a failure here is ignored.
+    SystemFile::syncFolder(std::filesystem::path(target.absolutePath().toStdU16String()));
     return {true, {}, {}};
 }

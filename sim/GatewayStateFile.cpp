@@ -1,17 +1,14 @@
 #include "sim/GatewayStateFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
+
+#include "device/SystemFile.h"
 
 namespace {
 
@@ -186,8 +183,8 @@ public:
     // The last line may lack its line end; then every item must have been there.
     GatewayStateFile::LoadResult finish(SimulatorState& target) {
         if (!partial_.empty()) {
-            const std::string line = std::move(partial_);
-            partial_.clear();
+            std::string line;
+            line.swap(partial_);
             if (!completeLine(line)) {
                 return {false, error_};
             }
@@ -225,8 +222,8 @@ private:
             return completeLine(piece);
         }
         partial_.append(piece);
-        const std::string line = std::move(partial_);
-        partial_.clear();
+        std::string line;
+        line.swap(partial_);
         return completeLine(line);
     }
 
@@ -498,44 +495,6 @@ private:
     std::vector<std::pair<std::uint32_t, std::size_t>> transmitterLines_;
 };
 
-std::string errnoText(int error) {
-    return error != 0 ? std::strerror(error) : "unknown error";
-}
-
-// Makes the rename itself durable; a failure here loses nothing already written, so it is ignored.
-void syncFolder(const std::filesystem::path& folder) {
-    const std::string name = folder.empty() ? std::string(".") : folder.string();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Writes all of it, through short writes; false with errno set on failure.
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The new file takes over the old one's owner and permission bits, so saving does not open up
-// a file its user had closed. The owner is kept where the system allows it; the bits always.
-bool copyOwnerAndMode(int fd, const struct stat& old) {
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);  // refused unless privileged
-    }
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
-}
-
 }  // namespace
 
 GatewayStateFile::LoadResult GatewayStateFile::parse(const std::string& text, const std::string& fileName,
@@ -605,32 +564,26 @@ std::string GatewayStateFile::format(const SimulatorState& state) {
 }
 
 GatewayStateFile::LoadResult GatewayStateFile::load(const std::string& path, SimulatorState& state) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return {false, "cannot open " + path + ": " + errnoText(errno)};
+    SystemFile file = SystemFile::openForReading(path);
+    if (!file.isOpen()) {
+        return {false, "cannot open " + path + ": " + SystemFile::errorText(file.error())};
     }
     // Piece by piece: a damaged file with a huge line is refused at the limit, not read whole.
     Parser parser(std::filesystem::path(path).filename().string());
     std::vector<char> buffer(64 * 1024);
     for (;;) {
-        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        const long count = file.read(buffer.data(), buffer.size());
         if (count < 0) {
-            const int error = errno;
-            ::close(fd);
-            return {false, "cannot read " + path + ": " + errnoText(error)};
+            return {false, "cannot read " + path + ": " + SystemFile::errorText(file.error())};
         }
         if (count == 0) {
             break;
         }
         if (!parser.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
-            ::close(fd);
             return {false, parser.error()};
         }
     }
-    ::close(fd);
+    file.close();
     return parser.finish(state);
 }
 
@@ -639,8 +592,8 @@ bool GatewayStateFile::followLinks(const std::string& path, std::string& target,
     fs::path current = path;
     // As many links as the kernel itself follows before it gives up.
     for (int hops = 0; hops <= 40; ++hops) {
-        struct stat status {};
-        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        std::error_code statusError;
+        if (!fs::is_symlink(fs::symlink_status(current, statusError))) {
             target = current.string();
             return true;
         }
@@ -652,11 +605,13 @@ bool GatewayStateFile::followLinks(const std::string& path, std::string& target,
         }
         current = link.is_absolute() ? link : current.parent_path() / link;
     }
-    error = "cannot follow " + path + ": " + errnoText(ELOOP);
+    error = "cannot follow " + path + ": " +
+            std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
     return false;
 }
 
 std::string GatewayStateFile::save(const std::string& path, const SimulatorState& state) {
+    namespace fs = std::filesystem;
     std::string target;
     std::string linkError;
     if (!followLinks(path, target, linkError)) {
@@ -665,33 +620,37 @@ std::string GatewayStateFile::save(const std::string& path, const SimulatorState
     const std::string text = format(state);
     const std::string tempPath = target + ".tmp";
     const auto failure = [&](int error) {
-        ::unlink(tempPath.c_str());
-        return "cannot save " + path + ": " + errnoText(error);
+        SystemFile::removeFile(tempPath);
+        return "cannot save " + path + ": " + SystemFile::errorText(error);
     };
 
-    struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    std::error_code statusError;
+    const fs::file_status old = fs::status(target, statusError);
+    const bool replacing = !statusError && fs::exists(old);
     // Renaming over a device, a FIFO or a folder would replace it with a plain file.
-    if (replacing && !S_ISREG(old.st_mode)) {
+    if (replacing && !fs::is_regular_file(old)) {
         return "cannot save " + path + ": not a regular file";
     }
     // A temporary file left by a crash is ours; creating afresh gives a new file the default mode.
-    ::unlink(tempPath.c_str());
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    SystemFile::removeFile(tempPath);
+    SystemFile file = SystemFile::createNew(tempPath);
+    if (!file.isOpen()) {
         // Nothing was created; whatever blocks the name is not ours to remove.
-        return "cannot save " + path + ": " + errnoText(errno);
+        return "cannot save " + path + ": " + SystemFile::errorText(file.error());
     }
-    bool written = !replacing || copyOwnerAndMode(fd, old);
-    written = written && writeAll(fd, text) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
+    // The new file takes over the old one's owner and permission bits, so saving does not open up
+    // a file its user had closed.
+    const bool written =
+        (!replacing || file.copyOwnerAndModeOf(target)) && file.writeAll(text) && file.sync();
+    const int writeError = file.error();
+    const bool closed = file.close();
     if (!written || !closed) {
-        return failure(written ? errno : writeError);
+        return failure(written ? file.error() : writeError);
     }
-    if (::rename(tempPath.c_str(), target.c_str()) != 0) {
-        return failure(errno);
+    int renameError = 0;
+    if (!SystemFile::replace(tempPath, target, renameError)) {
+        return failure(renameError);
     }
-    syncFolder(std::filesystem::path(target).parent_path());
+    SystemFile::syncFolder(fs::path(target).parent_path());
     return {};
 }

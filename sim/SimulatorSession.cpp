@@ -1,12 +1,6 @@
 #include "sim/SimulatorSession.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -17,10 +11,7 @@ SimulatorSession::~SimulatorSession() {
 }
 
 void SimulatorSession::unlock() {
-    if (lockDescriptor_ >= 0) {
-        ::close(lockDescriptor_);
-        lockDescriptor_ = -1;
-    }
+    lock_.close();
 }
 
 std::string SimulatorSession::open(const std::string& path) {
@@ -40,21 +31,21 @@ std::string SimulatorSession::open(const std::string& path) {
         }
     }
 
-    // The lock sits on a file of its own: the state file is replaced at every save. A lock taken
-    // with flock belongs to the open file, so the kernel drops it when the program ends in any
-    // way, and a lock file left behind by a crash stops nobody.
+    // The lock sits on a file of its own: the state file is replaced at every save. The lock
+    // belongs to the open file, so the system drops it when the program ends in any way, and a
+    // lock file left behind by a crash stops nobody.
     const std::string lockPath = target_ + ".lock";
-    lockDescriptor_ = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (lockDescriptor_ < 0) {
-        return "cannot create " + lockPath + ": " + std::strerror(errno);
+    lock_ = SystemFile::openOrCreate(lockPath);
+    if (!lock_.isOpen()) {
+        return "cannot create " + lockPath + ": " + SystemFile::errorText(lock_.error());
     }
-    if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) != 0) {
-        const int lockError = errno;
+    if (const SystemFile::Lock taken = lock_.tryLock(); taken != SystemFile::Lock::Taken) {
+        const int lockError = lock_.error();
         unlock();
-        if (lockError == EWOULDBLOCK) {
+        if (taken == SystemFile::Lock::HeldElsewhere) {
             return "the simulated gateway " + path + " is in use by another program";
         }
-        return "cannot lock " + lockPath + ": " + std::strerror(lockError);
+        return "cannot lock " + lockPath + ": " + SystemFile::errorText(lockError);
     }
 
     SimulatorState state;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "device/SystemFile.h"
 #include "sim/SimulatedIowKit.h"
 
 // The simulated gateway the program runs on: one interface with a gateway behind it, kept in a
@@ -36,7 +37,7 @@ private:
     SimulatedIowKit kit_;
     std::string path_;
     std::string target_;  // the file path_ stands for once symbolic links are followed
-    int lockDescriptor_ = -1;
+    SystemFile lock_;     // open for the session: it holds the lock
     bool loaded_ = false;
     bool lastSaveFailed_ = false;
 };

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -6,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
 #include <set>
 
 #include "QtPrinters.h"
@@ -77,6 +81,32 @@ TEST(LogFile, ASecondRunningCopyCannotOpenItAndWritesNothing) {
     EXPECT_FALSE(second.isOpen());
     second.writeEntry("Fehler", "x");
     EXPECT_TRUE(readAll(path).isEmpty());
+}
+
+// The lock is a lock file beside the log. A copy that crashed leaves it behind: the next start takes
+// the log all the same. A running copy holds it however long it runs, hours after the file was made.
+TEST(LogFile, ALockLeftByACrashStopsNobodyWhileARunningCopyHoldsItForHours) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/log.txt";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LogFile crashing;
+        ::_exit(crashing.open(path));  // ends without unlocking, as a crash does
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(path + ".lock"));
+
+    LogFile next(fixedTime(1));
+    ASSERT_EQ(next.open(path), 0);
+    const std::filesystem::path lock = (path + ".lock").toStdString();
+    std::filesystem::last_write_time(lock, std::filesystem::last_write_time(lock) - std::chrono::hours(3));
+    LogFile second(fixedTime(2));
+    EXPECT_EQ(second.open(path), 2);
+    next.writeEntry("Info", "x");
+    EXPECT_EQ(readAll(path), utf16LeBytes("05.03.2016 14:07:01\t\tInfo\t\tx\n"));
 }
 
 TEST(LogFile, AFolderThatDoesNotExistGivesNoLog) {

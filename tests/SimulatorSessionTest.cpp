@@ -79,13 +79,17 @@ TEST_F(SimulatorSessionTest, ASecondSessionOnTheSameFileIsRefused) {
     const SecondOpener openers[] = {
         {"the same path", "gateway.txt"},
         {"another spelling", "./sub/../gateway.txt"},
+#ifndef _WIN32  // Windows makes symbolic links only with a privilege
         {"a symbolic link", "link.txt"},
+#endif
     };
     for (const SecondOpener& opener : openers) {
         SCOPED_TRACE(opener.what);
         fs::remove_all(folder);
         fs::create_directories(folder / "sub");
+#ifndef _WIN32
         fs::create_symlink("gateway.txt", folder / "link.txt");
+#endif
         const fs::path path = folder / "gateway.txt";
         const std::string secondPath = (folder / opener.path).string();
         {
@@ -101,7 +105,9 @@ TEST_F(SimulatorSessionTest, ASecondSessionOnTheSameFileIsRefused) {
             EXPECT_EQ(second.kit().interfaceCount(), 0u);
             EXPECT_NE(second.save(), "");
             EXPECT_EQ(contents(path), saved);
+#ifndef _WIN32
             EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+#endif
 
             first.kit().simInterface(0).gateway()->state().eeprom[0x40] = 'B';
             EXPECT_EQ(first.save(), "");

@@ -1,9 +1,5 @@
 #include "texts/LogFile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QFile>
 
@@ -20,29 +16,28 @@ QString oneLine(QString text) {
 
 LogFile::LogFile(TimeSource now) : now_(std::move(now)) {}
 
-LogFile::~LogFile() {
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);
-    }
-}
+LogFile::~LogFile() = default;
 
 int LogFile::open(const QString& path) {
     path_ = path;
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
+    // Held for the whole run, so never stale by its age; only when its process is gone.
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock()) {
+        return 2;  // another running copy holds it, or the folder is missing
+    }
+    file_.setFileName(path);
+    const QFile::Permissions readableByAll =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, readableByAll)) {
         return 2;
     }
-    // The lock lasts as long as the descriptor: a second running copy cannot take it.
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        ::close(descriptor);
-        return 2;
-    }
-    descriptor_ = descriptor;
+    lock_ = std::move(lock);
     return 0;
 }
 
 void LogFile::writeEntry(const QString& title, const QString& text, const QString& cause) {
-    if (descriptor_ < 0) {
+    if (!file_.isOpen()) {
         return;
     }
     const QDateTime local = now_().toLocalTime();
@@ -54,9 +49,8 @@ void LogFile::writeEntry(const QString& title, const QString& text, const QStrin
                          (cause.isEmpty() ? QString() : QStringLiteral("\t\t") + oneLine(cause)) +
                          QChar(u'\n');
     const QByteArray bytes = toUtf16Le(line);
-    ::lseek(descriptor_, 0, SEEK_END);
-    const ssize_t written = ::write(descriptor_, bytes.constData(), static_cast<size_t>(bytes.size()));
-    (void)written;  // a failed write is not retried and has no message of its own
+    // A failed write is not retried and has no message of its own.
+    static_cast<void>(file_.write(bytes));
 }
 
 QString settingsFolderUnder(const QString& documentsFolder) {

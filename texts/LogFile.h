@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFile>
+#include <QLockFile>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // The log of device errors and notable events: "log.txt" in the settings folder, held open and
 // locked for the whole run, one UTF-16LE line an entry (no byte-order mark), appended at once.
+// The lock is the lock file "log.txt.lock" beside it; one left by a crash is found stale and taken.
 class LogFile {
 public:
     using TimeSource = std::function<QDateTime()>;
@@ -22,7 +26,7 @@ public:
     // given, follows the text after two more tabs, on the same line: what failed where.
     void writeEntry(const QString& title, const QString& text, const QString& cause = {});
 
-    bool isOpen() const { return descriptor_ >= 0; }
+    bool isOpen() const { return file_.isOpen(); }
     // The time entries are stamped with.
     QDateTime now() const { return now_(); }
     const QString& path() const { return path_; }
@@ -33,7 +37,8 @@ public:
 private:
     TimeSource now_;
     QString path_ = QStringLiteral("log.txt");
-    int descriptor_ = -1;
+    std::unique_ptr<QLockFile> lock_;
+    QFile file_;
 };
 
 // The settings folder: the user's documents folder followed by "TARVEN/TK570 Konfigurator".

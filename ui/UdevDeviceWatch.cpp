@@ -1,10 +1,10 @@
-#include "ui/UdevDeviceMonitor.h"
+#include "ui/UdevDeviceWatch.h"
 
 #include <libudev.h>
 
 #include <QSocketNotifier>
 
-UdevDeviceMonitor::UdevDeviceMonitor(QObject* parent) : QObject(parent), udev_(udev_new()) {
+UdevDeviceWatch::UdevDeviceWatch(QObject* parent) : DeviceWatch(parent), udev_(udev_new()) {
     if (!udev_) {
         return;
     }
@@ -18,10 +18,10 @@ UdevDeviceMonitor::UdevDeviceMonitor(QObject* parent) : QObject(parent), udev_(u
         return;
     }
     notifier_ = new QSocketNotifier(udev_monitor_get_fd(monitor_), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &UdevDeviceMonitor::receive);
+    connect(notifier_, &QSocketNotifier::activated, this, &UdevDeviceWatch::receive);
 }
 
-UdevDeviceMonitor::~UdevDeviceMonitor() {
+UdevDeviceWatch::~UdevDeviceWatch() {
     delete notifier_;
     if (monitor_) {
         udev_monitor_unref(monitor_);
@@ -31,7 +31,7 @@ UdevDeviceMonitor::~UdevDeviceMonitor() {
     }
 }
 
-void UdevDeviceMonitor::receive() {
+void UdevDeviceWatch::receive() {
     if (udev_device* device = udev_monitor_receive_device(monitor_)) {
         udev_device_unref(device);
         Q_EMIT devicesChanged();
