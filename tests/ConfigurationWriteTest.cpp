@@ -520,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(InterfaceClasses, EepromTiming, ::testing::Values(0x150
                              return info.param == 0x1503 ? "IoWarrior56" : "IoWarrior24";
                          });
 
-// A chip slower than its 5 ms (12 ms here): the fast timing gives up after 10 ms, the piece is
+// A chip slower than its 5 ms (12 ms here): the fast timing gives up on it, the piece is
 // written again with the fixed waits, which the chip meets, and the fixed waits stay for the run.
 TEST(EepromTimingFallback, AChipSlowerThanItsDataSheetMakesTheProgramKeepTheFixedWaits) {
     GatewayState state = configuredGateway();

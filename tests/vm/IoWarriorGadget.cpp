@@ -8,7 +8,9 @@
 // Usage: tk570-vm-gadget <functionfs-folder> <product-hex> <serial>
 // Environment: IOW_GADGET_INTERVAL_MS (pace of the answers, default 8 for the 24, 1 for the 56),
 // IOW_GADGET_MISSING ("A0,C4": bus devices that do not answer), IOW_GADGET_LOST_ANSWER (the n-th
-// answer is lost), IOW_GADGET_VERBOSE (every report to stderr). SIGUSR1 prints the counters.
+// answer is lost), IOW_GADGET_WRITE_CYCLE_MS (the EEPROM's write cycle, 5 by default),
+// IOW_GADGET_VERBOSE (every report to stderr). SIGUSR1 prints the counters, among them the EEPROM
+// writes that carried data (an address set alone is none).
 //
 // What the driver expects (learned against it): the 24 sends requests as SET_REPORT on interface
 // 1, the 56 through an interrupt-OUT endpoint; answers go out on interface 1's interrupt-IN
@@ -35,12 +37,13 @@
 
 #include "VmGateway.h"
 #include "device/SystemClock.h"
+#include "device/WireProtocol.h"
+#include "sim/SimEeprom.h"
+#include "sim/SimGateway.h"
 #include "sim/SimInterface.h"
 
 namespace {
 
-constexpr std::uint16_t IoWarrior24 = 0x1501;
-constexpr std::uint16_t IoWarrior56 = 0x1503;
 constexpr std::uint8_t SetReport = 0x09;
 constexpr std::uint8_t SetIdle = 0x0A;
 constexpr std::uint8_t GetReport = 0x01;
@@ -54,19 +57,21 @@ struct Chip {
     std::deque<Bytes> answers;
     SimInterface* sim = nullptr;
     int intervalMs = 8;
+    bool wide = false;
     bool verbose = false;
     std::atomic<unsigned> requests{0};
     std::atomic<unsigned> queued{0};
     std::atomic<unsigned> sent{0};
+    std::atomic<unsigned> eepromWrites{0};
 };
 
 Chip chip;
 
 void printCounters(int) {
     char line[128];
-    const int n =
-        std::snprintf(line, sizeof line, "[gadget] counters: requests %u answers queued %u sent %u\n",
-                      chip.requests.load(), chip.queued.load(), chip.sent.load());
+    const int n = std::snprintf(
+        line, sizeof line, "[gadget] counters: requests %u answers queued %u sent %u eeprom writes %u\n",
+        chip.requests.load(), chip.queued.load(), chip.sent.load(), chip.eepromWrites.load());
     if (n > 0) {
         (void)!write(2, line, static_cast<std::size_t>(n));
     }
@@ -86,9 +91,25 @@ std::string hex(const Bytes& bytes) {
     return text;
 }
 
+// A write request that starts an EEPROM transaction carrying data: more than the device address
+// and the two address bytes, or more than one report. An address set (an acknowledge poll, the
+// pointer before a read) is none.
+bool startsEepromWrite(const std::uint8_t* data, std::size_t length) {
+    constexpr int AddressSetBytes = 3;
+    if (length <= Wire::FirstBusByte || data[Wire::IdByte] != Wire::WriteReport ||
+        (data[Wire::StatusByte] & Wire::StartFlag) == 0 || data[Wire::FirstBusByte] != Wire::EepromAddress) {
+        return false;
+    }
+    const int count = data[Wire::StatusByte] & (chip.wide ? Wire::WideCountMask : Wire::EightByteCountMask);
+    return (data[Wire::StatusByte] & Wire::StopFlag) == 0 || count > AddressSetBytes;
+}
+
 // One request report of interface 1: the simulated chip carries it out and queues its answers.
 void request(const std::uint8_t* data, std::size_t length) {
     ++chip.requests;
+    if (startsEepromWrite(data, length)) {
+        ++chip.eepromWrites;
+    }
     const std::lock_guard<std::mutex> lock(chip.mutex);
     if (chip.verbose) {
         log("request " + hex(Bytes(data, data + length)));
@@ -112,7 +133,7 @@ void request(const std::uint8_t* data, std::size_t length) {
 // The descriptors of both interfaces at full and high speed: interface 0 (pins) and interface 1
 // (special modes) each with an interrupt-IN endpoint, and on the 56 an interrupt-OUT one too.
 Bytes descriptors(std::uint16_t product, int intervalMs) {
-    const bool wide = product == IoWarrior56;
+    const bool wide = product == Wire::IoWarrior56;
     Bytes out;
     auto put = [&out](const void* data, std::size_t length) {
         const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -265,11 +286,12 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const auto product = static_cast<std::uint16_t>(std::strtoul(argv[2], nullptr, 16));
-    if (product != IoWarrior24 && product != IoWarrior56) {
+    if (product != Wire::IoWarrior24 && product != Wire::IoWarrior56) {
         std::fprintf(stderr, "the product must be 1501 or 1503\n");
         return 2;
     }
-    const bool wide = product == IoWarrior56;
+    const bool wide = product == Wire::IoWarrior56;
+    chip.wide = wide;
     chip.verbose = std::getenv("IOW_GADGET_VERBOSE") != nullptr;
     const char* interval = std::getenv("IOW_GADGET_INTERVAL_MS");
     const int pace = interval ? std::atoi(interval) : (wide ? 1 : 8);
@@ -291,6 +313,9 @@ int main(int argc, char** argv) {
     }
     if (const char* lost = std::getenv("IOW_GADGET_LOST_ANSWER")) {
         sim.faults().readTimeout = std::atoi(lost);
+    }
+    if (const char* cycle = std::getenv("IOW_GADGET_WRITE_CYCLE_MS")) {
+        sim.gateway()->eeprom().setWriteCycleMs(std::atoi(cycle));
     }
     chip.sim = &sim;
     std::signal(SIGUSR1, printCounters);

@@ -5,7 +5,10 @@
 //
 // Usage: tk570-vm-scenario <scenario> <language-folder>
 //   main-job        connect, full read, transfer changed names and key functions, read back and
-//                   compare, functions-window write, factory reset
+//                   compare, a transfer with nothing changed (no EEPROM write reaches the gadget),
+//                   functions-window write, factory reset; the fast EEPROM timing holds throughout
+//   slow-eeprom     an EEPROM slower than its rated write cycle: the transfer falls back to the
+//                   fixed waits (logged), completes and reads back
 //   choose-second   two chips: both offered by serial number, the second one chosen and used
 //   device-missing  a bus device does not answer: no connection, told and logged
 //   lost-answer     an answer is lost: told, nothing wrong shown; the next connect reads it all
@@ -14,10 +17,13 @@
 //   full-read       a connect that reads everything
 #include <QFile>
 #include <QString>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "VmGateway.h"
 #include "config/ConfigurationWriter.h"
@@ -62,6 +68,29 @@ bool logHas(const QString& path, const QString& text) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
         .contains(text);
 }
+
+// The EEPROM writes that carried data, as the first emulated chip counted them: it prints its
+// counters to its log on SIGUSR1. -1 when no count came.
+int gadgetEepromWrites() {
+    if (std::system("killall -USR1 tk570-vm-gadget") != 0) {
+        return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QFile log(QStringLiteral("/tmp/gadget0.log"));
+    if (!log.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray marker("eeprom writes ");
+    int count = -1;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        if (const qsizetype at = line.indexOf(marker); at >= 0) {
+            count = line.mid(at + marker.size()).trimmed().toInt();
+        }
+    }
+    return count;
+}
+
+const QString FixedTimingNote = QStringLiteral("EEPROM: feste Wartezeiten ab jetzt");
 
 // The program: the real interface library over the driver's nodes, on real time.
 struct Program {
@@ -124,6 +153,15 @@ void mainJob(Program& p) {
               t[2].keyCodes == intended[2].keyCodes,
           "read back equals what was written");
 
+    const int writesBefore = gadgetEepromWrites();
+    p.user.messages.clear();
+    ConfigurationWriter(p.session).transferConfigurationCommand();
+    const int writesAfter = gadgetEepromWrites();
+    check(writesBefore >= 0 && writesAfter == writesBefore,
+          "a transfer with nothing changed wrote nothing to the EEPROM (gadget: " +
+              std::to_string(writesBefore) + " before, " + std::to_string(writesAfter) +
+              " after), messages: " + texts(p.user));
+
     {
         FunctionsWindowModel window(p.session, QStringLiteral("/tmp"), {});
         window.open();
@@ -155,6 +193,28 @@ void mainJob(Program& p) {
           "after the reset no transmitter is learned");
     check(p.session.model().functions[5].name == QStringLiteral("6: DIMMEN 25% Alle"),
           "the default functions are back");
+    check(!logHas(p.logPath, FixedTimingNote), "the fast EEPROM timing held");
+}
+
+void slowEeprom(Program& p) {
+    p.connect();
+    check(p.online() && p.user.messages.empty(), "connect, messages: " + texts(p.user));
+    p.session.model().channels[0].transmitterName = QStringLiteral("Flur Erdgeschoß");
+    p.session.model().channels[2].keyNames[1] = QStringLiteral("Decke");
+    const ChannelTable intended = p.session.model().channels;
+    p.user.messages.clear();
+    ConfigurationWriter(p.session).transferConfigurationCommand();
+    check(p.user.messageTextIds() ==
+              std::vector<std::vector<TextId>>{{TextId::TransferQuestion}, {TextId::DataSaved}},
+          "transfer, messages: " + texts(p.user));
+    check(logHas(p.logPath, FixedTimingNote),
+          "the slow EEPROM made the program fall back to the fixed waits (logged)");
+    ConnectionFlow(p.session).disconnectGateway();
+    p.connect();
+    const ChannelTable& t = p.session.model().channels;
+    check(p.online() && t[0].transmitterName == intended[0].transmitterName &&
+              t[2].keyNames == intended[2].keyNames,
+          "read back equals what was written");
 }
 
 void chooseSecond(Program& p) {
@@ -231,7 +291,7 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<void(Program&)>> scenarios = {
         {"main-job", mainJob},       {"choose-second", chooseSecond}, {"device-missing", deviceMissing},
         {"lost-answer", lostAnswer}, {"no-interface", noInterface},   {"unplug", unplug},
-        {"full-read", fullRead},
+        {"full-read", fullRead},     {"slow-eeprom", slowEeprom},
     };
     const auto scenario = scenarios.find(argv[1]);
     if (scenario == scenarios.end()) {

@@ -98,6 +98,13 @@ chosen=("$@")
 scenario main-job-24 "iow.pid=1501 iow.interval=1 iow.run=main-job" \
     "SCENARIO main-job PASS" "VM-RESULT 0"
 scenario main-job-56 "iow.pid=1503 iow.run=main-job" "SCENARIO main-job PASS" "VM-RESULT 0"
+# The 24 at its real pace of 8 ms a report: the fast timing's acknowledge polls through the driver.
+scenario main-job-24-8ms "iow.pid=1501 iow.run=main-job" "ok: the fast EEPROM timing held" \
+    "SCENARIO main-job PASS" "VM-RESULT 0"
+# An EEPROM that needs 12 ms for a write cycle: the transfer falls back to the fixed waits.
+scenario slow-eeprom "iow.pid=1503 iow.write_cycle=12 iow.run=slow-eeprom" \
+    "ok: the slow EEPROM made the program fall back to the fixed waits (logged)" \
+    "SCENARIO slow-eeprom PASS" "VM-RESULT 0"
 scenario hardware-check-24 "iow.pid=1501 iow.run=check" \
     "IO-Warrior24 SN: 00001A2B (report size 8)" "EIN/AUS 2-Tast-Bedienung Alle" "VM-RESULT 0"
 scenario two-chips "iow.pid=1501 iow.pid2=1503 iow.interval=1 iow.run=choose-second" \
