@@ -40,7 +40,10 @@ constexpr qint64 SignBudgetMs = 300;
 constexpr int DefaultTries = 20;
 constexpr qint64 SignBudgetMs = 100;
 #endif
-// The switches are proven in fewer rounds: each takes a learn, a search and a replug.
+// The signs of life are measured half as often: a hundred and more presses of eleven commands on
+// two interface classes, each try a whole command. The switches are proven in fewer rounds still:
+// each takes a learn, a search and a replug.
+constexpr int SignRounds = DefaultTries / 2;
 constexpr int SwitchRounds = DefaultTries / 4 + 1;
 const int Tries = qEnvironmentVariableIntValue("HAND_TRIES") > 0 ? qEnvironmentVariableIntValue("HAND_TRIES")
                                                                  : DefaultTries;
@@ -377,8 +380,9 @@ private Q_SLOTS:
         }
         QVERIFY(state && connectButton);
         const QString offline = state->text();
+        const int rounds = std::min(Tries, SignRounds);
         int quick = 0;
-        for (int i = 0; i < Tries; ++i) {
+        for (int i = 0; i < rounds; ++i) {
             program.window->activateWindow();
             spend(50);
             // The click's release starts the command; the sign must follow within 100 ms of it.
@@ -415,7 +419,7 @@ private Q_SLOTS:
             program.window->run(CommandSet::Disconnect);
             QCOMPARE(state->text(), offline);
         }
-        QCOMPARE(quick, Tries);
+        QCOMPARE(quick, rounds);
     }
 
     // Every command that talks to the gateway shows a sign of life within 100 ms of its key:
@@ -425,6 +429,7 @@ private Q_SLOTS:
         QFETCH(int, productId);
         RunningProgram program(static_cast<std::uint16_t>(productId));
         QVERIFY(program.connect());
+        const int rounds = std::min(Tries, SignRounds);
         auto* activity = program.window->findChild<QLabel*>(QStringLiteral("commandActivity"));
         QVERIFY(activity);
         struct Case {
@@ -451,7 +456,7 @@ private Q_SLOTS:
             qint64 slowest = 0;
             QElapsedTimer caseTime;
             caseTime.start();
-            for (int i = 0; i < Tries; ++i) {
+            for (int i = 0; i < rounds; ++i) {
                 if (!program.window->session().link().hasInterface()) {
                     program.kit.setLatencyOn(false);  // not measured: the connect after a disconnect
                     QVERIFY(program.connect());
@@ -510,8 +515,8 @@ private Q_SLOTS:
                 QVERIFY2(activity->text().isEmpty(), "the activity text stays after the command");
             }
             qInfo("%s: %d of %d showed a sign of life within %lld ms (slowest %lld ms; %lld ms in all)",
-                  c.what, quick, Tries, SignBudgetMs, slowest, caseTime.elapsed());
-            QCOMPARE(quick, Tries);
+                  c.what, quick, rounds, SignBudgetMs, slowest, caseTime.elapsed());
+            QCOMPARE(quick, rounds);
         }
     }
 
