@@ -343,34 +343,23 @@ protected:
                     QStringLiteral("\\END"));
         return state;
     }
-    // Address writes the EEPROM did not acknowledge (refused while busy).
-    int refusedAddressWrites() {
-        int refused = 0;
+    // Address writes the EEPROM answered as asked: acknowledged (each sets its pointer) or
+    // refused (busy with a write cycle).
+    int addressWrites(bool acknowledged) {
+        int matching = 0;
         bool addressWrite = false;
         for (const ReportLogEntry& entry : f.sim().log()) {
             const auto& b = entry.bytes;
             if (entry.direction == ReportLogEntry::Direction::ToInterface) {
                 addressWrite = b[0] == 0x02 && b[1] == 0xC3 && b[2] == 0xA0;
             } else if (entry.direction == ReportLogEntry::Direction::FromInterface && addressWrite) {
-                refused += (b[1] & 0x80) ? 1 : 0;
+                matching += ((b[1] & 0x80) == 0) == acknowledged ? 1 : 0;
             }
         }
-        return refused;
+        return matching;
     }
-    // Address writes the EEPROM acknowledged: each sets its pointer.
-    int acceptedAddressWrites() {
-        int accepted = 0;
-        bool addressWrite = false;
-        for (const ReportLogEntry& entry : f.sim().log()) {
-            const auto& b = entry.bytes;
-            if (entry.direction == ReportLogEntry::Direction::ToInterface) {
-                addressWrite = b[0] == 0x02 && b[1] == 0xC3 && b[2] == 0xA0;
-            } else if (entry.direction == ReportLogEntry::Direction::FromInterface && addressWrite) {
-                accepted += (b[1] & 0x80) ? 0 : 1;
-            }
-        }
-        return accepted;
-    }
+    int refusedAddressWrites() { return addressWrites(false); }
+    int acceptedAddressWrites() { return addressWrites(true); }
     int count(int wait) {
         return static_cast<int>(std::count(f.clock.waits().begin(), f.clock.waits().end(), wait));
     }

@@ -130,6 +130,17 @@ void checkStartConfiguration(Program& p) {
           "function list read");
 }
 
+// Transfers the model's changes, which must be saved; gives what the gateway should now hold.
+ChannelTable transferChanges(Program& p) {
+    const ChannelTable intended = p.session.model().channels;
+    p.user.messages.clear();
+    ConfigurationWriter(p.session).transferConfigurationCommand();
+    check(p.user.messageTextIds() ==
+              std::vector<std::vector<TextId>>{{TextId::TransferQuestion}, {TextId::DataSaved}},
+          "transfer, messages: " + texts(p.user));
+    return intended;
+}
+
 void mainJob(Program& p) {
     p.connect();
     check(p.online() && p.user.messages.empty(), "connect, messages: " + texts(p.user));
@@ -138,12 +149,7 @@ void mainJob(Program& p) {
     p.session.model().channels[0].transmitterName = QStringLiteral("Flur Erdgeschoß");
     p.session.model().channels[2].keyNames[1] = QStringLiteral("Decke");
     p.session.model().channels[2].keyCodes = {8, 2, 3, 8};
-    const ChannelTable intended = p.session.model().channels;
-    p.user.messages.clear();
-    ConfigurationWriter(p.session).transferConfigurationCommand();
-    check(p.user.messageTextIds() ==
-              std::vector<std::vector<TextId>>{{TextId::TransferQuestion}, {TextId::DataSaved}},
-          "transfer, messages: " + texts(p.user));
+    const ChannelTable intended = transferChanges(p);
 
     ConnectionFlow(p.session).disconnectGateway();
     p.connect();
@@ -201,12 +207,7 @@ void slowEeprom(Program& p) {
     check(p.online() && p.user.messages.empty(), "connect, messages: " + texts(p.user));
     p.session.model().channels[0].transmitterName = QStringLiteral("Flur Erdgeschoß");
     p.session.model().channels[2].keyNames[1] = QStringLiteral("Decke");
-    const ChannelTable intended = p.session.model().channels;
-    p.user.messages.clear();
-    ConfigurationWriter(p.session).transferConfigurationCommand();
-    check(p.user.messageTextIds() ==
-              std::vector<std::vector<TextId>>{{TextId::TransferQuestion}, {TextId::DataSaved}},
-          "transfer, messages: " + texts(p.user));
+    const ChannelTable intended = transferChanges(p);
     check(logHas(p.logPath, FixedTimingNote),
           "the slow EEPROM made the program fall back to the fixed waits (logged)");
     ConnectionFlow(p.session).disconnectGateway();
