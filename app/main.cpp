@@ -16,7 +16,7 @@
 #include "texts/Language.h"
 #include "texts/TextCatalog.h"
 #include "texts/Texts.h"
-#include "ui/DeviceWatch.h"
+#include "hardware/DeviceWatch.h"
 #include "ui/EventPumpingClock.h"
 #include "ui/MainWindow.h"
 #include "ui/SimulatorWindow.h"

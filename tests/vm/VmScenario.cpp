@@ -15,13 +15,21 @@
 //   no-interface    no usable node (held by another program, or no access): told and logged
 //   unplug          the chip goes during a long transfer: the transfer ends with a message
 //   full-read       a connect that reads everything
+//   hot-plug        with udevd running and no chip at the start: the program's own device watch
+//                   and device-change handling while the scenario plugs and pulls the emulated
+//                   chips (their gadgets wait unbound in configfs)
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -32,6 +40,7 @@
 #include "dali/FunctionsWindowModel.h"
 #include "device/SystemClock.h"
 #include "gateway/GatewaySession.h"
+#include "hardware/DeviceWatch.h"
 #include "hardware/LinuxIowKit.h"
 #include "hardware/LinuxSystemCalls.h"
 #include "model/ChannelTable.h"
@@ -90,6 +99,22 @@ int gadgetEepromWrites() {
     return count;
 }
 
+// A user who picks the interface by its serial number when one is wanted.
+class VmUser : public ScriptedUserPort {
+public:
+    QString wantedSerial;
+
+    std::optional<int> chooseInterface(const QStringList& texts) override {
+        const std::optional<int> choice = ScriptedUserPort::chooseInterface(texts);
+        for (int index = 0; index < texts.size() && !wantedSerial.isEmpty(); ++index) {
+            if (texts[index].endsWith(u' ' + wantedSerial)) {
+                return index;
+            }
+        }
+        return choice;
+    }
+};
+
 const QString FixedTimingNote = QStringLiteral("EEPROM: feste Wartezeiten ab jetzt");
 
 // The program: the real interface library over the driver's nodes, on real time.
@@ -109,7 +134,7 @@ struct Program {
     LinuxSystemCalls calls;
     LinuxIowKit kit{calls};
     SystemClock clock;
-    ScriptedUserPort user;
+    VmUser user;
     LogFile log;
     TextCatalog texts;
     GatewaySession session;
@@ -282,6 +307,93 @@ void unplug(Program& p) {
     check(p.user.endedWith == 1, "the lost interface ends the program");
 }
 
+// The USB cable of the emulated chip <index>: its gadget bound to its dummy controller or not.
+bool setPlugged(int index, bool plugged) {
+    QFile udc(QStringLiteral("/sys/kernel/config/usb_gadget/iow%1/UDC").arg(index));
+    const QByteArray controller =
+        plugged ? QByteArray("dummy_udc.") + QByteArray::number(index) : QByteArray();
+    const bool done = udc.open(QIODevice::WriteOnly) && udc.write(controller + '\n') > 0;
+    udc.close();
+    std::printf("VM-%s %d\n", plugged ? "PLUGGED" : "PULLED", index);
+    std::fflush(stdout);
+    return done;
+}
+
+// Lets the event loop run until `done` holds or `limitMs` have passed.
+bool runEventsUntil(const std::function<bool()>& done, int limitMs) {
+    QTimer tick;  // wakes the loop to look at `done` and the clock
+    tick.start(10);
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > limitMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// The device watch's news, handled as the main window handles them while no command runs.
+struct WatchedDevices {
+    explicit WatchedDevices(Program& p) : watch(DeviceWatch::forThisSystem()) {
+        QObject::connect(watch.get(), &DeviceWatch::devicesChanged, [this, &p] {
+            ++news;
+            sinceNews.start();
+            if (p.user.endedWith < 0) {
+                ConnectionFlow(p.session).onDeviceChange();
+            }
+        });
+    }
+    // Waits until the watch told something and then kept quiet for half a second: a chip's
+    // device, interfaces and nodes come as several messages.
+    bool settle() {
+        news = 0;
+        return runEventsUntil([this] { return news > 0 && sinceNews.elapsed() > 500; }, 15000);
+    }
+
+    std::unique_ptr<DeviceWatch> watch;
+    int news = 0;
+    QElapsedTimer sinceNews;
+};
+
+void hotPlug(Program& p) {
+    WatchedDevices devices(p);
+    check(devices.watch->isWatching(), "the device watch runs");
+    p.connect();
+    check(!p.online() && p.user.messageTextIds() == std::vector<std::vector<TextId>>{{TextId::NoConnection}},
+          "no chip yet: connect told, messages: " + texts(p.user));
+
+    check(setPlugged(0, true) && devices.settle(), "the watch told of the plugged IO-Warrior24");
+    check(setPlugged(1, true) && devices.settle(), "the watch told of the plugged IO-Warrior56");
+    p.user.wantedSerial = QStringLiteral("0000BEEF");
+    p.connect();
+    std::printf("  offered: %s\n",
+                p.user.offeredInterfaces.join(QStringLiteral(" | ")).toStdString().c_str());
+    check(p.online() && p.user.messages.empty() && p.session.interfaceSerial() == p.user.wantedSerial,
+          "connected by serial number to " + p.session.interfaceSerial().toStdString() +
+              ", messages: " + texts(p.user));
+    checkStartConfiguration(p);
+
+    p.user.messages.clear();
+    check(setPlugged(0, false) && devices.settle(), "the watch told of the pulled IO-Warrior24");
+    check(p.online() && p.user.messages.empty() && p.user.endedWith < 0 &&
+              p.session.interfaceSerial() == p.user.wantedSerial && p.kit.count() == 1,
+          "the unused chip went: nothing changed, one interface left (" + std::to_string(p.kit.count()) +
+              "), messages: " + texts(p.user));
+
+    QElapsedTimer sincePull;
+    sincePull.start();
+    check(setPlugged(1, false), "the chip in use pulled while idle");
+    runEventsUntil([&p] { return p.user.endedWith >= 0; }, 5000);
+    const qint64 took = sincePull.elapsed();
+    check(p.user.messageTextIds() == std::vector<std::vector<TextId>>{{TextId::ConnectionInterrupted}},
+          "told: " + texts(p.user));
+    check(p.user.endedWith == 1 && took <= 1000,
+          "the program ends " + std::to_string(took) + " ms after the pull (at most 1000)");
+    check(logHas(p.logPath, QStringLiteral("USB wurde getrennt")), "logged");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -292,13 +404,14 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<void(Program&)>> scenarios = {
         {"main-job", mainJob},       {"choose-second", chooseSecond}, {"device-missing", deviceMissing},
         {"lost-answer", lostAnswer}, {"no-interface", noInterface},   {"unplug", unplug},
-        {"full-read", fullRead},     {"slow-eeprom", slowEeprom},
+        {"full-read", fullRead},     {"slow-eeprom", slowEeprom},     {"hot-plug", hotPlug},
     };
     const auto scenario = scenarios.find(argv[1]);
     if (scenario == scenarios.end()) {
         std::fprintf(stderr, "no scenario %s\n", argv[1]);
         return 2;
     }
+    QCoreApplication application(argc, argv);  // the device watch's events
     Program program(QString::fromLocal8Bit(argv[2]));
     scenario->second(program);
     std::printf("SCENARIO %s %s\n", argv[1], failures == 0 ? "PASS" : "FAIL");

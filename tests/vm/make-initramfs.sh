@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the test machine's initramfs: busybox, the USB modules of the unpacked Debian kernel,
+# Builds the test machine's initramfs: busybox, udev's daemon, the USB modules of the unpacked Debian kernel,
 # the gadget, the scenario program and the hardware check with the shared libraries they need,
 # and the language files.
-# Usage: make-initramfs.sh <kernel-tree> <busybox> <build-dir> <source-dir> <out.cpio.gz>
+# Usage: make-initramfs.sh <kernel-tree> <busybox> <udevadm> <build-dir> <source-dir> <out.cpio.gz>
 set -euo pipefail
-ktree=$1 busybox=$2 build=$3 source=$4 out=$5
+ktree=$1 busybox=$2 udevadm=$3 build=$4 source=$5 out=$6
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 chmod 755 "$root"
-mkdir -p "$root"/{bin,proc,sys,dev,tmp,etc,lib/modules,opt/tk570/lang}
+mkdir -p "$root"/{bin,proc,sys,dev,tmp,run,etc,lib/modules,lib/systemd,opt/tk570/lang}
 cp "$busybox" "$root/bin/busybox"
 cp "$here/init" "$root/init"
 chmod 755 "$root/init"
@@ -23,8 +23,9 @@ for module in usb-common usbcore udc-core dummy_hcd configfs libcomposite usb_f_
         *) cp "$file" "$root/lib/modules/$module.ko" ;;
     esac
 done
+# with_libraries <program> [<place in the machine>]: the program and the shared libraries it needs
 with_libraries() {
-    cp "$1" "$root/opt/tk570/$(basename "$1")"
+    cp "$1" "$root${2:-/opt/tk570/$(basename "$1")}"
     for library in $(ldd "$1" | grep -o '/[^ ]*' | sort -u); do
         mkdir -p "$root$(dirname "$library")"
         cp -L "$library" "$root$library"
@@ -33,5 +34,7 @@ with_libraries() {
 with_libraries "$build/tests/vm/tk570-vm-gadget"
 with_libraries "$build/tests/vm/tk570-vm-scenario"
 with_libraries "$build/hardware/tk570-hardware-check"
+# udevadm is udev's daemon when called by that name.
+with_libraries "$udevadm" /lib/systemd/systemd-udevd
 cp "$source"/resources/lang/*.txt "$root/opt/tk570/lang/"
 (cd "$root" && find . | cpio -o -H newc --quiet | gzip -1) >"$out"

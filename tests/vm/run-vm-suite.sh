@@ -6,7 +6,9 @@
 # output lines are checked whole, not only its exit status.
 #
 # Usage: run-vm-suite.sh <source-dir> <build-dir> <work-dir> [scenario...]
-# The kernel and busybox are fetched with apt-get download and unpacked into the work folder,
+# With VM_STOP_AT_FIRST_FAILURE=1 the scenarios after the first failing one are left out (the
+# mutation runs: one failure is all they need to know).
+# The kernel, busybox and udev are fetched with apt-get download and unpacked into the work folder,
 # never installed; QEMU comes from tools/packages.txt. When they cannot be fetched (no network,
 # no Debian mirror), the suite says so and ends with status 77, which ctest counts as skipped;
 # configure with -DTK570_VM_SUITE=OFF to leave it out.
@@ -32,14 +34,15 @@ if [[ -z "$package" ]]; then
 fi
 Skipped=77
 [[ -n "$package" ]] || { echo "VM suite skipped: apt knows no Debian kernel package (no network or mirror?)"; exit $Skipped; }
-if [[ ! -d "kernel-$package/boot" || ! -x busybox/bin/busybox ]]; then
-    rm -rf "kernel-$package" busybox ./*.deb
-    if ! apt-get download "$package" busybox-static >download.log 2>&1; then
+if [[ ! -d "kernel-$package/boot" || ! -x busybox/bin/busybox || ! -x udev/bin/udevadm ]]; then
+    rm -rf "kernel-$package" busybox udev ./*.deb
+    if ! apt-get download "$package" busybox-static udev >download.log 2>&1; then
         cat download.log
-        echo "VM suite skipped: the kernel $package and busybox-static could not be fetched"
+        echo "VM suite skipped: the kernel $package, busybox-static and udev could not be fetched"
         exit $Skipped
     fi
-    dpkg-deb -x "$package"_*.deb "kernel-$package" && dpkg-deb -x busybox-static_*.deb busybox
+    dpkg-deb -x "$package"_*.deb "kernel-$package" && dpkg-deb -x busybox-static_*.deb busybox &&
+        dpkg-deb -x udev_*.deb udev
     rm -f ./*.deb
 fi
 # The ELF kernel inside the compressed image boots without running the kernel's own
@@ -55,7 +58,8 @@ if [[ ! -s "vmlinux-$package" ]]; then
         exit 1
     fi
 fi
-if ! "$here/make-initramfs.sh" "kernel-$package" busybox/bin/busybox "$build" "$source" initramfs.cpio.gz; then
+if ! "$here/make-initramfs.sh" "kernel-$package" busybox/bin/busybox udev/bin/udevadm "$build" "$source" \
+    initramfs.cpio.gz; then
     echo "0 passed, 1 failed"
     exit 1
 fi
@@ -70,7 +74,8 @@ failed=0
 scenario() {
     local name=$1 arguments=$2
     shift 2
-    if [[ ${#chosen[@]} -gt 0 && ! " ${chosen[*]} " == *" $name "* ]]; then
+    if [[ ${#chosen[@]} -gt 0 && ! " ${chosen[*]} " == *" $name "* ]] ||
+        [[ ${VM_STOP_AT_FIRST_FAILURE:-0} == 1 && $failed -gt 0 ]]; then
         return
     fi
     local start ok=1 missing=() lines
@@ -98,6 +103,11 @@ chosen=("$@")
 scenario main-job-24 "iow.pid=1501 iow.interval=1 iow.run=main-job" \
     "SCENARIO main-job PASS" "VM-RESULT 0"
 scenario main-job-56 "iow.pid=1503 iow.run=main-job" "SCENARIO main-job PASS" "VM-RESULT 0"
+# Hot-plug with udevd running and the program's own device watch: no chip at the start (told), the
+# 24 and the 56 plugged and the 56 chosen by its serial number, the unused 24 pulled (nothing
+# changes), the 56 pulled while idle (told, and the end within a second).
+scenario hot-plug "iow.pid=1501 iow.pid2=1503 iow.around=hotplug iow.run=hot-plug" \
+    "offered: IO-Warrior24 SN: 00001A2B | IO-Warrior56 SN: 0000BEEF" "SCENARIO hot-plug PASS" "VM-RESULT 0"
 # The 24 at its real pace of 8 ms a report: the fast timing's acknowledge polls through the driver.
 scenario main-job-24-8ms "iow.pid=1501 iow.run=main-job" "ok: the fast EEPROM timing held" \
     "SCENARIO main-job PASS" "VM-RESULT 0"
@@ -126,7 +136,6 @@ scenario check-unplug "iow.pid=1501 iow.around=unplug iow.run=check" \
     "IO-Warrior24 SN: 00001A2B (report size 8)" "DALI bridge  0x40: answers (1)" \
     "EEPROM       0xA0: answers (1)" "transceiver  0xC4: answers (1)" "VM-UNPLUGGED" "interface gone" \
     "VM-RESULT 1"
-
 # A busy machine (two busy loops, the program at the lowest priority beside them) and the 8-byte
 # chip at 1 ms a report: the driver keeps at most 15 answer reports and drops the oldest, so a
 # read must never have more than that on their way.

@@ -1,4 +1,4 @@
-#include "ui/UdevDeviceWatch.h"
+#include "hardware/UdevDeviceWatch.h"
 
 #include <libudev.h>
 

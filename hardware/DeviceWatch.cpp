@@ -1,6 +1,6 @@
-#include "ui/DeviceWatch.h"
+#include "hardware/DeviceWatch.h"
 
-#include "ui/UdevDeviceWatch.h"
+#include "hardware/UdevDeviceWatch.h"
 
 std::unique_ptr<DeviceWatch> DeviceWatch::forThisSystem() {
     return std::make_unique<UdevDeviceWatch>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DeviceWatch.h"
+#include "hardware/DeviceWatch.h"
 
 struct udev;
 struct udev_monitor;
