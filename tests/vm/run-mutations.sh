@@ -56,15 +56,15 @@ open(path, "w", encoding="utf-8").write("\n".join(lines))
 PYTHON
 }
 
+trim() { sed 's/^[[:space:]]*//; s/[[:space:]]*$//' <<<"$1"; }
+
 unproven=0
 results=()
 while IFS='|' read -r -u 3 name file from to; do
-    name=$(echo "$name" | xargs)
+    name=$(trim "$name")
     [[ -z "$name" || "$name" == \#* ]] && continue
     [[ "$chosen" == "  " || "$chosen" == *" $name "* ]] || continue
-    file=$(echo "$file" | xargs)
-    from=$(echo "$from" | sed 's/^ *//; s/ *$//')
-    to=$(echo "$to" | sed 's/^ *//; s/ *$//')
+    file=$(trim "$file") from=$(trim "$from") to=$(trim "$to")
     replace "$copy/$file" "$from" "$to" || exit 1
     if ! cmake --build "$build" --target "${targets[@]}" >"$work/build-$name.log" 2>&1; then
         result="DOES NOT BUILD (see $work/build-$name.log)"  # proves nothing about the suite
