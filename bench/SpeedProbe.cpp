@@ -42,10 +42,10 @@ void measureCase(const TransferCase& c, std::uint16_t product, const TextCatalog
     const double wall = watch.totalMs();
     const std::string interface(Wire::productName(product));
     if (virtualTime > 0) {
-        std::printf("%-30s %-13s %9.2f %9.2f %7.2f %9lld\n", c.name, interface.c_str(), wall / 1000,
+        std::printf("%-30s %-13s %9.3f %9.3f %7.2f %9lld\n", c.name, interface.c_str(), wall / 1000,
                     virtualTime / 1000, wall / virtualTime, static_cast<long long>(stall));
     } else {
-        std::printf("%-30s %-13s %9.2f %9.2f %7s %9lld\n", c.name, interface.c_str(), wall / 1000, 0.0, "-",
+        std::printf("%-30s %-13s %9.3f %9.3f %7s %9lld\n", c.name, interface.c_str(), wall / 1000, 0.0, "-",
                     static_cast<long long>(stall));
     }
     std::fflush(stdout);
