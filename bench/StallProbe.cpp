@@ -4,15 +4,12 @@
 // turns; the windows stay alive while every gap stays short. Prints one line per flow.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/tk570_stall_probe
-#include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QMessageBox>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 
 #include "CoreFixture.h"
+#include "bench/StallWatch.h"
 #include "device/EepromMap.h"
 #include "device/WireProtocol.h"
 #include "ui/EventPumpingClock.h"
@@ -35,49 +32,6 @@ GatewayState fullGateway() {
     return state;
 }
 
-// The longest time between two turns of the event loop while it runs.
-class StallProbe : public QObject {
-public:
-    // The probe's own tick, as short as a timer goes: each gap beyond it is a stall.
-    static constexpr int TickMs = 1;
-
-    StallProbe() {
-        timer_.setInterval(TickMs);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            if (last_.isValid()) {
-                longest_ = std::max(longest_, last_.elapsed());
-            }
-            last_.start();
-            // Questions and notices are answered at once, as a user in a hurry would.
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                QAbstractButton* ok = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)
-                                                                   : box->button(QMessageBox::Yes);
-                if (ok) {
-                    ok->click();
-                }
-            }
-        });
-    }
-    qint64 measure(const std::function<void()>& flow) {
-        longest_ = 0;
-        last_.invalidate();
-        timer_.start();
-        QElapsedTimer total;
-        total.start();
-        flow();
-        timer_.stop();
-        total_ = total.elapsed();
-        return longest_;
-    }
-    qint64 total() const { return total_; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer last_;
-    qint64 longest_ = 0;
-    qint64 total_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,7 +46,7 @@ int main(int argc, char** argv) {
         LogFile log;
         MainWindow window(kit, clock, texts, log, Language::GermanId);
         window.show();
-        StallProbe probe;
+        StallWatch probe;
         const auto row = [&](const char* flow, const std::function<void()>& run) {
             const qint64 stall = probe.measure(run);
             std::printf("%-14s %-12s %10.1f %14lld\n", name.c_str(), flow, probe.total() / 1000.0, stall);

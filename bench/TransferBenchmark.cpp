@@ -10,44 +10,16 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "CoreFixture.h"
+#include "bench/TransferCase.h"
+#include "bench/VirtualCaseRun.h"
 #include "bench/WireFloor.h"
-#include "config/ConfigurationWriter.h"
-#include "config/FactoryResetFlow.h"
-#include "connection/ConnectionFlow.h"
-#include "dali/FunctionsWindowModel.h"
-#include "device/VirtualClock.h"
+#include "device/Transceiver.h"
 #include "device/Waits.h"
 #include "device/WireProtocol.h"
-#include "sim/SimulatedIowKit.h"
-#include "texts/Language.h"
-#include "texts/LogFile.h"
-#include "texts/TextCatalog.h"
 namespace {
-
-// A configured gateway with every channel learned and named with 32 characters: the longest
-// names block.
-GatewayState fullGateway() {
-    GatewayState state = configuredGateway();
-    QString names;
-    for (int channel = 1; channel <= 32; ++channel) {
-        learnChannel(state, channel);  // every key on function 1
-        const QString name =
-            QStringLiteral("Sender %1 ").arg(channel, 2, 10, QChar(u'0')).leftJustified(32, u'x');
-        names += QStringLiteral("%1;%2").arg(channel).arg(name);
-        for (int key = 0; key < 4; ++key) {
-            names += u';' + QStringLiteral("Taste %1 ").arg(QChar(u'A' + key)).leftJustified(32, u'y');
-        }
-        names += u'\\';
-    }
-    names += QStringLiteral("\\END");
-    putText(state, EepromMap::ChannelNames.start, names);
-    return state;
-}
 
 // A report's way each direction, and the bus bytes it carries (the interface's data sheet and
 // the report format): the 24 is a low-speed device, the 56 a full-speed one.
@@ -73,46 +45,32 @@ struct Figures {
     std::int64_t longestStallMs = 0;
 };
 
-class Run {
+class Run : public VirtualCaseRun {
 public:
-    explicit Run(std::uint16_t product) : product_(product) {
-        kit_.addInterface(product, "00001A2B", fullGateway());
-        clock_.onEventsRun = [this] { point(clock_.nowMs()); };
-        clock_.afterWait = [this] {
-            const int wait = clock_.waits().back();
-            point(clock_.nowMs() - wait);  // the window paints while the program waits
-            last_ = clock_.nowMs();
+    explicit Run(std::uint16_t product) : VirtualCaseRun(product), product_(product) {
+        clock().onEventsRun = [this] { point(clock().nowMs()); };
+        clock().afterWait = [this] {
+            const int wait = clock().waits().back();
+            point(clock().nowMs() - wait);  // the window paints while the program waits
+            last_ = clock().nowMs();
         };
     }
-    void connect() { ConnectionFlow(session_).connectGateway(); }
-    // Connected to a gateway as this program last wrote it.
-    void connectWritten() {
-        connect();
-        ConfigurationWriter(session_).writeConfiguration();
-    }
-    GatewaySession& session() { return session_; }
-    GatewayState& gateway() { return kit_.simInterface(0).gateway()->state(); }
-    std::unique_ptr<FunctionsWindowModel> functions;
-    // The floor counts the connect's reads too.
-    bool connects = false;
-    // The flow switches the module to listening and back (the functions window does not).
-    bool changesModes = true;
 
     // Measures one operation.
     Figures measure(const std::function<void()>& operation) {
-        SimInterface& device = kit_.simInterface(0);
+        SimInterface& device = this->device();
         device.clearLog();
-        clock_.clearWaits();
+        clock().clearWaits();
         const GatewayState before = gateway();
         const std::size_t reportsBefore = device.reportsSent() + device.reportsReceived();
-        const std::int64_t start = clock_.nowMs();
+        const std::int64_t start = clock().nowMs();
         last_ = start;
         longest_ = 0;
         operation();
-        point(clock_.nowMs());
+        point(clock().nowMs());
         Figures figures;
         figures.reports = device.reportsSent() + device.reportsReceived() - reportsBefore;
-        figures.timeMs = clock_.nowMs() - start;
+        figures.timeMs = clock().nowMs() - start;
         figures.reportsMs = static_cast<std::int64_t>(figures.reports) * device.reportLatencyMs();
         // Each mode change (resting, listening, off) is followed by its mandated wait; the mode
         // register's steps of a learn or an erase are not.
@@ -132,7 +90,7 @@ public:
                 figures.modeWaitsMs += Waits::AfterModeZeroMs;
             }
         }
-        figures.otherWaitsMs = clock_.totalWaitMs() - figures.modeWaitsMs;
+        figures.otherWaitsMs = clock().totalWaitMs() - figures.modeWaitsMs;
         figures.longestStallMs = longest_;
 
         WireFloor floor(product_ == Wire::IoWarrior56 ? WideClass : EightByteClass);
@@ -159,12 +117,6 @@ private:
     }
 
     std::uint16_t product_;
-    VirtualClock clock_;
-    SimulatedIowKit kit_{clock_};
-    ScriptedUserPort user_;
-    LogFile log_;
-    TextCatalog texts_{QStringLiteral(TK570_LANGUAGE_DIR)};
-    GatewaySession session_{kit_, clock_, user_, log_, texts_, Language::GermanId};
     std::int64_t last_ = 0;
     std::int64_t longest_ = 0;
 };
@@ -195,16 +147,6 @@ void printJson(const char* name, const char* interface, const Figures& f, bool f
         seconds(static_cast<double>(f.modeWaitsMs)), seconds(static_cast<double>(f.otherWaitsMs)));
 }
 
-// Every name of the model changed to another of the same length: the whole block is new.
-void renameAll(GatewaySession& session) {
-    for (ChannelRecord& record : session.model().channels) {
-        record.transmitterName.replace(u'x', u'w');
-        for (QString& name : record.keyNames) {
-            name.replace(u'y', u'v');
-        }
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,56 +157,11 @@ int main(int argc, char** argv) {
                     "time s", "reports s", "modes s", "waits s", "wire s", "verif s", "x wire", "x verif",
                     "stall ms");
     }
-    struct Case {
-        const char* name;
-        std::function<void(Run&)> prepare;
-        std::function<void(Run&)> operation;
-    };
-    // The transfer command as the installer gives it: asked, written, told.
-    const auto transfer = [](Run& run) { ConfigurationWriter(run.session()).transferConfigurationCommand(); };
-    const Case cases[] = {
-        {"connect-read", [](Run& run) { run.connects = true; }, [](Run& run) { run.connect(); }},
-        // Right after the connect, with no write in between: the transfer only is measured.
-        {"connect-one-key-name-transfer", [](Run& run) { run.connect(); },
-         [transfer](Run& run) {
-             QString& name = run.session().model().channels[7].keyNames[2];
-             name = QStringLiteral("Licht ").leftJustified(static_cast<int>(name.size()), u'z');  // as long
-             transfer(run);
-         }},
-        {"connect-one-key-code-transfer", [](Run& run) { run.connect(); },
-         [transfer](Run& run) {
-             run.session().model().channels[7].keyCodes[2] = 2 * 2;  // key C on the third function
-             transfer(run);
-         }},
-        {"nothing-changed", [](Run& run) { run.connectWritten(); }, transfer},
-        {"full-write",
-         [](Run& run) {
-             run.connectWritten();
-             renameAll(run.session());
-         },
-         transfer},
-        {"factory-reset", [](Run& run) { run.connect(); },
-         [](Run& run) { FactoryResetFlow(run.session()).factoryReset(); }},
-        {"functions-write",
-         [](Run& run) {
-             run.connect();
-             run.changesModes = false;
-             run.functions =
-                 std::make_unique<FunctionsWindowModel>(run.session(), QString(), std::array<int, 8>{});
-             run.functions->open();
-             for (int row = 0; row < 8; ++row) {
-                 DaliFunction edited = run.functions->table()[static_cast<std::size_t>(row)];
-                 edited.name = QStringLiteral("Funktion %1").arg(row + 1);
-                 run.functions->applyEdit(row, edited);
-             }
-         },
-         [](Run& run) { run.functions->writeFunctionTable(); }},
-    };
     bool first = true;
     if (json) {
         std::printf("[");
     }
-    for (const Case& c : cases) {
+    for (const TransferCase& c : TransferCase::all()) {
         for (const auto& [product, interface] :
              {std::pair{Wire::IoWarrior24, "IOW24"}, std::pair{Wire::IoWarrior56, "IOW56"}}) {
             Run run(product);

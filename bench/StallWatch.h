@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+// The longest time between two turns of the running program's event loop while a flow runs, and
+// the flow's wall time. Questions and notices are answered at once, as a user in a hurry would.
+class StallWatch : public QObject {
+public:
+    // The watch's own tick, as short as a timer goes: each gap beyond it is a stall.
+    static constexpr int TickMs = 1;
+
+    StallWatch();
+    // Runs the flow; returns its longest stall.
+    qint64 measure(const std::function<void()>& flow);
+    qint64 total() const { return total_; }
+    // The wall time of the last flow, finer than total().
+    double totalMs() const { return static_cast<double>(totalNs_) / 1e6; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer last_;
+    qint64 longest_ = 0;
+    qint64 total_ = 0;
+    qint64 totalNs_ = 0;
+};
