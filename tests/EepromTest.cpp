@@ -347,6 +347,8 @@ TEST_P(FastTimingLateAnswer, KeepsAskingUntilTheChipAcknowledges) {
     f.sim().faults().lateAnswerMs = c.lateMs;
 
     EXPECT_EQ(writeInClass(f, c.product, textOfBytes(32)), I2cResult::Success);
+    // With 8-byte reports the ask is left to the next access: here the read-back's address set.
+    EXPECT_EQ(f.eeprom.pointAt(0x120), I2cResult::Success);
     EXPECT_GE(refusedAddressSets(f), 1) << "the late answer was a refusal";
     Bytes expected(32);
     std::iota(expected.begin(), expected.end(), std::uint8_t{0x10});
