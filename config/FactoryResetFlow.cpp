@@ -48,7 +48,8 @@ void FactoryResetFlow::factoryReset() {
             messages_.showFailure({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error, reset);
         }
         s_.clearKeyPanel();
-        ConfigurationReader(s_).readFunctionList();
+        // What the reset wrote it read back already: the fast timing reads it no third time.
+        ConfigurationReader(s_).readFunctionList(ConfigurationReader::Source::ImageWhenKnown);
         user_.setWaitCursor(false);
     }
     s_.setTransceiverMode(Transceiver::Resting);

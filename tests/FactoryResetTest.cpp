@@ -84,8 +84,8 @@ std::vector<int> eepromDataWrites(CoreFixture& f) {
 }
 
 // With the fixed timing the three 250 ms pauses stay; with the fast one a second reset writes
-// only what the first left differing from a cleared EEPROM (the default function names), and the
-// gateway ends the same either way.
+// only what the first left differing from a cleared EEPROM (the default function names) and
+// reads back nothing a second time, and the gateway ends the same either way.
 TEST(FactoryResetAgain, WritesOnlyWhatIsNotClearedAlreadyAndTheFixedTimingKeepsItsPauses) {
     for (const bool fixed : {false, true}) {
         SCOPED_TRACE(fixed ? "fixed timing" : "fast timing");
@@ -107,6 +107,15 @@ TEST(FactoryResetAgain, WritesOnlyWhatIsNotClearedAlreadyAndTheFixedTimingKeepsI
         const auto below = std::count_if(writes.begin(), writes.end(), [](int a) { return a < 0x1C00; });
         EXPECT_EQ(below, fixed ? 0x1C00 / 32 : 0);
         EXPECT_EQ(static_cast<int>(writes.size()), fixed ? 256 + namePieces : 2 * namePieces);
+        // The function list shows the defaults; the fast timing takes them from what the reset
+        // read back, the fixed timing reads the bridge block (and the names) once more.
+        EXPECT_EQ(f.session.model().functions[7].name,
+                  QStringLiteral("8: ") + defaultGermanNamesBlock().section(u';', 7, 7));
+        const auto bridgeReads = std::count_if(f.sim().log().begin(), f.sim().log().end(), [](const auto& e) {
+            return e.direction == ReportLogEntry::Direction::ToInterface && e.bytes[0] == 0x03 &&
+                   e.bytes[2] == 0x41;
+        });
+        EXPECT_EQ(bridgeReads, fixed ? 2 : 1);
     }
 }
 
