@@ -78,9 +78,18 @@ DeviceResult ConfigurationReader::readChannels(std::array<int, Transceiver::Chan
     return I2cResult::Success;
 }
 
-DeviceResult ConfigurationReader::readFunctionList() {
+DeviceResult ConfigurationReader::readFunctionList(Source source) {
+    const bool fromImage = source == Source::ImageWhenKnown && s_.usesFastTiming();
+    const std::optional<QByteArray> knownNames =
+        fromImage ? s_.image().held({WriteStep::Kind::EepromPiece, EepromMap::FunctionNames.start,
+                                     QByteArray(EepromMap::FunctionNames.size(), '\0')})
+                  : std::nullopt;
     QString block;
-    const DeviceResult read = s_.readNamesBlock(EepromMap::FunctionNames, nullptr, block);
+    const DeviceResult read = knownNames ? DeviceResult(I2cResult::Success)
+                                         : s_.readNamesBlock(EepromMap::FunctionNames, nullptr, block);
+    if (knownNames) {
+        block = QString::fromLatin1(*knownNames);  // one character a byte, as a read gives them
+    }
     if (!read.ok()) {
         messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("EEPROM Bezeichnungen auslesen"), read);
         messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
@@ -92,7 +101,15 @@ DeviceResult ConfigurationReader::readFunctionList() {
     }
     const std::array<QString, 8> nameSlots = splitFunctionNames(names);
     BridgeBlock bridgeBlock{};
-    const DeviceResult bridgeRead = link_.bridge().readBridgeBlock(bridgeBlock);
+    const std::optional<QByteArray> knownBridge =
+        fromImage ? s_.image().held(VerifiedWrite::bridgeStep(bridgeBlock)) : std::nullopt;
+    if (knownBridge && knownBridge->size() == static_cast<qsizetype>(bridgeBlock.size())) {
+        std::copy(knownBridge->begin(), knownBridge->end(), bridgeBlock.begin());
+    }
+    const DeviceResult bridgeRead =
+        knownBridge && knownBridge->size() == static_cast<qsizetype>(bridgeBlock.size())
+            ? DeviceResult(I2cResult::Success)
+            : link_.bridge().readBridgeBlock(bridgeBlock);
     if (!bridgeRead.ok()) {
         messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("EEPROM DALI Funktionen ermitteln"),
                              bridgeRead);

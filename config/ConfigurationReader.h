@@ -13,7 +13,10 @@ public:
     DeviceResult readConfiguration();
     // Success when the function list was rebuilt, or the function names block is empty; else
     // the result of the failed read (NotTransferred for an interface of neither transfer class).
-    DeviceResult readFunctionList();
+    // A command that wrote the block and the bridge block and read them back itself may let the
+    // fast timing take them from the image when it knows them whole.
+    enum class Source { Gateway, ImageWhenKnown };
+    DeviceResult readFunctionList(Source source = Source::Gateway);
     // The read command: guards unsaved changes, clears the model, reads both. When any part of
     // the read fails, the model and the window are put back as they were before it.
     void readConfigurationCommand();

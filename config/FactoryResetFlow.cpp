@@ -48,7 +48,8 @@ void FactoryResetFlow::factoryReset() {
             messages_.showFailure({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error, reset);
         }
         s_.clearKeyPanel();
-        ConfigurationReader(s_).readFunctionList();
+        // What the reset wrote it read back already: the fast timing reads it no third time.
+        ConfigurationReader(s_).readFunctionList(ConfigurationReader::Source::ImageWhenKnown);
         user_.setWaitCursor(false);
     }
     s_.setTransceiverMode(Transceiver::Resting);
@@ -73,14 +74,34 @@ DeviceResult FactoryResetFlow::eraseAllChannels() {
     return result;
 }
 
+// The pauses only let the bar be seen; the fast timing, which judges each stage by its
+// read-back, goes on at once.
 void FactoryResetFlow::advanceProgressAndWait(Progress& progress) {
     progress.step();
-    link_.clock().sleepMs(Waits::FactoryResetStepMs);
+    if (!s_.usesFastTiming()) {
+        link_.clock().sleepMs(Waits::FactoryResetStepMs);
+    }
 }
 
 DeviceResult FactoryResetFlow::clearEeprom(Progress* progress) {
-    const DeviceResult result = VerifiedWrite(s_).eepromText(
-        EepromMap::Whole.start, QString(EepromMap::Whole.size(), u'0'), progress, Waits::ClearPiecePauseMs);
+    std::vector<WriteStep> pieces =
+        VerifiedWrite::eepromSteps(EepromMap::Whole.start, QString(EepromMap::Whole.size(), u'0'));
+    if (s_.usesFastTiming()) {
+        // Pieces the gateway is known to hold cleared already (read or written on this
+        // connection) are not written again; the bar still counts them.
+        const std::size_t all = pieces.size();
+        pieces = s_.image().changedSteps(pieces);
+        for (std::size_t i = pieces.size(); progress && i < all; ++i) {
+            progress->step();
+        }
+    }
+    const DeviceResult result = pieces.empty() ? DeviceResult(I2cResult::Success)
+                                               : VerifiedWrite(s_).eepromRun(pieces, Waits::ClearPiecePauseMs,
+                                                                             [progress](std::size_t) {
+                                                                                 if (progress) {
+                                                                                     progress->step();
+                                                                                 }
+                                                                             });
     if (!result.ok()) {
         messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Leerer Eeprom"), result);
     }

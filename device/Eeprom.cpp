@@ -18,6 +18,15 @@ std::vector<std::uint8_t> writeBusBytes(std::uint8_t high, std::uint8_t low, con
 // A lost or unacknowledged address leaves the EEPROM's pointer where it stood, so a read that
 // follows would return bytes from elsewhere: the answer's flags are judged.
 DeviceResult Eeprom::setEepromAddress(std::uint8_t high, std::uint8_t low) {
+    if (cycleFrom_) {
+        const std::int64_t start = *cycleFrom_;
+        cycleFrom_.reset();
+        return awaitCycleFrom(start, high, low);
+    }
+    return sendAddress(high, low);
+}
+
+DeviceResult Eeprom::sendAddress(std::uint8_t high, std::uint8_t low) {
     const std::uint8_t bus[] = {Address, high, low};
     const int address = EepromMap::addressOf(high, low);
     const DeviceResult result = link_.write(
@@ -49,11 +58,15 @@ DeviceResult Eeprom::readEepromBlock(int count, ByteText& text) {
 }
 
 DeviceResult Eeprom::awaitWriteCycle(std::uint8_t high, std::uint8_t low) {
-    const std::int64_t start = link_.clock().nowMs();
+    cycleFrom_.reset();
+    return awaitCycleFrom(link_.clock().nowMs(), high, low);
+}
+
+DeviceResult Eeprom::awaitCycleFrom(std::int64_t start, std::uint8_t high, std::uint8_t low) {
     for (int tries = 1;; ++tries) {
         // A late answer says nothing of the chip: only an ask sent late enough proves it slow.
         const std::int64_t sent = link_.clock().nowMs();
-        const DeviceResult result = setEepromAddress(high, low);
+        const DeviceResult result = sendAddress(high, low);
         if (result != I2cResult::ErrorFlag7) {
             return result;
         }
@@ -131,46 +144,79 @@ int Eeprom::readReports(int length) {
 
 DeviceResult Eeprom::afterWrite(const DeviceResult& written, std::uint8_t high, std::uint8_t low) {
     pointer_.reset();  // a write moves it within its page, a failed one anywhere
+    cycleFrom_.reset();
     if (!written.ok() || timing_ == Timing::Fixed) {
         return written;
     }
+    if (asksWithNextAccess()) {
+        cycleFrom_ = link_.clock().nowMs();  // the next access asks
+        return written;
+    }
     return awaitWriteCycle(high, low);
+}
+
+DeviceResult Eeprom::writeAfterCycle(std::uint8_t high, std::uint8_t low,
+                                     const std::function<DeviceResult()>& send) {
+    std::optional<std::int64_t> from = cycleFrom_;
+    cycleFrom_.reset();
+    if (from && timing_ == Timing::Fixed) {
+        // The fast write before this one is asked for as it always was, before the fixed waits.
+        const DeviceResult asked = awaitCycleFrom(*from, high, low);
+        if (!asked.ok()) {
+            return asked;
+        }
+        from.reset();
+    }
+    DeviceResult written = send();
+    if (from && written.cause == FailureCause::NoAcknowledge) {
+        // Perhaps still busy with the write before: from now on each write asks on its own.
+        asksWithNextAccess_ = false;
+        const DeviceResult asked = awaitCycleFrom(*from, high, low);
+        if (!asked.ok()) {
+            pointer_.reset();
+            return asked;
+        }
+        written = send();
+    }
+    return afterWrite(written, high, low);
 }
 
 // Bit 7 of an answer: a byte was not acknowledged (the EEPROM is busy or gone), whatever the
 // count says; it fails the write as a short answer does.
 DeviceResult Eeprom::writeEepromBytes(std::uint8_t high, std::uint8_t low, Progress* progress,
                                       const ByteText& data) {
-    const DeviceResult written =
-        link_.write(writeBusBytes(high, low, data), {.step = DeviceStep::WriteBytes,
-                                                     .target = EepromMap::addressOf(high, low),
-                                                     .status = StatusRule::Flag7,
-                                                     .discard = Discard::AfterFailedAnswer,
-                                                     .noAcknowledge = I2cResult::AnswerShort,
-                                                     .reportSize = Wire::EightByteReport,
-                                                     .perReportBuiltMs = fixedMs(Waits::PerReportBuiltMs),
-                                                     .beforeReportMs = fixedMs(Waits::BeforeWriteReportMs),
-                                                     .afterAnswerMs = fixedMs(Waits::AfterWriteAnswerMs),
-                                                     .progress = progress});
-    return afterWrite(written, high, low);
+    return writeAfterCycle(high, low, [&] {
+        return link_.write(writeBusBytes(high, low, data),
+                           {.step = DeviceStep::WriteBytes,
+                            .target = EepromMap::addressOf(high, low),
+                            .status = StatusRule::Flag7,
+                            .discard = Discard::AfterFailedAnswer,
+                            .noAcknowledge = I2cResult::AnswerShort,
+                            .reportSize = Wire::EightByteReport,
+                            .perReportBuiltMs = fixedMs(Waits::PerReportBuiltMs),
+                            .beforeReportMs = fixedMs(Waits::BeforeWriteReportMs),
+                            .afterAnswerMs = fixedMs(Waits::AfterWriteAnswerMs),
+                            .progress = progress});
+    });
 }
 
 // The count written is not judged; the interface may answer "not settled yet" in byte 2, which
 // is asked again, but not for ever.
 DeviceResult Eeprom::writeEepromBytesWide(std::uint8_t high, std::uint8_t low, Progress* progress,
                                           const ByteText& data) {
-    const DeviceResult written =
-        link_.write(writeBusBytes(high, low, data), {.step = DeviceStep::WriteBytes,
-                                                     .target = EepromMap::addressOf(high, low),
-                                                     .status = StatusRule::Flag7,
-                                                     .requestJudged = false,
-                                                     .shortAnswer = I2cResult::UnexpectedCount,
-                                                     .noAcknowledge = I2cResult::WideWriteFailed,
-                                                     .reportSize = Wire::WideReport,
-                                                     .unsettledRetries = WideAnswerRetries,
-                                                     .perReportBuiltMs = fixedMs(Waits::PerReportBuiltMs),
-                                                     .afterAnswerMs = fixedMs(Waits::AfterWriteAnswerMs),
-                                                     .progress = progress,
-                                                     .progressWhileBuilding = true});
-    return afterWrite(written, high, low);
+    return writeAfterCycle(high, low, [&] {
+        return link_.write(writeBusBytes(high, low, data),
+                           {.step = DeviceStep::WriteBytes,
+                            .target = EepromMap::addressOf(high, low),
+                            .status = StatusRule::Flag7,
+                            .requestJudged = false,
+                            .shortAnswer = I2cResult::UnexpectedCount,
+                            .noAcknowledge = I2cResult::WideWriteFailed,
+                            .reportSize = Wire::WideReport,
+                            .unsettledRetries = WideAnswerRetries,
+                            .perReportBuiltMs = fixedMs(Waits::PerReportBuiltMs),
+                            .afterAnswerMs = fixedMs(Waits::AfterWriteAnswerMs),
+                            .progress = progress,
+                            .progressWhileBuilding = true});
+    });
 }

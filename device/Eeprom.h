@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "device/ByteText.h"
@@ -28,7 +29,8 @@ public:
     static constexpr int MaxWriteCyclePolls = MaxWriteCycleMs / Waits::WriteCyclePollMs;
 
     // Fixed: the documented waits around every report of a write. Fast: none between the
-    // reports; after the transaction the chip is asked until it acknowledges again.
+    // reports; after the transaction the chip is asked until it acknowledges again, by the next
+    // access to it (see asksWithNextAccess()).
     enum class Timing { Fixed, Fast };
 
     explicit Eeprom(I2cLink& link) : link_(link) {}
@@ -36,12 +38,26 @@ public:
     void setTiming(Timing timing) { timing_ = timing; }
     Timing timing() const { return timing_; }
 
+    // Sets the address pointer; after a fast write whose cycle is not known to be over, this set
+    // is the ask for the acknowledge, repeated as awaitWriteCycle() does.
     DeviceResult setEepromAddress(std::uint8_t high, std::uint8_t low);
     // Sets the address pointer unless it is known to stand there already: after an
     // acknowledged address set and the reads that ran on from it.
     DeviceResult pointAt(int address);
-    // Nothing is known of the pointer any more (another gateway, a new connection).
-    void forgetPointer() { pointer_.reset(); }
+    // Nothing is known of the pointer any more (another gateway, a new connection), nor of the
+    // way there and back.
+    void forgetPointer() {
+        pointer_.reset();
+        cycleFrom_.reset();
+        asksWithNextAccess_ = true;
+    }
+    // Whether the fast timing leaves the ask for the acknowledge after a write to the next access
+    // (the next write, whose own start the chip acknowledges only when done, or the address set
+    // of a read): with 8-byte reports, whose way there and back outlasts the write cycle, until a
+    // next write is refused; then each write is followed by its own asks again.
+    bool asksWithNextAccess() {
+        return asksWithNextAccess_ && link_.getReportSize() == Wire::EightByteReport;
+    }
     // Reads `count` bytes (1..255) from the address pointer; the text read so far is kept also
     // after a failure.
     DeviceResult readEepromBlock(int count, ByteText& text);
@@ -76,8 +92,16 @@ private:
     // A fixed wait's length with the fixed timing; 0 (no wait) with the fast one.
     int fixedMs(int milliseconds) const { return timing_ == Timing::Fixed ? milliseconds : 0; }
     DeviceResult afterWrite(const DeviceResult& written, std::uint8_t high, std::uint8_t low);
+    // A write after the cycle of the one before: asked for first with the fixed timing; with
+    // the fast one the write is sent at once, and a refusal is asked again until the chip is done.
+    DeviceResult writeAfterCycle(std::uint8_t high, std::uint8_t low,
+                                 const std::function<DeviceResult()>& send);
+    DeviceResult sendAddress(std::uint8_t high, std::uint8_t low);
+    DeviceResult awaitCycleFrom(std::int64_t start, std::uint8_t high, std::uint8_t low);
 
     I2cLink& link_;
     Timing timing_ = Timing::Fixed;
-    std::optional<int> pointer_;  // where the chip's address pointer stands, when known
+    std::optional<int> pointer_;             // where the chip's address pointer stands, when known
+    std::optional<std::int64_t> cycleFrom_;  // a fast write came back then; its cycle may still run
+    bool asksWithNextAccess_ = true;
 };

@@ -29,6 +29,7 @@ bool GatewayLink::useListedInterface(int index) {
         return false;
     }
     i2c_.setHandle(listed_[static_cast<std::size_t>(index)]);
+    transceiver_.forgetMode();  // another gateway, perhaps
     return true;
 }
 
@@ -39,6 +40,7 @@ void GatewayLink::setReportTimeouts() {
 
 BusProbe GatewayLink::probeBus() {
     eeprom_.forgetPointer();  // a new connection: the chip may have been powered since
+    transceiver_.forgetMode();
     setReportTimeouts();
     i2c_.setI2cMode(1);
     BusProbe probe;
@@ -87,4 +89,5 @@ void GatewayLink::forget() {
     opened_ = {};
     listed_.clear();
     i2c_.setHandle({});
+    transceiver_.forgetMode();
 }

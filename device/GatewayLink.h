@@ -56,7 +56,10 @@ public:
     // Uses the listed interface; false for an index not listed or an interface that is gone.
     bool useListedInterface(int index);
     // Uses the interface openAll() gave.
-    void useFirstInterface() { i2c_.setHandle(opened_); }
+    void useFirstInterface() {
+        i2c_.setHandle(opened_);
+        transceiver_.forgetMode();
+    }
     // Sets the read and write time-out of the interface in use for every report.
     void setReportTimeouts();
     // Sets the report time-outs, switches I2C on and probes the DALI bridge, the EEPROM and the

@@ -29,18 +29,26 @@ TransceiverOutcome outcomeOfStatus(std::uint8_t status) {
 // the answer whatever the count written.
 DeviceResult Transceiver::selectTransceiverRegister(std::uint8_t reg) {
     const std::uint8_t bus[] = {Address, reg};
-    return link_.write(bus, {.step = DeviceStep::SelectRegister,
-                             .target = reg,
-                             .status = StatusRule::ExactCount,
-                             .requestJudged = false});
+    const DeviceResult result = link_.write(bus, {.step = DeviceStep::SelectRegister,
+                                                  .target = reg,
+                                                  .status = StatusRule::ExactCount,
+                                                  .requestJudged = false});
+    if (!result.ok()) {
+        knownMode_.reset();  // a failed transaction may have reached any register
+    }
+    return result;
 }
 
 DeviceResult Transceiver::writeTransceiverRegister(std::uint8_t reg, std::uint8_t value) {
     const std::uint8_t bus[] = {Address, reg, value};
-    return link_.write(bus, {.step = DeviceStep::WriteRegister,
-                             .target = reg,
-                             .status = StatusRule::ExactCount,
-                             .requestJudged = false});
+    const DeviceResult result = link_.write(bus, {.step = DeviceStep::WriteRegister,
+                                                  .target = reg,
+                                                  .status = StatusRule::ExactCount,
+                                                  .requestJudged = false});
+    if (!result.ok() || reg == ModeRegister) {
+        knownMode_.reset();  // writeModeAndWait() alone tells the mode it set
+    }
+    return result;
 }
 
 DeviceResult Transceiver::readTransceiverRegister(std::uint8_t reg, std::uint8_t& value) {
@@ -55,6 +63,8 @@ DeviceResult Transceiver::readTransceiverRegister(std::uint8_t reg, std::uint8_t
         bytes);
     if (read.ok()) {
         value = bytes.at(0);
+    } else {
+        knownMode_.reset();
     }
     return read;
 }
@@ -83,6 +93,7 @@ DeviceResult Transceiver::writeModeAndWait(std::uint8_t mode) {
     const DeviceResult result = writeTransceiverRegister(ModeRegister, mode);
     if (result.ok()) {
         link_.clock().sleepMs(mode == Off ? Waits::AfterModeZeroMs : Waits::AfterModeChangeMs);
+        knownMode_ = mode;
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "device/I2cLink.h"
 
@@ -72,6 +73,11 @@ public:
     DeviceResult readChannelBitmap(std::array<int, ChannelCount>& channels, int& count);
     // Writes the mode register and, on success, waits 100 ms (1000 ms for mode 0).
     DeviceResult writeModeAndWait(std::uint8_t mode);
+    // True while the module is known to be in the mode: writeModeAndWait() set it, and since then
+    // no other write reached the mode register and no transaction with the module failed.
+    bool isKnownInMode(std::uint8_t mode) const { return knownMode_ == mode; }
+    // Nothing is known of the mode any more (a new connection: the module may have been powered).
+    void forgetMode() { knownMode_.reset(); }
     // Selects the channel and writes both key bytes, the second also when the first failed. A
     // channel that cannot be selected fails with the step SelectChannel and leaves the key
     // registers alone; otherwise the first failed key byte's result is given.
@@ -93,4 +99,5 @@ private:
     DeviceResult selectChannel(int channelIndex);
 
     I2cLink& link_;
+    std::optional<std::uint8_t> knownMode_;
 };

@@ -45,7 +45,11 @@ DeviceResult GatewaySession::readChannelKeyBytes(int channelIndex) {
 // The rows stay as they were when the occupancy cannot be read: they are what a transfer
 // writes key bytes for.
 DeviceResult GatewaySession::refreshChannelList(bool quiet) {
-    setTransceiverMode(Transceiver::Receive);
+    // The fast timing does not set the mode again that the module is known to be in already (the
+    // command set it, and nothing since changed it); the fixed timing keeps the wait as it was.
+    if (!usesFastTiming() || !link_.transceiver().isKnownInMode(Transceiver::Receive)) {
+        setTransceiverMode(Transceiver::Receive);
+    }
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
     const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count);

@@ -144,8 +144,9 @@ bool VerifiedWrite::readsBackTogether(std::span<const WriteStep> pieces) {
         return false;
     }
     Eeprom& eeprom = link_.eeprom();
-    // After the fast timing's ask the pointer stands at the piece; else each read sets it.
-    const int addressSet = s_.usesFastTiming() ? 0 : AddressSetReports;
+    // After the fast timing's own ask the pointer stands at the piece; else each read sets it
+    // (and, when the ask is left to the next access, that set is the ask).
+    const int addressSet = s_.usesFastTiming() && !eeprom.asksWithNextAccess() ? 0 : AddressSetReports;
     int alone = 0;
     for (const WriteStep& piece : pieces) {
         alone += addressSet + eeprom.readReports(static_cast<int>(piece.bytes.size()));
@@ -169,7 +170,8 @@ DeviceResult VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
     if (!s_.usesFastTiming()) {
         link_.clock().sleepMs(Waits::BeforeReadBackMs);  // the fast timing waited for the write cycle already
     }
-    // After the fast timing's ask for the acknowledge the pointer stands at the piece already.
+    // After the fast timing's ask for the acknowledge the pointer stands at the piece already;
+    // an ask left to this read is its address set.
     const DeviceResult read = link_.eeprom().readFrom(address, length, bytes);
     return read.ok() || read.step == DeviceStep::SetAddress ? read
                                                             : read.asStep(DeviceStep::ReadBack, read.target);

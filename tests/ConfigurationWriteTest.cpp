@@ -504,6 +504,33 @@ TEST_P(EepromTiming, NothingChangedSendsNothingAndWaitsNothing) {
     EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), 0);
 }
 
+// The transfer command sets the module listening, writes, reads the list again and lets it
+// rest. The fast timing does not set listening a second time for the list (the module is in it,
+// nothing since changed it); the fixed timing does, as it always did. The gateway ends the same.
+TEST_P(EepromTiming, TheListIsReadAgainWithoutSettingTheModeTheModuleIsIn) {
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed timing" : "fast timing");
+        f.session.setFixedTimingForced(fixed);
+        f.session.model().channels[0].keyNames[0] = fixed ? QStringLiteral("Birne") : QStringLiteral("Lampe");
+        f.session.model().channels[0].keyCodes[1] = fixed ? 3 : 4;  // key bytes too
+        f.sim().clearLog();
+        ConfigurationWriter(f.session).transferConfigurationCommand();
+        std::vector<int> modes;
+        for (const ReportLogEntry& entry : f.sim().log()) {
+            const auto& b = entry.bytes;
+            if (entry.direction == ReportLogEntry::Direction::ToInterface && b[0] == 0x02 && b[1] == 0xC3 &&
+                b[2] == 0xC4 && b[3] == 0x00) {
+                modes.push_back(b[4]);
+            }
+        }
+        EXPECT_EQ(modes, fixed ? (std::vector<int>{3, 3, 2}) : (std::vector<int>{3, 2}));
+        EXPECT_TRUE(namesAsModel());
+        EXPECT_EQ(f.gateway().channels[0].customByte1 >> 4, fixed ? 3 : 4);
+        EXPECT_EQ(f.user.rows.size(), 1u) << "the list read again";
+        EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(InterfaceClasses, EepromTiming, ::testing::Values(0x1501, 0x1503),
                          [](const auto& info) {
                              return info.param == 0x1503 ? "IoWarrior56" : "IoWarrior24";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <numeric>
 #include <string>
 
@@ -347,6 +348,8 @@ TEST_P(FastTimingLateAnswer, KeepsAskingUntilTheChipAcknowledges) {
     f.sim().faults().lateAnswerMs = c.lateMs;
 
     EXPECT_EQ(writeInClass(f, c.product, textOfBytes(32)), I2cResult::Success);
+    // With 8-byte reports the ask is left to the next access: here the read-back's address set.
+    EXPECT_EQ(f.eeprom.pointAt(0x120), I2cResult::Success);
     EXPECT_GE(refusedAddressSets(f), 1) << "the late answer was a refusal";
     Bytes expected(32);
     std::iota(expected.begin(), expected.end(), std::uint8_t{0x10});
@@ -416,6 +419,73 @@ TEST(HexPairToByte, ReadsTwoDigitsOfEitherCaseAndCountsOthersAsZero) {
     for (const HexCase& c : cases) {
         EXPECT_EQ(HexPairToByte(c.text), c.byte) << std::string(c.text.begin(), c.text.end());
     }
+}
+
+// The EEPROM writes that carry data and the address sets (asks) among the reports sent, in
+// order: "w 0x120" or "a 0x120".
+std::vector<std::string> writesAndAsks(SimulatedGatewayFixture& f) {
+    std::vector<std::string> seen;
+    for (const Bytes& r : f.sentReports()) {
+        if (r[0] != 0x02 || !(r[1] & 0x80) || r[2] != 0xA0) {
+            continue;
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%c 0x%03X",
+                      (r[1] & (r.size() == 64 ? 0x3F : 0x07)) == 3 && (r[1] & 0x40) ? 'a' : 'w',
+                      (r[3] << 8) | r[4]);
+        seen.emplace_back(text);
+    }
+    return seen;
+}
+
+// With 8-byte reports the way there and back outlasts the chip's write cycle: the ask after a
+// write is left to the next access, the next write or the read-back's address set. A chip that
+// refuses the next write all the same (slower than the way) gets it again once it acknowledges
+// an ask, and from then on each write asks on its own (here refused once, 1 ms apart). The
+// bytes end up the same either way.
+TEST(FastTimingNextAccess, TheNextWriteOrReadAsksForTheAcknowledge) {
+    struct Case {
+        const char* name;
+        int writeCycleMs;
+        std::vector<std::string> sequence;
+        bool stillLeftToNextAccess;
+    };
+    const Case cases[] = {
+        {"ChipWithinTheWay", 5, {"w 0x120", "w 0x140", "a 0x120"}, true},
+        {"ChipSlowerThanTheWay",
+         20,
+         {"w 0x120", "w 0x140", "a 0x140", "w 0x140", "a 0x140", "a 0x140", "a 0x120"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedGatewayFixture f(0x1501);
+        f.gateway().eeprom().setWriteCycleMs(c.writeCycleMs);
+        f.eeprom.setTiming(Eeprom::Timing::Fast);
+        ASSERT_EQ(f.eeprom.writeEepromBytes(0x01, 0x20, nullptr, textOfBytes(32, 0x10)), I2cResult::Success);
+        ASSERT_EQ(f.eeprom.writeEepromBytes(0x01, 0x40, nullptr, textOfBytes(32, 0x30)), I2cResult::Success);
+        ByteText read;
+        ASSERT_EQ(f.eeprom.readFrom(0x120, 64, read), I2cResult::Success);
+        EXPECT_EQ(read, textOfBytes(64, 0x10));
+        Bytes expected(64);
+        std::iota(expected.begin(), expected.end(), std::uint8_t{0x10});
+        EXPECT_EQ(Bytes(f.state().eeprom.begin() + 0x120, f.state().eeprom.begin() + 0x160), expected);
+        EXPECT_EQ(writesAndAsks(f), c.sequence);
+        EXPECT_EQ(f.eeprom.asksWithNextAccess(), c.stillLeftToNextAccess);
+    }
+}
+
+// With 64-byte reports the chip is still busy when the next request arrives: each write asks
+// at once, as before.
+TEST(FastTimingNextAccess, WideReportsAskRightAfterEachWrite) {
+    SimulatedGatewayFixture f(0x1503);
+    f.eeprom.setTiming(Eeprom::Timing::Fast);
+    EXPECT_FALSE(f.eeprom.asksWithNextAccess());
+    ASSERT_EQ(f.eeprom.writeEepromBytesWide(0x01, 0x20, nullptr, textOfBytes(32)), I2cResult::Success);
+    const std::vector<std::string> sequence = writesAndAsks(f);
+    ASSERT_GE(sequence.size(), 2u);
+    EXPECT_EQ(sequence.front(), "w 0x120");
+    EXPECT_EQ(sequence.back(), "a 0x120");
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST_P(FactoryReset, ErasesEverythingAndWritesTheDefaultsOfTheLanguage) {
     EXPECT_TRUE(f.user.rows.empty());
     EXPECT_EQ(f.session.model().functions[7].name, QStringLiteral("8: ") + c.namesBlock.section(u';', 7, 7));
     EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2);
-    // Three pauses of 250 ms and a millisecond before each of the 256 pieces.
-    EXPECT_EQ(std::count(f.clock.waits().begin(), f.clock.waits().end(), 250), 3);
+    // The fast timing judges each stage by its read-back: none of the fixed timing's pauses.
+    EXPECT_EQ(std::count(f.clock.waits().begin(), f.clock.waits().end(), 250), 0);
 
     // One bar, filled once: the erase, 256 cleared pieces, the codes, the names' pieces (7 of
     // them for either language) and the three pauses, one step each.
@@ -69,6 +69,55 @@ INSTANTIATE_TEST_SUITE_P(Languages, FactoryReset,
                          ::testing::Values(LanguageCase{"German", 1031, defaultGermanNamesBlock()},
                                            LanguageCase{"English", 0, EnglishDefaults}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The addresses of the EEPROM writes that carry data, in the order sent.
+std::vector<int> eepromDataWrites(CoreFixture& f) {
+    std::vector<int> addresses;
+    for (const ReportLogEntry& entry : f.sim().log()) {
+        const auto& b = entry.bytes;
+        if (entry.direction == ReportLogEntry::Direction::ToInterface && b.size() >= 5 && b[0] == 0x02 &&
+            (b[1] & 0x80) && b[2] == 0xA0 && (b[1] & 0x3F) > 3) {
+            addresses.push_back((b[3] << 8) | b[4]);
+        }
+    }
+    return addresses;
+}
+
+// With the fixed timing the three 250 ms pauses stay; with the fast one a second reset writes
+// only what the first left differing from a cleared EEPROM (the default function names) and
+// reads back nothing a second time, and the gateway ends the same either way.
+TEST(FactoryResetAgain, WritesOnlyWhatIsNotClearedAlreadyAndTheFixedTimingKeepsItsPauses) {
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed timing" : "fast timing");
+        CoreFixture f(usedGateway());
+        f.session.setFixedTimingForced(fixed);
+        f.connect();
+        FactoryResetFlow(f.session).factoryReset();
+        const GatewayState first = f.gateway();
+        f.sim().clearLog();
+        f.clock.clearWaits();
+        FactoryResetFlow(f.session).factoryReset();
+
+        EXPECT_EQ(f.gateway().eeprom, first.eeprom);
+        EXPECT_EQ(textAt(f.gateway(), 0x0000, 0x1C00), QString(0x1C00, u'0'));
+        EXPECT_EQ(std::count(f.clock.waits().begin(), f.clock.waits().end(), 250), fixed ? 3 : 0);
+        const std::vector<int> writes = eepromDataWrites(f);
+        // The default names fill 7 pieces from 0x1C00: cleared, then written again.
+        const int namePieces = static_cast<int>((defaultGermanNamesBlock().size() + 31) / 32);
+        const auto below = std::count_if(writes.begin(), writes.end(), [](int a) { return a < 0x1C00; });
+        EXPECT_EQ(below, fixed ? 0x1C00 / 32 : 0);
+        EXPECT_EQ(static_cast<int>(writes.size()), fixed ? 256 + namePieces : 2 * namePieces);
+        // The function list shows the defaults; the fast timing takes them from what the reset
+        // read back, the fixed timing reads the bridge block (and the names) once more.
+        EXPECT_EQ(f.session.model().functions[7].name,
+                  QStringLiteral("8: ") + defaultGermanNamesBlock().section(u';', 7, 7));
+        const auto bridgeReads = std::count_if(f.sim().log().begin(), f.sim().log().end(), [](const auto& e) {
+            return e.direction == ReportLogEntry::Direction::ToInterface && e.bytes[0] == 0x03 &&
+                   e.bytes[2] == 0x41;
+        });
+        EXPECT_EQ(bridgeReads, fixed ? 2 : 1);
+    }
+}
 
 TEST(FactoryResetNames, DefaultBlocksAre200And203BytesLong) {
     EXPECT_EQ(defaultGermanNamesBlock().size(), 200);

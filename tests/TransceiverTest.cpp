@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "ScriptedIowKit.h"
 #include "SimulatedGatewayFixture.h"
@@ -316,6 +317,59 @@ TEST(Erase, EraseAllStopsWhenAChannelCannotBeSelected) {
     EXPECT_FALSE(f.state().channels[0].learned);
     EXPECT_TRUE(f.state().channels[1].learned);
     EXPECT_TRUE(f.state().channels[2].learned);
+}
+
+// The mode is known only as writeModeAndWait() left it: any other write to the mode register, a
+// failed transaction with the module or a new connection makes it unknown, so that the mode is
+// set again rather than trusted.
+TEST(ModeKnowledge, HoldsOnlyWhileNothingCouldHaveChangedTheMode) {
+    struct Case {
+        const char* name;
+        std::function<void(SimulatedGatewayFixture&)> after;
+        bool known;
+    };
+    const Case cases[] = {
+        {"register reads and key bytes",
+         [](SimulatedGatewayFixture& f) {
+             std::array<int, Transceiver::ChannelCount> channels{};
+             int count = 0;
+             EXPECT_EQ(f.transceiver.readChannelBitmap(channels, count), I2cResult::Success);
+             EXPECT_EQ(f.transceiver.writeKeyBytes(0, {0x21, 0x43}), I2cResult::Success);
+             EXPECT_EQ(f.transceiver.readKeyBytes(0).result, I2cResult::Success);
+         },
+         true},
+        {"an erase", [](SimulatedGatewayFixture& f) { f.transceiver.eraseChannel(3); }, false},
+        {"a learn start", [](SimulatedGatewayFixture& f) { f.transceiver.startLearning(3); }, false},
+        {"a failed register write",
+         [](SimulatedGatewayFixture& f) {
+             f.sim().faults().nackTransaction = 1;
+             EXPECT_NE(f.transceiver.writeTransceiverRegister(Transceiver::ChannelRegister, 1),
+                       I2cResult::Success);
+         },
+         false},
+        {"a failed register read",
+         [](SimulatedGatewayFixture& f) {
+             f.sim().faults().nackTransaction = 2;  // the read after its select
+             std::uint8_t value = 0;
+             EXPECT_NE(f.transceiver.readTransceiverRegister(Transceiver::StatusRegister, value),
+                       I2cResult::Success);
+         },
+         false},
+        {"a new connection", [](SimulatedGatewayFixture& f) { f.transceiver.forgetMode(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedGatewayFixture f;
+        EXPECT_FALSE(f.transceiver.isKnownInMode(Transceiver::Receive)) << "nothing known at first";
+        ASSERT_EQ(f.transceiver.writeModeAndWait(Transceiver::Receive), I2cResult::Success);
+        EXPECT_TRUE(f.transceiver.isKnownInMode(Transceiver::Receive));
+        EXPECT_FALSE(f.transceiver.isKnownInMode(Transceiver::Resting));
+        c.after(f);
+        EXPECT_EQ(f.transceiver.isKnownInMode(Transceiver::Receive), c.known);
+        if (c.known) {
+            EXPECT_EQ(f.gateway().transceiver().mode(), Transceiver::Receive);
+        }
+    }
 }
 
 }  // namespace
