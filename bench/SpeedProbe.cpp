@@ -1,8 +1,10 @@
 // Whether the running program is as fast as the virtual one: each flow of the transfer benchmark
 // (TransferCase), on the same gateway, once in the window program itself (its event loop, its
 // clock, the simulated gateway with its report latency, in real time) and once on the virtual
-// clock. Prints per flow and interface the wall time, the virtual time, their ratio and the
-// longest stall of the window's thread. Then runs full writes on an IO-Warrior56, each renaming
+// clock. Prints per flow and interface the wall time, the part of it the stand-in user took to
+// answer the message boxes (the virtual run's scripted user answers at once), the virtual time, the
+// ratio of the program's wall time (wall less answering) to the virtual time, and the longest stall
+// of the window's thread. Then runs full writes on an IO-Warrior56, each renaming
 // everything differently, each in a program of its own, and counts those after which the fast
 // EEPROM timing still held.
 //
@@ -40,14 +42,12 @@ void measureCase(const TransferCase& c, std::uint16_t product, const TextCatalog
     StallWatch watch;
     const qint64 stall = watch.measure([&] { c.operation(run); });
     const double wall = watch.totalMs();
+    const double answering = watch.answeringMs();
     const std::string interface(Wire::productName(product));
-    if (virtualTime > 0) {
-        std::printf("%-30s %-13s %9.3f %9.3f %7.2f %9lld\n", c.name, interface.c_str(), wall / 1000,
-                    virtualTime / 1000, wall / virtualTime, static_cast<long long>(stall));
-    } else {
-        std::printf("%-30s %-13s %9.3f %9.3f %7s %9lld\n", c.name, interface.c_str(), wall / 1000, 0.0, "-",
-                    static_cast<long long>(stall));
-    }
+    const std::string ratio =
+        virtualTime > 0 ? QString::number((wall - answering) / virtualTime, 'f', 2).toStdString() : "-";
+    std::printf("%-30s %-13s %9.3f %9.3f %9.3f %7s %9lld\n", c.name, interface.c_str(), wall / 1000,
+                answering / 1000, virtualTime / 1000, ratio.c_str(), static_cast<long long>(stall));
     std::fflush(stdout);
 }
 
@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
         }
     }
     const TextCatalog texts(QStringLiteral(TK570_LANGUAGE_DIR));
-    std::printf("%-30s %-13s %9s %9s %7s %9s\n", "case", "interface", "wall s", "virtual s", "ratio",
-                "stall ms");
+    std::printf("%-30s %-13s %9s %9s %9s %7s %9s\n", "case", "interface", "wall s", "answer s", "virtual s",
+                "ratio", "stall ms");
     for (const TransferCase& c : TransferCase::all()) {
         if (!chosen.isEmpty() && !chosen.contains(QString::fromLatin1(c.name))) {
             continue;

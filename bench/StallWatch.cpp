@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -16,6 +17,10 @@ StallWatch::StallWatch() {
             QAbstractButton* ok =
                 box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok) : box->button(QMessageBox::Yes);
             if (ok) {
+                if (boxShownNs_ >= 0) {
+                    answeringNs_ += flow_.nsecsElapsed() - boxShownNs_;
+                    boxShownNs_ = -1;
+                }
                 ok->click();
             }
         }
@@ -24,13 +29,23 @@ StallWatch::StallWatch() {
 
 qint64 StallWatch::measure(const std::function<void()>& flow) {
     longest_ = 0;
+    answeringNs_ = 0;
+    boxShownNs_ = -1;
     last_.invalidate();
+    qApp->installEventFilter(this);
     timer_.start();
-    QElapsedTimer total;
-    total.start();
+    flow_.start();
     flow();
+    totalNs_ = flow_.nsecsElapsed();
     timer_.stop();
-    totalNs_ = total.nsecsElapsed();
+    qApp->removeEventFilter(this);
     total_ = totalNs_ / 1000000;
     return longest_;
+}
+
+bool StallWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
+        boxShownNs_ = flow_.nsecsElapsed();
+    }
+    return false;
 }

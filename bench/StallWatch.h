@@ -6,7 +6,8 @@
 #include <functional>
 
 // The longest time between two turns of the running program's event loop while a flow runs, and
-// the flow's wall time. Questions and notices are answered at once, as a user in a hurry would.
+// the flow's wall time. Questions and notices are answered at once, as a user in a hurry would;
+// the time from a box's showing to its answer is the user's, kept apart from the program's.
 class StallWatch : public QObject {
 public:
     // The watch's own tick, as short as a timer goes: each gap beyond it is a stall.
@@ -18,6 +19,11 @@ public:
     qint64 total() const { return total_; }
     // The wall time of the last flow, finer than total().
     double totalMs() const { return static_cast<double>(totalNs_) / 1e6; }
+    // Of that, the time message boxes stood shown until the watch answered them.
+    double answeringMs() const { return static_cast<double>(answeringNs_) / 1e6; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTimer timer_;
@@ -25,4 +31,7 @@ private:
     qint64 longest_ = 0;
     qint64 total_ = 0;
     qint64 totalNs_ = 0;
+    QElapsedTimer flow_;
+    qint64 boxShownNs_ = -1;
+    qint64 answeringNs_ = 0;
 };
