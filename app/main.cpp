@@ -11,12 +11,12 @@
 #include <string>
 
 #include "gateway/SettingsFolder.h"
+#include "hardware/DeviceWatch.h"
 #include "hardware/IowKitFactory.h"
 #include "sim/SimulatorSession.h"
 #include "texts/Language.h"
 #include "texts/TextCatalog.h"
 #include "texts/Texts.h"
-#include "hardware/DeviceWatch.h"
 #include "ui/EventPumpingClock.h"
 #include "ui/MainWindow.h"
 #include "ui/SimulatorWindow.h"

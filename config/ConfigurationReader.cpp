@@ -103,13 +103,12 @@ DeviceResult ConfigurationReader::readFunctionList(Source source) {
     BridgeBlock bridgeBlock{};
     const std::optional<QByteArray> knownBridge =
         fromImage ? s_.image().held(VerifiedWrite::bridgeStep(bridgeBlock)) : std::nullopt;
-    if (knownBridge && knownBridge->size() == static_cast<qsizetype>(bridgeBlock.size())) {
+    const bool bridgeKnown = knownBridge && knownBridge->size() == static_cast<qsizetype>(bridgeBlock.size());
+    if (bridgeKnown) {
         std::copy(knownBridge->begin(), knownBridge->end(), bridgeBlock.begin());
     }
     const DeviceResult bridgeRead =
-        knownBridge && knownBridge->size() == static_cast<qsizetype>(bridgeBlock.size())
-            ? DeviceResult(I2cResult::Success)
-            : link_.bridge().readBridgeBlock(bridgeBlock);
+        bridgeKnown ? DeviceResult(I2cResult::Success) : link_.bridge().readBridgeBlock(bridgeBlock);
     if (!bridgeRead.ok()) {
         messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("EEPROM DALI Funktionen ermitteln"),
                              bridgeRead);

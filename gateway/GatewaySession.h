@@ -71,8 +71,8 @@ public:
     // Reads the channel's key bytes into its record; a failure is logged and shown.
     DeviceResult readChannelKeyBytes(int channelIndex);
     // Rebuilds the list from the transceiver's occupied channels, the module listening (set unless
-    // the fast timing knows it listens already); tells NoTransmittersFound when none and not quiet. Gives the
-    // occupancy read's result (ReadError is shown when it failed).
+    // the fast timing knows it listens already); tells NoTransmittersFound when none and not quiet.
+    // Gives the occupancy read's result (ReadError is shown when it failed).
     DeviceResult refreshChannelList(bool quiet);
     // Puts the model back and shows it as it was, the selected row included.
     void restoreModel(const ConfigurationModel& saved);
