@@ -42,6 +42,9 @@ BusProbe GatewayLink::probeBus() {
     eeprom_.forgetPointer();  // a new connection: the chip may have been powered since
     transceiver_.forgetMode();
     setReportTimeouts();
+    // A program ended in the middle of a transaction (Ctrl+C, a kill) leaves its answers in the
+    // driver, where every later transaction would read the one before it.
+    i2c_.discardPendingAnswers(Waits::StaleAnswerTimeoutMs);
     i2c_.setI2cMode(1);
     BusProbe probe;
     probe.bridge = i2c_.probeI2cAddress(DaliBridge::Address);

@@ -62,8 +62,9 @@ public:
     }
     // Sets the read and write time-out of the interface in use for every report.
     void setReportTimeouts();
-    // Sets the report time-outs, switches I2C on and probes the DALI bridge, the EEPROM and the
-    // transceiver, 50 ms apart. The presence found is kept.
+    // Sets the report time-outs, reads away answers a program before left in the interface,
+    // switches I2C on and probes the DALI bridge, the EEPROM and the transceiver, 50 ms apart.
+    // The presence found is kept.
     BusProbe probeBus();
     // Opens the interfaces again and tells whether the one in use is still among them.
     bool reopenAndFindInterfaceInUse();

@@ -253,15 +253,18 @@ std::size_t I2cLink::receiveReport(Report& report) {
     return read;
 }
 
-void I2cLink::discardPendingAnswers() {
+void I2cLink::discardPendingAnswers(unsigned timeoutMs) {
     const int size = getReportSize();
     if (size == 0) {
         return;
     }
-    kit_.setReadTimeout(handle_, DiscardTimeoutMs);
+    kit_.setReadTimeout(handle_, timeoutMs);
     Report report(static_cast<std::size_t>(size), 0);
     for (int i = 0; i < MaxPendingAnswers; ++i) {
-        if (kit_.readReport(handle_, IowKit::SpecialModePipe, report.data(), report.size()) == 0) {
+        const std::size_t read =
+            kit_.readReport(handle_, IowKit::SpecialModePipe, report.data(), report.size());
+        clock_.letEventsRun();  // a wait like any other: the windows may paint
+        if (read == 0) {
             break;
         }
     }

@@ -122,7 +122,7 @@ public:
     // After a failed transaction answer reports may still be on their way (the rest of a
     // multi-report read, an answer that came late). Reads them away, so that the next
     // transaction reads its own answer.
-    void discardPendingAnswers();
+    void discardPendingAnswers(unsigned timeoutMs = DiscardTimeoutMs);
     // Bus bytes one report carries: 6 in 8-byte reports, 62 in 64-byte reports.
     static int busBytesPerReport(int reportSize) {
         return reportSize == Wire::WideReport ? Wire::WideCapacity : Wire::EightByteCapacity;

@@ -8,6 +8,9 @@ namespace Waits {
 constexpr int BetweenProbesMs = 50;         // between the probes of the bridge, EEPROM and transceiver
 constexpr unsigned ReportTimeoutMs = 1000;  // read and write time-out of every report while connected
 constexpr unsigned DiscardTimeoutMs = 100;  // how long a left-over answer may take when answers are read away
+// At connect the answers a program cut off before us left in the driver are there already: a
+// short look reads them away (two reports' way of the slowest interface).
+constexpr unsigned StaleAnswerTimeoutMs = 20;
 
 // The transceiver.
 constexpr int BeforeRegisterReadMs = 10;  // before each occupancy register and each key-byte read

@@ -191,6 +191,38 @@ TEST(Connect, LosingTheInterfaceWhileOnlineEndsTheProgramWithoutAskingAboutChang
     EXPECT_FALSE(f.session.link().hasInterface());
 }
 
+// A program ended in the middle of a read (Ctrl+C, a kill) leaves its answers in the interface;
+// the next program's connect reads them away and then reads the gateway whole.
+TEST(Connect, AnswersACutProgramLeftInTheInterfaceDoNotDisturbTheNextConnect) {
+    for (std::uint16_t product : {std::uint16_t{0x1501}, std::uint16_t{0x1503}}) {
+        GatewayState gateway = configuredGateway();
+        learnChannel(gateway, 1, 0x21, 0x43);
+        putText(gateway, 0x0000, QStringLiteral("1;Flur links;Licht;Tür;;Fenster\\END"));
+        CoreFixture f(gateway, product);
+        const IowHandle earlier = f.kit.openAll();
+        const int size = product == 0x1503 ? 64 : 8;
+        std::vector<std::uint8_t> enable(static_cast<std::size_t>(size), 0);
+        enable[0] = 0x01;
+        enable[1] = 0x01;
+        std::vector<std::uint8_t> read(static_cast<std::size_t>(size), 0);
+        read[0] = 0x03;
+        read[1] = 255;  // a whole block of the channel names, never read
+        read[2] = 0xA1;
+        f.kit.writeReport(earlier, IowKit::SpecialModePipe, enable.data(), enable.size());
+        f.kit.writeReport(earlier, IowKit::SpecialModePipe, read.data(), read.size());
+        f.kit.close(earlier);
+
+        f.connect();
+        ASSERT_TRUE(f.session.link().hasInterface()) << "product " << product;
+        EXPECT_TRUE(f.logEntries().empty()) << "product " << product;
+        const ChannelRecord& first = f.session.model().channels[0];
+        EXPECT_EQ(first.transmitterName, QStringLiteral("Flur links")) << "product " << product;
+        EXPECT_EQ(first.keyNames[3], QStringLiteral("Fenster")) << "product " << product;
+        EXPECT_EQ(first.keyCodes[1], 2) << "product " << product;
+        EXPECT_EQ(f.session.model().functions[0].name, QStringLiteral("1: EIN/AUS 1-Tast-Bedienung Alle"));
+    }
+}
+
 TEST(Connect, ADeviceNotificationWhileOfflineDoesNothing) {
     CoreFixture f;
     ConnectionFlow(f.session).onDeviceChange();

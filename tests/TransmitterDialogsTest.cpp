@@ -8,6 +8,7 @@
 
 #include "CoreFixture.h"
 #include "DialogAnswerer.h"
+#include "device/Waits.h"
 #include "ui/KeyPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/NameEdit.h"
@@ -117,7 +118,8 @@ private Q_SLOTS:
         };
         const auto [withLatency, reports] = readTakes();
         QVERIFY(reports > 100);
-        QCOMPARE(withLatency, std::int64_t(reports) * device.reportLatencyMs());
+        // Besides the reports, the connect's one look for answers a program before left behind.
+        QCOMPARE(withLatency, std::int64_t(reports) * device.reportLatencyMs() + Waits::StaleAnswerTimeoutMs);
         latency->click();
         QVERIFY(!s.kit.isLatencyOn() && !device.isLatencyOn());
         QCOMPARE(readTakes().first, std::int64_t(0));
