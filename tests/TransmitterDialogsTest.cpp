@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(withLatency, std::int64_t(reports) * device.reportLatencyMs() + Waits::StaleAnswerTimeoutMs);
         latency->click();
         QVERIFY(!s.kit.isLatencyOn() && !device.isLatencyOn());
-        QCOMPARE(readTakes().first, std::int64_t(0));
+        QCOMPARE(readTakes().first, std::int64_t(Waits::StaleAnswerTimeoutMs));  // that look alone
     }
 
     void namesNeedThreeCharactersAfterTrimmingAndAreStoredTrimmed() {
