@@ -12,6 +12,7 @@
 #include <memory>
 #include <system_error>
 
+#include "cli/StopSignals.h"
 #include "cli/TerminalUserPort.h"
 #include "config/ConfigurationDifferences.h"
 #include "config/ConfigurationWriter.h"
@@ -27,6 +28,7 @@
 #include "gateway/FailureDetails.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/SettingsFolder.h"
+#include "gateway/WriteJournal.h"
 #include "hardware/IowKitFactory.h"
 #include "model/ConfigurationFile.h"
 #include "report/HandoverSheet.h"
@@ -368,6 +370,13 @@ int CommandLineTool::run(const QStringList& arguments) {
             return Failure;
         }
     }
+    if (stop_ && stop_->requested()) {
+        err_ << texts.text(TextId::CliInterrupted).arg(StopSignals::nameOf(stop_->signalNumber())) << "\n"
+             << texts.text(transferLeftOpen_ ? TextId::CliInterruptedTransferKept
+                                             : TextId::CliInterruptedNothingOpen)
+             << Qt::endl;
+        return StopSignals::exitStatusOf(stop_->signalNumber());
+    }
     return status;
 }
 
@@ -468,6 +477,7 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     user.setAnswerPrompt(texts.text(TextId::AnswerYesNo));
     LogFile log;
     GatewaySession session(kit, clock, user, log, catalog_, languageId_);
+    session.link().i2c().setStopRequest(stop_);
     session.setFixedTimingForced(fixedTiming_);
     session.setOffersUnsavedWork(false);  // changes kept from a pulled cable are the window's to offer
     session.setSettingsFolder(prepareSettingsFolderAndLog(
@@ -483,7 +493,7 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     if (!interface_.isEmpty() && session.interfaceSerial() != interface_) {
         // It was replaced meanwhile.
         err_ << texts.text(TextId::CliNoInterfaceWithSerial).arg(interface_) << Qt::endl;
-        connection.confirmLeave();
+        connection.leave();
         return Failure;
     }
     int status = Failure;
@@ -501,7 +511,12 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     } else if (command == QStringLiteral("report")) {
         status = report(session, user, positional[1]);
     }
-    connection.confirmLeave();
+    // Nobody is asked about changes at the end: the command line's changes come from a file.
+    connection.leave();
+    if (stop_ && stop_->requested()) {
+        transferLeftOpen_ =
+            WriteJournal(session.settingsFolder()).unfinished(session.interfaceSerial()).has_value();
+    }
     return status;
 }
 

@@ -7,6 +7,7 @@
 #include "device/DeviceResult.h"
 
 class Clock;
+class StopRequest;
 class GatewaySession;
 class IowKit;
 class LogFile;
@@ -28,6 +29,9 @@ public:
 
     // Runs the command the arguments name and gives the exit status.
     int run(const QStringList& arguments);
+    // A stop asked for (a signal) ends the command at its next safe point; the tool then says
+    // what was left undone and gives 128 + the signal's number.
+    void setStopRequest(const StopRequest* stop) { stop_ = stop; }
 
 private:
     // Refuses the files of a command before anything is done: inputs that are not regular files
@@ -62,4 +66,6 @@ private:
     QString interface_;
     QString settingsFolder_;
     QByteArray functionFileBytes_;  // the checked function file to import
+    const StopRequest* stop_ = nullptr;
+    bool transferLeftOpen_ = false;  // when stopped: a transfer's journal was left behind
 };

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "cli/CommandLineTool.h"
+#include "cli/StopSignals.h"
+#include "device/StopRequest.h"
 #include "texts/TextCatalog.h"
 
 namespace {
@@ -43,7 +45,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(TK570_VERSION));
     const TextCatalog texts(languageFolder());
     QTextStream out(stdout);
-    const int status = CommandLineTool(texts, out).run(QCoreApplication::arguments());
+    static StopRequest stop;  // lives as long as the signal handlers that set it
+    StopSignals::install(stop);
+    CommandLineTool tool(texts, out);
+    tool.setStopRequest(&stop);
+    const int status = tool.run(QCoreApplication::arguments());
     // Output that did not arrive is a failure, whatever the command did (a full disk, say).
     out.flush();
     if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {

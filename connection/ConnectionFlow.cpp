@@ -243,6 +243,11 @@ bool ConnectionFlow::confirmLeave() {
                                                        Icon::Question, Buttons::OkCancel) != UserAnswer::Ok) {
         return false;
     }
+    leave();
+    return true;
+}
+
+void ConnectionFlow::leave() {
     if (link_.isOpen()) {
         if (link_.hasInterface()) {
             s_.setTransceiverMode(Transceiver::Resting);
@@ -250,7 +255,6 @@ bool ConnectionFlow::confirmLeave() {
         }
         link_.close();
     }
-    return true;
 }
 
 void ConnectionFlow::onDeviceChange() {

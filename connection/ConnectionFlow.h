@@ -29,6 +29,8 @@ public:
     void setOnlineState();
     // Asks about unsaved changes (caption TextId::Exit) and closes the connection; false: stay.
     bool confirmLeave();
+    // Closes the connection without a question: the module rests, I2C is switched off.
+    void leave();
     void onDeviceChange();
 
 private:

@@ -58,6 +58,8 @@ const char* wordsFor(FailureCause cause) {
             return "unexpected byte count";
         case FailureCause::NotSettled:
             return "answer did not settle";
+        case FailureCause::Interrupted:
+            return "not started, the program was asked to stop";
         case FailureCause::ReadBackDiffers:
             return "read back differs";
         case FailureCause::NoTransferClass:

@@ -23,6 +23,7 @@ enum class FailureCause {
     NotSettled,        // the 64-byte write's answer did not settle
     ReadBackDiffers,   // written, but reading it back gave other bytes
     NoTransferClass,   // the interface carries no EEPROM or bridge transfers
+    Interrupted,       // not started: the program was asked to stop (Ctrl+C, say)
 };
 
 // The step of an operation that failed.

@@ -57,6 +57,9 @@ std::string I2cLink::serialNumberTextOf(IowKit& kit, IowHandle handle) {
 // it. What differs between the devices is what their options say.
 DeviceResult I2cLink::write(std::span<const std::uint8_t> busBytes, const TransactionOptions& options) {
     const std::uint8_t address = busBytes.empty() ? 0 : busBytes.front();
+    if (stopsBefore(options)) {
+        return interrupted(address, options);
+    }
     const int size = options.reportSize > 0 ? options.reportSize : getReportSize();
     const std::vector<WriteBody> bodies = splitWriteTransaction(busBytes, busBytesPerReport(size));
     for (std::size_t r = 0; r < bodies.size(); ++r) {
@@ -117,6 +120,9 @@ DeviceResult I2cLink::write(std::span<const std::uint8_t> busBytes, const Transa
 DeviceResult I2cLink::read(std::uint8_t address, int count, const TransactionOptions& options,
                            std::vector<std::uint8_t>& data) {
     data.clear();
+    if (stopsBefore(options)) {
+        return interrupted(address, options);
+    }
     const int size = options.reportSize > 0 ? options.reportSize : getReportSize();
     const int capacity = busBytesPerReport(size);
     const std::uint8_t head[] = {Wire::ReadReport, static_cast<std::uint8_t>(count), Wire::readForm(address)};

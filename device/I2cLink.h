@@ -9,6 +9,7 @@
 #include "device/DeviceResult.h"
 #include "device/IowKit.h"
 #include "device/Progress.h"
+#include "device/StopRequest.h"
 #include "device/Waits.h"
 #include "device/WireProtocol.h"
 
@@ -65,6 +66,8 @@ struct TransactionOptions {
     int afterAnswerMs = 0;
     Progress* progress = nullptr;
     bool progressWhileBuilding = false;
+    // Goes out even when the program was asked to stop: the radio module's resting mode.
+    bool evenWhenStopping = false;
 };
 
 // The IO-Warrior special-mode reports and the one I2C transaction every device operation is
@@ -95,6 +98,21 @@ public:
     // The interface every transaction goes to; none until one is chosen.
     IowHandle handle() const { return handle_; }
     void setHandle(IowHandle handle) { handle_ = handle; }
+    // Once the request is set, no transaction starts but those marked evenWhenStopping; they
+    // give NotTransferred with FailureCause::Interrupted.
+    void setStopRequest(const StopRequest* stop) { stop_ = stop; }
+    // While one lives, a stop waits: the transactions of one step that must not be split (a
+    // channel's two key bytes) all go out.
+    class StopDeferral {
+    public:
+        explicit StopDeferral(I2cLink& link) : link_(link) { ++link_.stopDeferrals_; }
+        ~StopDeferral() { --link_.stopDeferrals_; }
+        StopDeferral(const StopDeferral&) = delete;
+        StopDeferral& operator=(const StopDeferral&) = delete;
+
+    private:
+        I2cLink& link_;
+    };
 
     // 8, 64 or 0 (unknown product or no handle).
     int getReportSize();
@@ -145,10 +163,20 @@ private:
     DeviceResult judgeStatus(std::uint8_t status, int expected, std::uint8_t address,
                              const TransactionOptions& options);
     bool interfaceGone();
+    // The program was asked to stop and the transaction is not one that still goes out.
+    bool stopsBefore(const TransactionOptions& options) const {
+        return stop_ && stop_->requested() && !options.evenWhenStopping && stopDeferrals_ == 0;
+    }
+    DeviceResult interrupted(std::uint8_t address, const TransactionOptions& options) const {
+        return {I2cResult::NotTransferred, FailureCause::Interrupted, Wire::writeForm(address), options.step,
+                options.target};
+    }
 
     IowKit& kit_;
     Clock& clock_;
     IowHandle handle_;
+    const StopRequest* stop_ = nullptr;
+    int stopDeferrals_ = 0;
 };
 
 // One report body of a multi-report write: flags plus count, and the bus bytes it carries.

@@ -41,10 +41,14 @@ DeviceResult Transceiver::selectTransceiverRegister(std::uint8_t reg) {
 
 DeviceResult Transceiver::writeTransceiverRegister(std::uint8_t reg, std::uint8_t value) {
     const std::uint8_t bus[] = {Address, reg, value};
-    const DeviceResult result = link_.write(bus, {.step = DeviceStep::WriteRegister,
-                                                  .target = reg,
-                                                  .status = StatusRule::ExactCount,
-                                                  .requestJudged = false});
+    // The module is left in its resting mode also when the program was asked to stop, so that
+    // the gateway goes on acting on its hand transmitters.
+    const DeviceResult result =
+        link_.write(bus, {.step = DeviceStep::WriteRegister,
+                          .target = reg,
+                          .status = StatusRule::ExactCount,
+                          .requestJudged = false,
+                          .evenWhenStopping = reg == ModeRegister && value == Resting});
     if (!result.ok() || reg == ModeRegister) {
         knownMode_.reset();  // writeModeAndWait() alone tells the mode it set
     }
@@ -109,6 +113,7 @@ DeviceResult Transceiver::writeKeyBytes(int channelIndex, PackedKeys packed) {
     if (!selected.ok()) {
         return selected;
     }
+    const I2cLink::StopDeferral whole(link_);  // chosen: never one key byte new and the other old
     const DeviceResult first = writeTransceiverRegister(CustomByte1Register, packed.ab);
     const DeviceResult second = writeTransceiverRegister(CustomByte2Register, packed.cd);
     return first.ok() ? second : first;

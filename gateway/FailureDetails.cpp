@@ -82,6 +82,8 @@ QString causeWords(FailureCause cause, const Texts& texts) {
             return texts.text(TextId::CauseReadBackDiffers);
         case FailureCause::NoTransferClass:
             return texts.text(TextId::CauseNoTransferClass);
+        case FailureCause::Interrupted:
+            return texts.text(TextId::CauseInterrupted);
     }
     return {};
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,7 +87,14 @@ int LinuxSystemCalls::info(int descriptor, IowarriorNodeInfo& info) {
 
 int LinuxSystemCalls::waitReadable(int descriptor, int timeoutMs) {
     pollfd watched{descriptor, POLLIN, 0};
-    const int ready = ::poll(&watched, 1, timeoutMs);
+    // A signal (Ctrl+C asks to stop at the next safe point) must not cut the wait for an answer.
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int ready = ::poll(&watched, 1, timeoutMs);
+    while (ready < 0 && errno == EINTR) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        ready = ::poll(&watched, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+    }
     if (ready < 0) {
         return -errno;
     }

@@ -453,6 +453,14 @@ const QHash<int, QString>& germanTexts() {
         {TextId::CauseNotSettled, QStringLiteral(u"Antwort nicht abgeschlossen")},
         {TextId::CauseReadBackDiffers, QStringLiteral(u"zurückgelesene Bytes weichen ab")},
         {TextId::CauseNoTransferClass, QStringLiteral(u"Interface ohne EEPROM- und Bridge-Übertragung")},
+        {TextId::CauseInterrupted, QStringLiteral(u"nicht begonnen, das Programm sollte enden")},
+        {TextId::CliInterrupted, QStringLiteral(u"tk570: durch %1 unterbrochen.")},
+        {TextId::CliInterruptedTransferKept,
+         QStringLiteral(u"Die Übertragung auf das TK570 ist nicht abgeschlossen. Sie ist gesichert und wird "
+                        u"beim nächsten Verbinden über dieses Interface angeboten; --complete-unfinished "
+                        u"schließt sie ab.")},
+        {TextId::CliInterruptedNothingOpen,
+         QStringLiteral(u"Keine Übertragung auf das TK570 ist offen geblieben.")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -765,6 +773,13 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::CauseNotSettled, QStringLiteral(u"the answer did not settle")},
         {TextId::CauseReadBackDiffers, QStringLiteral(u"the bytes read back differ")},
         {TextId::CauseNoTransferClass, QStringLiteral(u"interface without EEPROM and bridge transfers")},
+        {TextId::CauseInterrupted, QStringLiteral(u"not started, the program was asked to stop")},
+        {TextId::CliInterrupted, QStringLiteral(u"tk570: interrupted by %1.")},
+        {TextId::CliInterruptedTransferKept,
+         QStringLiteral(
+             u"The transfer to the TK570 is not complete. It is kept and offered at the next connect "
+             u"through this interface; --complete-unfinished completes it.")},
+        {TextId::CliInterruptedNothingOpen, QStringLiteral(u"No transfer to the TK570 was left open.")},
     });
     return texts;
 }

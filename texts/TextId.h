@@ -301,5 +301,10 @@ enum class TextId : int {
     CauseNotSettled = 531,
     CauseReadBackDiffers = 532,
     CauseNoTransferClass = 533,
+    CauseInterrupted = 540,
+    // The command line asked to stop.
+    CliInterrupted = 600,
+    CliInterruptedTransferKept = 601,
+    CliInterruptedNothingOpen = 602,
     Disconnect = 1001,
 };
