@@ -118,9 +118,33 @@ bool ConfigurationFileCommands::offerConfiguration(const GatewayConfiguration& f
                       Buttons::OkCancel) != UserAnswer::Ok) {
         return false;
     }
+    take(file);
+    return true;
+}
+
+UserAnswer ConfigurationFileCommands::offerKeptWork(const GatewayConfiguration& kept) {
+    const GatewayConfiguration shown = s_.configuration(false);
+    UserMessage question;
+    question.text =
+        messages_.text(TextId::UnsavedWorkFound)
+            .arg(compareConfigurations(shown, kept).describe(shown, kept, s_.texts()).join(u'\n'));
+    question.captionId = TextId::ContinueCaption;
+    question.caption = messages_.text(TextId::ContinueCaption);
+    question.icon = Icon::Question;
+    question.buttons = Buttons::YesNoCancel;
+    question.yesText = messages_.text(TextId::TakeBackButton);
+    question.noText = messages_.text(TextId::DiscardButton);
+    question.cancelText = messages_.text(TextId::LaterButton);
+    const UserAnswer answer = user_.showMessage(question);
+    if (answer == UserAnswer::Yes) {
+        take(kept);
+    }
+    return answer;
+}
+
+void ConfigurationFileCommands::take(const GatewayConfiguration& file) {
     takeConfiguration(model_, file, messages_.text(TextId::FunctionNotAssigned));
     user_.showFunctionList(model_.functions);
     s_.refreshChannelList(true);
     s_.clearKeyPanel();
-    return true;
 }

@@ -21,4 +21,10 @@ public:
     // window. True when it was taken. The question's %1 is the list of changes.
     bool offerConfiguration(const GatewayConfiguration& file,
                             TextId question = TextId::TakeConfigurationQuestion);
+    // Changes kept from a pulled cable, shown as a file would be: Yes takes them back, No
+    // discards them, Cancel (the safe default) keeps them for the next connect.
+    UserAnswer offerKeptWork(const GatewayConfiguration& kept);
+
+private:
+    void take(const GatewayConfiguration& file);
 };

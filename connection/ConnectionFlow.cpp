@@ -267,13 +267,14 @@ void ConnectionFlow::onDeviceChange() {
     messages_.log(QStringLiteral("Info"), QStringLiteral("USB wurde getrennt"));
     const GatewayConfiguration unsaved = s_.configuration(false);  // named by the interface in use
     link_.close();
+    user_.setOnline(false);  // the status line says so before the message
     // The program ends: what the user changed and did not transfer yet goes to a file first.
     if (model_.unsavedChanges() == 0) {
         messages_.show({TextId::ConnectionInterrupted}, TextId::ConnectionLost, Icon::Warning);
     } else if (const FileWriteResult kept = UnsavedWorkFile(s_.settingsFolder()).save(unsaved)) {
         messages_.log(QStringLiteral("Info"), QStringLiteral("Ungesicherte Änderungen aufbewahrt"));
-        messages_.show({TextId::ConnectionInterrupted, TextId::UnsavedWorkKept}, TextId::ConnectionLost,
-                       Icon::Warning);
+        messages_.show({TextId::ConnectionInterruptedWorkKept, TextId::UnsavedWorkKept},
+                       TextId::ConnectionLost, Icon::Warning);
     } else {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("Ungesicherte Änderungen nicht aufbewahrt"));
         messages_.showFixed(messages_.text(TextId::ConnectionInterrupted) + QStringLiteral("\n\n") +
@@ -296,7 +297,11 @@ void ConnectionFlow::offerUnsavedWork() {
         return;
     }
     if (!compareConfigurations(s_.configuration(false), *kept).nothingToTake()) {
-        ConfigurationFileCommands(s_).offerConfiguration(*kept, TextId::UnsavedWorkFound);
+        // Taken back, or deleted by an explicit "Verwerfen"; any other answer keeps them.
+        const UserAnswer answer = ConfigurationFileCommands(s_).offerKeptWork(*kept);
+        if (answer != UserAnswer::Yes && answer != UserAnswer::No) {
+            return;
+        }
     }
     file.remove(serial);
 }

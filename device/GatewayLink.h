@@ -75,6 +75,8 @@ public:
 
     bool isOpen() const { return static_cast<bool>(opened_); }
     bool hasInterface() const { return static_cast<bool>(i2c_.handle()); }
+    // The interface in use was pulled: the kit no longer knows it.
+    bool interfaceInUseGone() { return hasInterface() && kit_.productId(i2c_.handle()) == 0; }
     std::string serialNumber() { return kit_.serialNumber(i2c_.handle()); }
     std::uint16_t productId() { return kit_.productId(i2c_.handle()); }
 

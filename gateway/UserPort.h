@@ -24,6 +24,10 @@ struct UserMessage {
     QString details;
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::Ok;
+    // Button texts that say what each answer does; empty: Ja, Nein, Abbrechen.
+    QString yesText;
+    QString noText;
+    QString cancelText;
 };
 
 enum class UserAnswer { Ok, Cancel, Yes, No };

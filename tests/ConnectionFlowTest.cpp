@@ -182,7 +182,17 @@ TEST(Connect, LosingTheInterfaceWhileOnlineEndsTheProgramWithoutAskingAboutChang
     f.user.messages.clear();
     f.kit.unplug(0);
     ConnectionFlow(f.session).onDeviceChange();
-    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::ConnectionInterrupted, TextId::UnsavedWorkKept}}));
+    EXPECT_EQ(f.user.messageTextIds(),
+              (TextIds{{TextId::ConnectionInterruptedWorkKept, TextId::UnsavedWorkKept}}));
+    // One story: nothing is said to be lost when it was kept, and the parts stand apart.
+    EXPECT_EQ(
+        f.user.messages[0].text,
+        QStringLiteral("Die Verbindung wurde unterbrochen.\nBitte überprüfen Sie die USB-Verbindung. Das "
+                       "Programm wird geschlossen.\n\nDie noch nicht übertragenen Änderungen wurden "
+                       "gesichert. Beim nächsten Verbinden mit diesem TK570 werden sie zur Übernahme "
+                       "angeboten."));
+    // Offline in the status line at once, before the message.
+    EXPECT_EQ(f.user.events.mid(f.user.events.size() - 2), (QStringList{"offline", "end 1"}));
     EXPECT_EQ(f.user.messages[0].captionId, TextId::ConnectionLost);
     EXPECT_EQ(f.user.messages[0].icon, UserMessage::Icon::Warning);
     EXPECT_EQ(f.user.endedWith, 1);

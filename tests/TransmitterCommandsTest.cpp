@@ -118,6 +118,32 @@ TEST(AddTransmitter, TimeOutAfterAHundredTicksLeavesTheModuleInModeTwo) {
     EXPECT_EQ(f.mode(), 2);
 }
 
+// A cable pulled while the learn or search dialog waits ends the dialog at the next tick, without
+// a time-out or read error: the window then tells the lost connection itself (185).
+TEST(LearnAndSearch, APulledInterfaceEndsTheDialogAtOnceAndIsNotTakenForATimeOut) {
+    for (const bool learning : {true, false}) {
+        Online f({1});
+        int lastTick = 0;
+        f.user.duringDialog = [&](int now) {
+            lastTick = now;
+            if (now == 3) {
+                f.kit.unplug(0);
+            }
+        };
+        if (learning) {
+            f.commands.addTransmitter();
+        } else {
+            f.commands.searchTransmitter();
+        }
+        EXPECT_TRUE(f.user.messages.empty()) << (learning ? "learn" : "search");
+        EXPECT_LE(lastTick, 4) << (learning ? "learn" : "search");
+        EXPECT_TRUE(f.user.nameDialogs.empty());
+        EXPECT_TRUE(f.session.link().interfaceInUseGone());
+        ConnectionFlow(f.session).onDeviceChange();
+        EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::ConnectionInterrupted}}));
+    }
+}
+
 TEST(AddTransmitter, OfflineTellsThatThereIsNoConnectionAndStartsNoTransaction) {
     CoreFixture f;
     TransmitterCommands(f.session).addTransmitter();

@@ -227,15 +227,19 @@ TEST_F(UnsavedWork, IsKeptWhenTheInterfaceIsPulledAndTakenBackAtTheNextConnect) 
     Program& pulled = changeAndPull();
     EXPECT_EQ(pulled.user.endedWith, 1);
     EXPECT_EQ(pulled.user.messageTextIds(),
-              (TextIds{{TextId::ConnectionInterrupted, TextId::UnsavedWorkKept}}));
+              (TextIds{{TextId::ConnectionInterruptedWorkKept, TextId::UnsavedWorkKept}}));
     ASSERT_TRUE(QFile::exists(filePath()));
     const GatewayState untouched = gateway();
 
     Program next(kit, clock, folder.path());
-    next.user.answers = {UserAnswer::Ok};
+    next.user.answers = {UserAnswer::Yes};
     ConnectionFlow(next.session).connectGateway();
     ASSERT_FALSE(next.user.messages.empty());
-    const QString question = next.user.messages.back().text;
+    const UserMessage& offer = next.user.messages.back();
+    EXPECT_EQ(offer.buttons, UserMessage::Buttons::YesNoCancel);
+    EXPECT_EQ((QStringList{offer.yesText, offer.noText, offer.cancelText}),
+              (QStringList{"&Übernehmen", "&Verwerfen", "&Später"}));
+    const QString question = offer.text;
     EXPECT_TRUE(question.startsWith(QStringLiteral("Als die Verbindung zu diesem TK570 verloren ging")));
     EXPECT_TRUE(
         question.contains(QStringLiteral("Kanal 01: Sendername „Flur“ → „Diele“\n"
@@ -248,7 +252,8 @@ TEST_F(UnsavedWork, IsKeptWhenTheInterfaceIsPulledAndTakenBackAtTheNextConnect) 
     EXPECT_FALSE(QFile::exists(filePath()));
 }
 
-TEST_F(UnsavedWork, DeclinedIsGoneAndAnotherGatewayIsNotOffered) {
+// Only an explicit "Verwerfen" deletes them: "Später", Escape or Return keep them.
+TEST_F(UnsavedWork, LaterKeepsThemDiscardDeletesThemAndAnotherGatewayIsNotOffered) {
     changeAndPull();
     const GatewayState own = gateway();
     GatewayState other = namedGateway();
@@ -262,8 +267,15 @@ TEST_F(UnsavedWork, DeclinedIsGoneAndAnotherGatewayIsNotOffered) {
     ConnectionFlow(elsewhere.session).disconnectGateway();
 
     gateway() = own;
+    Program later(kit, clock, folder.path());
+    later.user.answers = {UserAnswer::Cancel};
+    ConnectionFlow(later.session).connectGateway();
+    EXPECT_EQ(later.session.model().unsavedChanges(), 0);
+    EXPECT_TRUE(QFile::exists(filePath())) << "kept for the next connect";
+    ConnectionFlow(later.session).disconnectGateway();
+
     Program declined(kit, clock, folder.path());
-    declined.user.answers = {UserAnswer::Cancel};
+    declined.user.answers = {UserAnswer::No};
     ConnectionFlow(declined.session).connectGateway();
     EXPECT_EQ(declined.session.model().unsavedChanges(), 0);
     EXPECT_FALSE(QFile::exists(filePath()));

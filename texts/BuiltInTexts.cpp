@@ -281,9 +281,11 @@ const QHash<int, QString>& germanTexts() {
          QStringLiteral(u"Die noch nicht übertragenen Änderungen wurden gesichert. Beim nächsten Verbinden "
                         u"mit diesem TK570 werden sie zur Übernahme angeboten.")},
         {TextId::UnsavedWorkFound,
-         QStringLiteral(u"Als die Verbindung zu diesem TK570 verloren ging, waren Änderungen noch nicht "
-                        u"übertragen. Sie werden wieder übernommen:\n\n%1\n\nDie Änderungen werden mit der "
-                        u"nächsten Übertragung geschrieben. Wollen Sie fortfahren?")},
+         QStringLiteral(
+             u"Als die Verbindung zu diesem TK570 verloren ging, waren Änderungen noch nicht "
+             u"übertragen:\n\n%1\n\nÜbernehmen: die Änderungen wieder übernehmen; sie werden mit der "
+             u"nächsten Übertragung geschrieben.\nVerwerfen: die aufbewahrten Änderungen endgültig "
+             u"löschen.\nSpäter: sie aufbewahren und beim nächsten Verbinden wieder anbieten.")},
         {TextId::SnapshotOtherGateway, QStringLiteral(u" – anderes Gerät?")},
         {TextId::SnapshotOfOtherGatewayQuestion,
          QStringLiteral(
@@ -461,6 +463,12 @@ const QHash<int, QString>& germanTexts() {
                         u"schließt sie ab.")},
         {TextId::CliInterruptedNothingOpen,
          QStringLiteral(u"Keine Übertragung auf das TK570 ist offen geblieben.")},
+        {TextId::ConnectionInterruptedWorkKept,
+         QStringLiteral(u"Die Verbindung wurde unterbrochen.\nBitte überprüfen Sie die USB-Verbindung. Das "
+                        u"Programm wird geschlossen.\n\n")},
+        {TextId::TakeBackButton, QStringLiteral(u"&Übernehmen")},
+        {TextId::DiscardButton, QStringLiteral(u"&Verwerfen")},
+        {TextId::LaterButton, QStringLiteral(u"&Später")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -612,9 +620,10 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::UnsavedWorkKept, QStringLiteral(u"The changes not yet transferred were kept. The next "
                                                  u"connect to this TK570 offers to take them back.")},
         {TextId::UnsavedWorkFound,
-         QStringLiteral(u"When the connection to this TK570 was lost, changes had not been transferred yet. "
-                        u"They are taken back:\n\n%1\n\nThe changes are written with the next transfer. Do "
-                        u"you want to continue?")},
+         QStringLiteral(u"When the connection to this TK570 was lost, changes had not been transferred "
+                        u"yet:\n\n%1\n\nTake back: take the changes back; they are written with the next "
+                        u"transfer.\nDiscard: delete the kept changes for good.\nLater: keep them and offer "
+                        u"them again at the next connect.")},
         {TextId::SnapshotOtherGateway, QStringLiteral(u" – another gateway?")},
         {TextId::SnapshotOfOtherGatewayQuestion,
          QStringLiteral(
@@ -780,6 +789,12 @@ const QHash<int, QString>& englishWindowTexts() {
              u"The transfer to the TK570 is not complete. It is kept and offered at the next connect "
              u"through this interface; --complete-unfinished completes it.")},
         {TextId::CliInterruptedNothingOpen, QStringLiteral(u"No transfer to the TK570 was left open.")},
+        {TextId::ConnectionInterruptedWorkKept,
+         QStringLiteral(u"The connection was interrupted.\nPlease check the USB connection. The program will "
+                        u"be closed.\n\n")},
+        {TextId::TakeBackButton, QStringLiteral(u"&Take back")},
+        {TextId::DiscardButton, QStringLiteral(u"&Discard")},
+        {TextId::LaterButton, QStringLiteral(u"&Later")},
     });
     return texts;
 }

@@ -306,5 +306,10 @@ enum class TextId : int {
     CliInterrupted = 600,
     CliInterruptedTransferKept = 601,
     CliInterruptedNothingOpen = 602,
+    // A pulled cable and the changes it kept.
+    ConnectionInterruptedWorkKept = 603,
+    TakeBackButton = 604,
+    DiscardButton = 605,
+    LaterButton = 606,
     Disconnect = 1001,
 };

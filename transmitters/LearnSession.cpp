@@ -48,8 +48,14 @@ std::optional<LearnSession::Result> LearnSession::tick() {
         result = Cancelled;
     }
     std::uint8_t status = 0;
-    if (link_.transceiver().readTransceiverRegister(Transceiver::StatusRegister, status) !=
-        I2cResult::Success) {
+    if (const DeviceResult read =
+            link_.transceiver().readTransceiverRegister(Transceiver::StatusRegister, status);
+        !read.ok()) {
+        if (read.cause == FailureCause::InterfaceGone) {
+            // Not a time-out: the lost interface is told as such once the dialog has closed.
+            timerRunning_ = false;
+            return Cancelled;
+        }
         status = 0;
     }
     switch (outcomeOfStatus(status)) {

@@ -24,8 +24,11 @@ std::optional<SearchSession::Result> SearchSession::tick() {
             link_.transceiver().readTransceiverRegister(Transceiver::StatusRegister, status);
         !read.ok()) {
         timerRunning_ = false;
-        // The search ended without finding: say why.
-        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
+        // The search ended without finding: say why. A lost interface is told as such once the
+        // dialog has closed.
+        if (read.cause != FailureCause::InterfaceGone) {
+            messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
+        }
         return NotFound;
     }
     switch (outcomeOfStatus(status)) {

@@ -254,7 +254,9 @@ void MainWindow::run(CommandSet::Command command) {
     if (afterCommand_) {
         afterCommand_();
     }
-    if (deviceChangePending_) {
+    // A command that found the interface gone (a learn, say) is followed by the loss's own
+    // message, also when the system's device notice came late or not at all.
+    if (deviceChangePending_ || session_.link().interfaceInUseGone()) {
         deviceChangePending_ = false;
         deviceChanged();
     }
@@ -384,10 +386,15 @@ UserAnswer MainWindow::showMessage(const UserMessage& message) {
             break;
         case Buttons::YesNoCancel:
         case Buttons::YesNo:
-            add(QMessageBox::Yes, session_.texts().text(TextId::YesButton));
-            safeChoice = add(QMessageBox::No, session_.texts().text(TextId::NoButton));
+            add(QMessageBox::Yes,
+                message.yesText.isEmpty() ? session_.texts().text(TextId::YesButton) : message.yesText);
+            safeChoice =
+                add(QMessageBox::No,
+                    message.noText.isEmpty() ? session_.texts().text(TextId::NoButton) : message.noText);
             if (message.buttons == Buttons::YesNoCancel) {
-                safeChoice = add(QMessageBox::Cancel, session_.texts().text(TextId::Cancel));
+                safeChoice = add(QMessageBox::Cancel, message.cancelText.isEmpty()
+                                                          ? session_.texts().text(TextId::Cancel)
+                                                          : message.cancelText);
             }
             break;
     }
