@@ -157,6 +157,20 @@ TEST(LogFile, ALockFileThatNamesNoProcessIsReplacedUnlessARunningCopyHoldsIt) {
     }
 }
 
+// What tells a running copy is the system's lock it holds on its lock file, not the process id
+// in it: a running copy's lock whose text was lost is left to it.
+TEST(LogFile, ARunningCopysLockIsNotReplacedEvenWhenItsTextIsGone) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/log.txt";
+    LogFile running(fixedTime(1));
+    ASSERT_EQ(running.open(path), 0);
+    ASSERT_TRUE(QFile(path + ".lock").resize(0));
+    LogFile second(fixedTime(2));
+    EXPECT_EQ(second.open(path), 2);
+    running.writeEntry("Info", "x");
+    EXPECT_EQ(readAll(path), utf16LeBytes("05.03.2016 14:07:01\t\tInfo\t\tx\n"));
+}
+
 TEST(LogFile, AFolderThatDoesNotExistGivesNoLog) {
     LogFile log;
     EXPECT_EQ(log.open(QDir::tempPath() + "/tk570-no-such-folder/deeper/log.txt"), 2);
