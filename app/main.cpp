@@ -118,6 +118,10 @@ int main(int argc, char** argv) {
     const int languageId = Language::idOfLocale(QLocale::system());
     const TextCatalog texts(languageFolder());
     const Texts userTexts(texts, languageId);
+    // A language file refused (a FIFO, a device) leaves the program's own texts: said, not fatal.
+    if (const QString problem = texts.problemWith(Language::forId(languageId).fileName); !problem.isEmpty()) {
+        QTextStream(stderr) << "tk570-konfigurator: " << problem << Qt::endl;
+    }
     const Options options = parseOptions(QCoreApplication::arguments(), userTexts);
     if (options.help || options.version) {
         return printed(options.help ? helpText(userTexts)

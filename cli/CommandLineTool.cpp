@@ -23,8 +23,8 @@
 #include "dali/FunctionsWindowModel.h"
 #include "device/GatewayLink.h"
 #include "device/SystemClock.h"
-#include "device/SystemFile.h"
 #include "device/VirtualClock.h"
+#include "files/FileReader.h"
 #include "gateway/FailureDetails.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/SettingsFolder.h"
@@ -69,36 +69,6 @@ PathKind pathKind(const QString& path, const Texts& texts) {
                         : fs::is_socket(status)                                      ? TextId::PathIsSocket
                                                                                      : TextId::PathIsOther;
     return {true, false, 0, texts.text(what)};
-}
-
-// Reads a regular file of at most `limit` bytes. Opened without blocking and checked again once
-// open, so that a FIFO put in its place meanwhile is refused instead of waited on.
-bool readRegularFile(const QString& path, qint64 limit, QByteArray& bytes, QString& problem,
-                     const Texts& texts) {
-    SystemFile file = SystemFile::openWithoutWaiting(systemPath(path));
-    if (!file.isOpen()) {
-        problem = QString::fromStdString(SystemFile::errorText(file.error()));
-        return false;
-    }
-    if (!file.isRegularFile()) {
-        problem = texts.text(TextId::PathIsOther);
-        return false;
-    }
-    bytes.resize(limit + 1);
-    qint64 filled = 0;
-    while (filled < bytes.size()) {
-        const long got = file.read(bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
-        if (got < 0) {
-            problem = QString::fromStdString(SystemFile::errorText(file.error()));
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += got;
-    }
-    bytes.resize(filled);
-    return true;
 }
 
 // Why bytes are not a function file: UTF-16LE text of at most eight lines "name;VV;AA" (empty
@@ -264,6 +234,11 @@ int CommandLineTool::run(const QStringList& arguments) {
     // The texts follow --language from the start, so that the help and a usage error speak it.
     languageId_ = languageOfArguments(arguments);
     const Texts texts(catalog_, languageId_);
+    // A language file refused (a FIFO, a device) leaves the program's own texts: said, not fatal.
+    if (const QString problem = catalog_.problemWith(Language::forId(languageId_).fileName);
+        !problem.isEmpty()) {
+        err_ << "tk570: " << problem << Qt::endl;
+    }
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
@@ -419,11 +394,13 @@ int CommandLineTool::checkFunctionFile(const QString& path, const Texts& texts) 
         return refuse(texts.text(TextId::FunctionFileTooLarge).arg(kind.size).arg(MaxFunctionFileBytes),
                       false);
     }
-    QByteArray bytes;
-    QString problem;
-    if (!readRegularFile(path, MaxFunctionFileBytes, bytes, problem, texts)) {
-        return refuse(problem, false);
+    // One byte more tells a file that grew since its size was looked at. A FIFO swapped in
+    // meanwhile is refused by the reading itself.
+    const FileReadResult read = FileReader::read(path, MaxFunctionFileBytes + 1, FileReader::Oversize::Cut);
+    if (!read) {
+        return refuse(read.cause, false);
     }
+    const QByteArray& bytes = read.bytes;
     if (bytes.size() > MaxFunctionFileBytes) {
         return refuse(texts.text(TextId::FunctionFileTooLargeUnknown).arg(MaxFunctionFileBytes), false);
     }
@@ -480,8 +457,10 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     session.link().i2c().setStopRequest(stop_);
     session.setFixedTimingForced(fixedTiming_);
     session.setOffersUnsavedWork(false);  // changes kept from a pulled cable are the window's to offer
+    // Without a log the command still does its work, and its status is its own.
     session.setSettingsFolder(prepareSettingsFolderAndLog(
-        log, user, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+        log, user, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        UserMessage::Icon::Warning));
     ConnectionFlow connection(session);
     const ConnectionFlow::Connect connected = connection.connectGateway();
     if (connected == ConnectionFlow::Connect::NoInterface) {

@@ -1,5 +1,7 @@
 #include "connection/ConnectionFlow.h"
 
+#include <QDir>
+
 #include "config/ConfigurationDifferences.h"
 #include "config/ConfigurationFileCommands.h"
 #include "config/ConfigurationReader.h"
@@ -13,6 +15,16 @@
 
 using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
+
+namespace {
+
+// A kept file that cannot be used is told, with its name and why, and left as it stands.
+void tellUnusableFile(Messages& messages, const QString& text) {
+    messages.log(QStringLiteral("Fehler"), QStringLiteral("Datei nicht gelesen: ") + text);
+    messages.showFixed(text, messages.text(TextId::ErrorCaption), Icon::Warning);
+}
+
+}  // namespace
 
 ConnectionFlow::Connect ConnectionFlow::connectGateway() {
     model_.selectedRow = -1;
@@ -151,8 +163,13 @@ DeviceResult ConnectionFlow::probeAndInitialise() {
 void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
     const WriteJournal journal(s_.settingsFolder());
     const QString serial = s_.interfaceSerial();
-    const std::optional<JournaledTransfer> transfer = journal.unfinished(serial);
+    QString refused;
+    const std::optional<JournaledTransfer> transfer = journal.unfinished(serial, &refused);
     if (!transfer) {
+        if (!refused.isEmpty()) {
+            tellUnusableFile(messages_, messages_.text(TextId::ConfigurationFileCannotRead)
+                                            .arg(QDir::toNativeSeparators(journal.pathFor(serial)), refused));
+        }
         return;
     }
     GuardedTransfer guard(s_);
@@ -292,7 +309,12 @@ void ConnectionFlow::offerUnsavedWork() {
     }
     const UnsavedWorkFile file(s_.settingsFolder());
     const QString serial = s_.interfaceSerial();
-    const std::optional<GatewayConfiguration> kept = file.load(serial);
+    ConfigurationFileProblem problem;
+    const std::optional<GatewayConfiguration> kept = file.load(serial, &problem);
+    if (!kept && problem.text != TextId::None) {
+        const QString path = QDir::toNativeSeparators(file.pathFor(serial));
+        tellUnusableFile(messages_, problem.describe(messages_.text(problem.text), path));
+    }
     if (!kept || !kept->sameTransmitters(s_.configuration(true))) {
         return;
     }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr qsizetype MaxFileBytes = 2046;
-
 QString decodeUtf16Le(const QByteArray& bytes) {
     QString text;
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
@@ -44,7 +42,7 @@ FunctionFileImport parseFunctionFile(const QByteArray& bytes, const DaliFunction
                                      const QString& notAssignedText) {
     FunctionFileImport result;
     result.table = current;
-    QString text = decodeUtf16Le(bytes.left(MaxFileBytes));
+    QString text = decodeUtf16Le(bytes.left(FunctionFileBytesRead));
     if (text.startsWith(QChar(0xFEFF))) {
         text.remove(0, 1);  // an encoding mark of other tools, not a character of the first name
     }

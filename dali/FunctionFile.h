@@ -20,6 +20,9 @@ struct FunctionFileImport {
     bool utf16 = true;     // false: the bytes do not look like UTF-16LE text of Latin-1 letters
 };
 
+// The import reads at most this much of a file; a longer one is cut there.
+constexpr qsizetype FunctionFileBytesRead = 2046;
+
 // Applies a file's bytes to a copy of the table as the import does: the first 2046 bytes, up to
 // the first zero character; empty lines and empty fields skipped; a name over 32 characters cut
 // to 31; not-assigned names ("", " ", "-1") shown with the given text and key kind -1; the key

@@ -1,13 +1,13 @@
 #include "dali/FunctionsWindowModel.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "dali/FunctionFile.h"
 #include "device/DaliBridge.h"
 #include "device/EepromMap.h"
 #include "device/ProgressSection.h"
 #include "files/AtomicFile.h"
+#include "files/FileReader.h"
 #include "gateway/GuardedTransfer.h"
 #include "gateway/VerifiedWrite.h"
 #include "model/FunctionNamesBlock.h"
@@ -270,16 +270,16 @@ FunctionsWindowModel::ImportResult FunctionsWindowModel::importFunctionFile() {
     if (!path) {
         return ImportCancelled;
     }
-    QFile file(*path);
     const QString fileName = QDir::toNativeSeparators(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        messages_.showFixed(
-            messages_.text(TextId::ConfigurationFileCannotRead).arg(fileName, file.errorString()),
-            messages_.text(TextId::ErrorCaption), Icon::Error);
+    // A longer file is cut, as the import always did; a FIFO or a device is refused.
+    const FileReadResult read = FileReader::read(*path, FunctionFileBytesRead, FileReader::Oversize::Cut);
+    if (!read) {
+        messages_.showFixed(messages_.text(TextId::ConfigurationFileCannotRead).arg(fileName, read.cause),
+                            messages_.text(TextId::ErrorCaption), Icon::Error);
         return ImportFailed;
     }
     const FunctionFileImport imported =
-        parseFunctionFile(file.read(2046), table_, messages_.text(TextId::FunctionNotAssigned));
+        parseFunctionFile(read.bytes, table_, messages_.text(TextId::FunctionNotAssigned));
     if (!imported.storable) {
         // Which file, which line, which character: enough to find and mend it.
         const QChar bad = imported.badCharacter;

@@ -1,8 +1,10 @@
 #include "device/SystemFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #ifdef _WIN32
@@ -24,8 +26,8 @@ namespace {
 int openFile(const std::filesystem::path& path, int flags) {
     return ::_wopen(path.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
-constexpr int ReadFlags = _O_RDONLY;
-constexpr int ReadWithoutWaitingFlags = _O_RDONLY;  // no FIFOs or terminals among files here
+constexpr int ReadWithoutWaitingFlags = _O_RDONLY;  // opening a pipe or a console does not wait
+constexpr int AppendFlags = _O_WRONLY | _O_APPEND | _O_CREAT;
 constexpr int CreateNewFlags = _O_WRONLY | _O_CREAT | _O_EXCL;
 constexpr int OpenOrCreateFlags = _O_RDONLY | _O_CREAT;
 
@@ -51,10 +53,14 @@ int errnoOf(DWORD error) {
 int openFile(const std::filesystem::path& path, int flags) {
     return ::open(path.c_str(), flags | O_CLOEXEC, 0666);
 }
-constexpr int ReadFlags = O_RDONLY;
+constexpr int AppendMode = 0644;
+// O_NONBLOCK: a FIFO opens at once instead of waiting for its other end; on a regular file it
+// changes nothing. Appending opens for reading too, so that a FIFO without a reader opens (and is
+// then refused as a FIFO) instead of failing with a word about devices.
 constexpr int ReadWithoutWaitingFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+constexpr int AppendFlags = O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY;
 constexpr int CreateNewFlags = O_WRONLY | O_CREAT | O_EXCL;
-constexpr int OpenOrCreateFlags = O_RDONLY | O_CREAT;
+constexpr int OpenOrCreateFlags = O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY;
 #endif
 
 SystemFile::Lock lockResult(int result, int error) {
@@ -82,14 +88,92 @@ SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
     return *this;
 }
 
-SystemFile SystemFile::openForReading(const std::filesystem::path& path) {
-    const int descriptor = openFile(path, ReadFlags);
-    return SystemFile(descriptor, descriptor < 0 ? errno : 0);
-}
-
 SystemFile SystemFile::openWithoutWaiting(const std::filesystem::path& path) {
     const int descriptor = openFile(path, ReadWithoutWaitingFlags);
     return SystemFile(descriptor, descriptor < 0 ? errno : 0);
+}
+
+SystemFile SystemFile::openForAppending(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const int descriptor = openFile(path, AppendFlags);
+#else
+    const int descriptor = ::open(path.c_str(), AppendFlags | O_CLOEXEC, AppendMode);
+#endif
+    return SystemFile(descriptor, descriptor < 0 ? errno : 0);
+}
+
+SystemFile::Contents SystemFile::readRegular(const std::filesystem::path& path, std::size_t limit,
+                                             Oversize oversize) {
+    Contents contents;
+    contents.limit = limit;
+    SystemFile file = openWithoutWaiting(path);
+    if (!file.isOpen()) {
+        contents.refusal = Contents::Refusal::CannotOpen;
+        contents.error = file.error();
+        return contents;
+    }
+    contents.kind = file.kind();
+    if (contents.kind != Kind::Regular) {
+        contents.refusal = Contents::Refusal::NotRegular;
+        return contents;
+    }
+    // One byte more than the limit tells a longer file, whatever size it claims.
+    std::string& bytes = contents.bytes;
+    bytes.resize(limit + 1);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const long count = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (count < 0) {
+            contents.refusal = Contents::Refusal::CannotRead;
+            contents.error = file.error();
+            bytes.clear();
+            return contents;
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    bytes.resize(std::min(filled, limit));
+    if (filled > limit && oversize == Oversize::Refuse) {
+        contents.refusal = Contents::Refusal::TooLarge;
+        bytes.clear();
+    }
+    return contents;
+}
+
+bool SystemFile::Contents::missing() const {
+    return refusal == Refusal::CannotOpen && error == ENOENT;
+}
+
+std::string SystemFile::Contents::cause() const {
+    switch (refusal) {
+        case Refusal::None:
+            return {};
+        case Refusal::CannotOpen:
+        case Refusal::CannotRead:
+            return errorText(error);
+        case Refusal::TooLarge:
+            return "it is larger than " + std::to_string(limit) + " bytes";
+        case Refusal::NotRegular:
+            break;
+    }
+    return notRegularCause(kind);
+}
+
+std::string SystemFile::notRegularCause(Kind kind) {
+    switch (kind) {
+        case Kind::Folder:
+            return "it is a folder, not a regular file";
+        case Kind::Fifo:
+            return "it is a FIFO, not a regular file";
+        case Kind::Device:
+            return "it is a device, not a regular file";
+        case Kind::Socket:
+            return "it is a socket, not a regular file";
+        default:
+            return "it is not a regular file";
+    }
 }
 
 SystemFile SystemFile::createNew(const std::filesystem::path& path) {
@@ -160,13 +244,40 @@ int SystemFile::syncDescriptor(int descriptor) {
 #endif
 }
 
-bool SystemFile::isRegularFile() const {
+SystemFile::Kind SystemFile::kind() const {
 #ifdef _WIN32
+    // A pipe or a console is no disk file, whatever the C runtime's mode bits say of it.
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor_));
+    if (handle == INVALID_HANDLE_VALUE) {
+        return Kind::Unknown;
+    }
+    switch (::GetFileType(handle)) {
+        case FILE_TYPE_DISK:
+            break;
+        case FILE_TYPE_PIPE:
+            return Kind::Fifo;
+        case FILE_TYPE_CHAR:
+            return Kind::Device;
+        default:
+            return Kind::Other;
+    }
     struct _stat64 info {};
-    return ::_fstat64(descriptor_, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
+    if (::_fstat64(descriptor_, &info) != 0) {
+        return Kind::Unknown;
+    }
+    const int type = info.st_mode & _S_IFMT;
+    return type == _S_IFREG ? Kind::Regular : type == _S_IFDIR ? Kind::Folder : Kind::Other;
 #else
     struct stat info {};
-    return ::fstat(descriptor_, &info) == 0 && S_ISREG(info.st_mode);
+    if (::fstat(descriptor_, &info) != 0) {
+        return Kind::Unknown;
+    }
+    return S_ISREG(info.st_mode)                            ? Kind::Regular
+           : S_ISDIR(info.st_mode)                          ? Kind::Folder
+           : S_ISFIFO(info.st_mode)                         ? Kind::Fifo
+           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? Kind::Device
+           : S_ISSOCK(info.st_mode)                         ? Kind::Socket
+                                                            : Kind::Other;
 #endif
 }
 

@@ -13,6 +13,25 @@
 class SystemFile {
 public:
     enum class Lock { Taken, HeldElsewhere, Failed };
+    // What an open descriptor stands for.
+    enum class Kind { Regular, Folder, Fifo, Device, Socket, Other, Unknown };
+
+    // A file read whole by readRegular(): its bytes, or why it was refused.
+    struct Contents {
+        enum class Refusal { None, CannotOpen, NotRegular, TooLarge, CannotRead };
+        Refusal refusal = Refusal::None;
+        Kind kind = Kind::Unknown;  // what stands there instead, for NotRegular
+        int error = 0;              // the system's error number, for CannotOpen and CannotRead
+        std::size_t limit = 0;
+        std::string bytes;
+
+        bool ok() const { return refusal == Refusal::None; }
+        bool missing() const;
+        // Why it was refused, in English ("it is a FIFO, not a regular file"); empty when read.
+        std::string cause() const;
+    };
+    // What happens to the bytes past the limit.
+    enum class Oversize { Refuse, Cut };
 
     SystemFile() = default;
     ~SystemFile();
@@ -21,18 +40,26 @@ public:
     SystemFile(const SystemFile&) = delete;
     SystemFile& operator=(const SystemFile&) = delete;
 
-    static SystemFile openForReading(const std::filesystem::path& path);
-    // For reading, without waiting for a FIFO's writer or taking a terminal; see isRegularFile().
+    // Every file the programs read goes through here: opened without waiting for a FIFO's writer
+    // or taking a terminal, judged on the opened descriptor (so a FIFO or device swapped in after
+    // any earlier look is refused all the same), and read only up to limit bytes. A longer file
+    // is refused, or with Oversize::Cut cut at the limit. Never waits on anything but the disk.
+    static Contents readRegular(const std::filesystem::path& path, std::size_t limit,
+                                Oversize oversize = Oversize::Refuse);
+    // For reading, without waiting for a FIFO's writer or taking a terminal; see kind().
     static SystemFile openWithoutWaiting(const std::filesystem::path& path);
+    // For appending, created when missing (readable by all), without waiting for a FIFO's reader.
+    static SystemFile openForAppending(const std::filesystem::path& path);
     // A new file, never an existing one (that fails with EEXIST); the mode is the default one.
     static SystemFile createNew(const std::filesystem::path& path);
-    // For a lock file: opened for reading, created empty when missing.
+    // For a lock file: opened for reading, created empty when missing, without waiting.
     static SystemFile openOrCreate(const std::filesystem::path& path);
 
     bool isOpen() const { return descriptor_ >= 0; }
     int error() const { return error_; }
     // What is open is a plain file, not a folder, a device or a FIFO.
-    bool isRegularFile() const;
+    bool isRegularFile() const { return kind() == Kind::Regular; }
+    Kind kind() const;
 
     // The bytes read, 0 at the end, -1 on failure.
     long read(char* buffer, std::size_t length);
@@ -57,6 +84,8 @@ public:
     static void syncFolder(const std::filesystem::path& folder);
     // Whether the stream goes to a terminal (a console window on Windows).
     static bool isTerminal(std::FILE* stream);
+    // Why a file of that kind is refused, in English ("it is a FIFO, not a regular file").
+    static std::string notRegularCause(Kind kind);
     // The system's text for an error number.
     static std::string errorText(int error);
 

@@ -2,7 +2,8 @@
 
 #include <QDir>
 
-QString prepareSettingsFolderAndLog(LogFile& log, UserPort& user, const QString& documentsFolder) {
+QString prepareSettingsFolderAndLog(LogFile& log, UserPort& user, const QString& documentsFolder,
+                                    UserMessage::Icon icon) {
     if (documentsFolder.isEmpty()) {
         return {};
     }
@@ -14,7 +15,8 @@ QString prepareSettingsFolderAndLog(LogFile& log, UserPort& user, const QString&
         UserMessage message;
         message.text = QString::fromUtf8(LogFile::OpenFailedText);
         message.caption = QString::fromUtf8(LogFile::OpenFailedCaption);
-        message.icon = UserMessage::Icon::Error;
+        message.icon = icon;
+        message.details = log.openProblem();
         user.showMessage(message);
     }
     return folder;

@@ -23,12 +23,17 @@ FileWriteResult UnsavedWorkFile::save(const GatewayConfiguration& configuration)
     return AtomicFile::write(pathFor(configuration.serialNumber), ConfigurationFile::toJson(configuration));
 }
 
-std::optional<GatewayConfiguration> UnsavedWorkFile::load(const QString& interfaceSerial) const {
+std::optional<GatewayConfiguration> UnsavedWorkFile::load(const QString& interfaceSerial,
+                                                          ConfigurationFileProblem* problem) const {
     if (folder_.isEmpty() || !QFile::exists(pathFor(interfaceSerial))) {
         return std::nullopt;
     }
-    ConfigurationFileProblem problem;
-    return ConfigurationFile::load(pathFor(interfaceSerial), problem);
+    ConfigurationFileProblem found;
+    std::optional<GatewayConfiguration> kept = ConfigurationFile::load(pathFor(interfaceSerial), found);
+    if (problem) {
+        *problem = found;
+    }
+    return kept;
 }
 
 void UnsavedWorkFile::remove(const QString& interfaceSerial) const {

@@ -7,6 +7,7 @@
 #include "device/DaliBridge.h"
 #include "device/EepromMap.h"
 #include "device/Transceiver.h"
+#include "files/FileReader.h"
 
 namespace {
 
@@ -103,15 +104,19 @@ void WriteJournal::finish(const QString& interfaceSerial) const {
     }
 }
 
-std::optional<JournaledTransfer> WriteJournal::unfinished(const QString& interfaceSerial) const {
+std::optional<JournaledTransfer> WriteJournal::unfinished(const QString& interfaceSerial,
+                                                          QString* refused) const {
     if (!keeps()) {
         return std::nullopt;
     }
-    QFile file(pathFor(interfaceSerial));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize) {
+    const FileReadResult read = FileReader::read(pathFor(interfaceSerial), MaxFileSize);
+    if (!read) {
+        if (refused && !read.missing) {
+            *refused = read.cause;
+        }
         return std::nullopt;
     }
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = read.bytes.split('\n');
     if (lines.size() < 2 || lines[0] != Header || !lines[1].startsWith("occupied ")) {
         return std::nullopt;
     }

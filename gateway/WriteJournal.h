@@ -39,8 +39,10 @@ public:
     // Every write was done: the file goes.
     void finish(const QString& interfaceSerial) const;
     // The writes an earlier transfer through this interface did not finish; none when there is
-    // no such file or it cannot be read as one.
-    std::optional<JournaledTransfer> unfinished(const QString& interfaceSerial) const;
+    // no such file or it cannot be read as one. A file refused unread (a FIFO, a device, one too
+    // large) gives the cause in refused.
+    std::optional<JournaledTransfer> unfinished(const QString& interfaceSerial,
+                                                QString* refused = nullptr) const;
     // The file of an interface; the serial number comes from the device and is reduced to
     // letters and digits, so it can never name another path.
     QString pathFor(const QString& interfaceSerial) const;

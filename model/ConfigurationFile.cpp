@@ -1,13 +1,16 @@
 #include "model/ConfigurationFile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 #include "device/DaliBridge.h"
 #include "device/WireProtocol.h"
 #include "files/AtomicFile.h"
+#include "files/FileReader.h"
 #include "model/NameCheck.h"
 
 namespace {
@@ -38,14 +41,21 @@ public:
         }
         return array;
     }
+    // Judged as the file's number before it becomes an int: 1e40 fits no int.
     int integer(const QJsonValue& value, const QString& field, int minimum, int maximum) {
         const double number = value.toDouble(-1.0);
-        const int whole = static_cast<int>(number);
-        if (!value.isDouble() || whole != number || whole < minimum || whole > maximum) {
+        if (!value.isDouble() || number != std::floor(number)) {
             fail(field);
             return minimum;
         }
-        return whole;
+        if (number < minimum || number > maximum) {
+            if (!failed()) {
+                range_ = {minimum, maximum};
+            }
+            fail(field);
+            return minimum;
+        }
+        return static_cast<int>(number);
     }
     QString text(const QJsonValue& value, const QString& field) {
         if (!value.isString()) {
@@ -67,6 +77,8 @@ public:
     }
     // The length of the name that failed for being too long; 0 when something else failed.
     int tooLong() const { return tooLong_; }
+    // The range of the number that failed for lying outside it; none when something else failed.
+    const std::optional<std::pair<int, int>>& range() const { return range_; }
 
 private:
     void fail(const QString& field) {
@@ -76,6 +88,7 @@ private:
     }
     QString badField_;
     int tooLong_ = 0;
+    std::optional<std::pair<int, int>> range_;
 };
 
 }  // namespace
@@ -198,6 +211,12 @@ std::optional<GatewayConfiguration> ConfigurationFile::fromJson(const QByteArray
                                ? KeyKind::NotAssigned
                                : keyKindOf(function.valueByte, function.addressByte);
     }
+    if (read.failed() && read.range()) {
+        problem = {TextId::ConfigurationFileOutOfRange, read.badField()};
+        problem.minimum = read.range()->first;
+        problem.maximum = read.range()->second;
+        return std::nullopt;
+    }
     if (read.failed()) {
         problem = {
             read.tooLong() > 0 ? TextId::ConfigurationFileNameTooLong : TextId::ConfigurationFileBadField,
@@ -209,17 +228,20 @@ std::optional<GatewayConfiguration> ConfigurationFile::fromJson(const QByteArray
 
 QString ConfigurationFileProblem::describe(const QString& text, const QString& path) const {
     QString described = text.arg(path, detail);
+    if (this->text == TextId::ConfigurationFileOutOfRange) {
+        return described.arg(minimum).arg(maximum);
+    }
     return limit > 0 ? described.arg(length).arg(limit) : described;
 }
 
 std::optional<GatewayConfiguration> ConfigurationFile::load(const QString& path,
                                                             ConfigurationFileProblem& problem) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize) {
-        problem = {TextId::ConfigurationFileCannotRead, file.errorString()};
+    const FileReadResult read = FileReader::read(path, MaxFileSize);
+    if (!read) {
+        problem = {TextId::ConfigurationFileCannotRead, read.cause};
         return std::nullopt;
     }
-    return fromJson(file.read(MaxFileSize), problem);
+    return fromJson(read.bytes, problem);
 }
 
 bool ConfigurationFile::save(const QString& path, const GatewayConfiguration& configuration,

@@ -9,12 +9,14 @@
 
 // What is wrong with a configuration file: the text that says it (its %1 is the file name), the
 // detail that goes into its %2 (the field, or the parser's error) and, for a name too long, its
-// length and the limit (%3, %4).
+// length and the limit (%3, %4); for a number out of range, the smallest and largest allowed.
 struct ConfigurationFileProblem {
     TextId text = TextId::None;
     QString detail;
     int length = 0;
     int limit = 0;
+    int minimum = 0;
+    int maximum = 0;
 
     // The message from the text the problem's TextId stands for.
     QString describe(const QString& text, const QString& path) const;

@@ -564,27 +564,16 @@ std::string GatewayStateFile::format(const SimulatorState& state) {
 }
 
 GatewayStateFile::LoadResult GatewayStateFile::load(const std::string& path, SimulatorState& state) {
-    SystemFile file = SystemFile::openForReading(path);
-    if (!file.isOpen()) {
-        return {false, "cannot open " + path + ": " + SystemFile::errorText(file.error())};
+    // A FIFO or a device at the path is refused, never waited on or read without end. One byte
+    // past the limit lets the parser tell a file too large, or a line too long before that.
+    const SystemFile::Contents contents =
+        SystemFile::readRegular(path, MaxFileSize + 1, SystemFile::Oversize::Cut);
+    if (!contents.ok()) {
+        const char* verb =
+            contents.refusal == SystemFile::Contents::Refusal::CannotOpen ? "cannot open " : "cannot read ";
+        return {false, verb + path + ": " + contents.cause()};
     }
-    // Piece by piece: a damaged file with a huge line is refused at the limit, not read whole.
-    Parser parser(std::filesystem::path(path).filename().string());
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const long count = file.read(buffer.data(), buffer.size());
-        if (count < 0) {
-            return {false, "cannot read " + path + ": " + SystemFile::errorText(file.error())};
-        }
-        if (count == 0) {
-            break;
-        }
-        if (!parser.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
-            return {false, parser.error()};
-        }
-    }
-    file.close();
-    return parser.finish(state);
+    return parse(contents.bytes, std::filesystem::path(path).filename().string(), state);
 }
 
 bool GatewayStateFile::followLinks(const std::string& path, std::string& target, std::string& error) {

@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "QtPrinters.h"
 #include "model/ConfigurationFile.h"
@@ -431,6 +433,61 @@ TEST_F(CommandLine, FilesThatCannotBeUsedAreRefusedBeforeTheConnect) {
         EXPECT_FALSE(QFileInfo::exists(settingsFolder())) << c.what << ": connected all the same";
     }
     EXPECT_EQ(QFileInfo(file("sparse.dli")).size(), qint64(2) << 30);
+}
+
+// A log that cannot be opened (a folder, a FIFO where log.txt belongs) is a warning on
+// standard error: the command does its work and ends with its own status. A FIFO is never
+// waited on.
+TEST_F(CommandLine, ALogThatCannotBeOpenedIsAWarningAndChangesNoExitStatus) {
+    ASSERT_EQ(run({QStringLiteral("backup"), file("b.json")}).status, 0);
+    ASSERT_EQ(run({QStringLiteral("functions"), QStringLiteral("export"), file("f.dli")}).status, 0);
+    SimulatorState changed = buildingState();
+    putText(changed.gateway, 0x0000, "1;Flur OG;Hoch;Runter;;\\2;;;;;\\3;Bad;;;;Licht\\END");
+    changed.gateway.bridgeBlock[4] = 0x00;
+    const QString log = settingsFolder() + QStringLiteral("/log.txt");
+    const struct {
+        const char* what;
+        QStringList arguments;
+        std::function<bool(const SimulatorState&)> done;
+    } commands[] = {
+        {"restore --yes",
+         {"restore", file("b.json"), "--yes"},
+         [](const SimulatorState& s) { return s.gateway.eeprom[2] == 'F' && s.gateway.eeprom[7] == 'E'; }},
+        {"functions import --yes",
+         {"functions", "import", file("f.dli"), "--yes"},
+         [](const SimulatorState& s) {
+             return s.gateway.bridgeBlock == buildingState().gateway.bridgeBlock;
+         }},
+        {"functions export",
+         {"functions", "export", file("g.dli")},
+         [this](const SimulatorState&) { return QFileInfo(file("g.dli")).size() > 0; }},
+        {"factory-reset --yes",
+         {"factory-reset", "--yes"},
+         [](const SimulatorState& s) {
+             return !s.gateway.channels[0].learned && !s.gateway.channels[2].learned;
+         }},
+    };
+    for (const bool fifo : {false, true}) {
+        QDir(settingsFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(settingsFolder()));
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(log));
+        }
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(c.what) + (fifo ? ", log.txt a FIFO" : ", log.txt a folder"));
+            QFile::remove(file("g.dli"));
+            writeState(changed);
+            const Result result = run(c.arguments, true, {}, 20000);
+            EXPECT_EQ(result.status, 0) << result.err.toStdString();
+            EXPECT_TRUE(
+                result.err.contains(QStringLiteral("Log-Datei: Fehler bei Erstellung der Log-Datei\n")))
+                << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(log)) << result.err.toStdString();
+            EXPECT_TRUE(c.done(readState()));
+        }
+    }
 }
 
 // --interface names the gateway a command is meant for: with a serial number no attached

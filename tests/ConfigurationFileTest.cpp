@@ -135,10 +135,10 @@ TEST(ConfigurationFile, DamagedAndNewerFilesAreRefusedNamingTheProblem) {
         {"another JSON file", "{\"name\": \"x\"}", TextId::ConfigurationFileNotOne, QStringLiteral("format")},
         {"newer format", changed("\"version\": 1", "\"version\": 2"), TextId::ConfigurationFileNewer,
          QStringLiteral("2")},
-        {"key code out of range", changed("\"code\": 14", "\"code\": 16"), TextId::ConfigurationFileBadField,
-         QStringLiteral("channels[0].keys[3].code")},
+        {"key code out of range", changed("\"code\": 14", "\"code\": 16"),
+         TextId::ConfigurationFileOutOfRange, QStringLiteral("channels[0].keys[3].code")},
         {"channel out of range", changed("\"channel\": 17", "\"channel\": 33"),
-         TextId::ConfigurationFileBadField, QStringLiteral("channels[1].channel")},
+         TextId::ConfigurationFileOutOfRange, QStringLiteral("channels[1].channel")},
         {"channel twice", changed("\"channel\": 17", "\"channel\": 2"), TextId::ConfigurationFileBadField,
          QStringLiteral("channels[1].channel")},
         {"a name the names block cannot store", changed("Flur EG", "Flur;EG"),
@@ -154,6 +154,46 @@ TEST(ConfigurationFile, DamagedAndNewerFilesAreRefusedNamingTheProblem) {
         EXPECT_EQ(problem.text, c.text) << c.what;
         if (!c.detail.isEmpty()) {
             EXPECT_EQ(problem.detail, c.detail) << c.what;
+        }
+    }
+}
+
+// A number no int holds (1e40) is judged before it becomes one: refused as out of range, with
+// its place and the range, as is any whole number outside its field's range. A fraction stays
+// invalid.
+TEST(ConfigurationFile, NumbersOutOfRangeAreRefusedWithTheirPlaceAndTheRange) {
+    const QByteArray good = ConfigurationFile::toJson(sample());
+    const struct {
+        const char* from;
+        const char* to;
+        TextId text;
+        const char* field;
+        int minimum;
+        int maximum;
+    } cases[] = {
+        {"\"code\": 14", "\"code\": 1e40", TextId::ConfigurationFileOutOfRange, "channels[0].keys[3].code", 0,
+         15},
+        {"\"code\": 14", "\"code\": -1e40", TextId::ConfigurationFileOutOfRange, "channels[0].keys[3].code",
+         0, 15},
+        {"\"version\": 1", "\"version\": 1e300", TextId::ConfigurationFileOutOfRange, "version", 1, 1 << 30},
+        {"\"channel\": 17", "\"channel\": 4294967313", TextId::ConfigurationFileOutOfRange,
+         "channels[1].channel", 1, 32},
+        {"\"valueByte\": 3\n", "\"valueByte\": 256\n", TextId::ConfigurationFileOutOfRange,
+         "functions[0].valueByte", 0, 255},
+        {"\"valueByte\": 3\n", "\"valueByte\": 2.5\n", TextId::ConfigurationFileBadField,
+         "functions[0].valueByte", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        QByteArray contents = good;
+        ASSERT_TRUE(contents.contains(c.from));
+        ConfigurationFileProblem problem;
+        EXPECT_FALSE(ConfigurationFile::fromJson(contents.replace(c.from, c.to), problem));
+        EXPECT_EQ(problem.text, c.text);
+        EXPECT_EQ(problem.detail, QString::fromLatin1(c.field));
+        if (c.text == TextId::ConfigurationFileOutOfRange) {
+            EXPECT_EQ(problem.describe(QStringLiteral("%1: %2 outside %3..%4"), QStringLiteral("b.json")),
+                      QStringLiteral("b.json: %1 outside %2..%3").arg(c.field).arg(c.minimum).arg(c.maximum));
         }
     }
 }

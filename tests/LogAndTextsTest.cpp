@@ -13,6 +13,7 @@
 #include <set>
 
 #include "QtPrinters.h"
+#include "device/SystemFile.h"
 #include "texts/BuiltInTexts.h"
 #include "texts/Language.h"
 #include "texts/LogFile.h"
@@ -106,6 +107,67 @@ TEST(LogFile, ALockLeftByACrashStopsNobodyWhileARunningCopyHoldsItForHours) {
     LogFile second(fixedTime(2));
     EXPECT_EQ(second.open(path), 2);
     next.writeEntry("Info", "x");
+    EXPECT_EQ(readAll(path), utf16LeBytes("05.03.2016 14:07:01\t\tInfo\t\tx\n"));
+}
+
+// A copy killed between making its lock file and writing its process id into it leaves an
+// empty lock that names no process. No running copy holds its system lock, so it is replaced,
+// and the log says so; one a running copy holds while it writes is left to it.
+TEST(LogFile, ALockFileThatNamesNoProcessIsReplacedUnlessARunningCopyHoldsIt) {
+    const struct {
+        const char* what;
+        QByteArray contents;
+        bool heldByARunningCopy;
+        int opened;
+        const char* logged;
+    } cases[] = {
+        {"empty, left by a kill", "", false, 0,
+         "05.03.2016 14:07:01\t\tInfo\t\tSperrdatei der Log-Datei ohne Prozessnummer war verwaist und wurde "
+         "ersetzt\n"},
+        {"no process id in it", "not a lock\n", false, 0,
+         "05.03.2016 14:07:01\t\tInfo\t\tSperrdatei der Log-Datei ohne Prozessnummer war verwaist und wurde "
+         "ersetzt\n"},
+        {"empty, its copy still writing it", "", true, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/log.txt";
+        {
+            QFile lock(path + ".lock");
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(c.contents);
+        }
+        SystemFile holder = SystemFile::openWithoutWaiting((path + ".lock").toStdString());
+        if (c.heldByARunningCopy) {
+            ASSERT_EQ(holder.tryLock(), SystemFile::Lock::Taken);
+        }
+        LogFile log(fixedTime(1));
+        EXPECT_EQ(log.open(path), c.opened);
+        EXPECT_EQ(readAll(path), utf16LeBytes(c.logged));
+        if (c.opened == 0) {
+            // Taken for good: a second copy now finds it held.
+            LogFile second(fixedTime(2));
+            EXPECT_EQ(second.open(path), 2);
+            EXPECT_EQ(second.openProblem(),
+                      QStringLiteral("cannot open %1.lock: another running copy holds it").arg(path));
+        } else {
+            EXPECT_EQ(readAll(path + ".lock"), c.contents);
+        }
+    }
+}
+
+// What tells a running copy is the system's lock it holds on its lock file, not the process id
+// in it: a running copy's lock whose text was lost is left to it.
+TEST(LogFile, ARunningCopysLockIsNotReplacedEvenWhenItsTextIsGone) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/log.txt";
+    LogFile running(fixedTime(1));
+    ASSERT_EQ(running.open(path), 0);
+    ASSERT_TRUE(QFile(path + ".lock").resize(0));
+    LogFile second(fixedTime(2));
+    EXPECT_EQ(second.open(path), 2);
+    running.writeEntry("Info", "x");
     EXPECT_EQ(readAll(path), utf16LeBytes("05.03.2016 14:07:01\t\tInfo\t\tx\n"));
 }
 

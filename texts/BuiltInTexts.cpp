@@ -192,6 +192,9 @@ const QHash<int, QString>& germanTexts() {
                         u"Sie eine neuere Version des Programms.")},
         {TextId::ConfigurationFileBadField,
          QStringLiteral(u"Die Datei „%1“ ist beschädigt: „%2“ fehlt oder ist ungültig.")},
+        {TextId::ConfigurationFileOutOfRange,
+         QStringLiteral(
+             u"Die Datei „%1“ ist beschädigt: „%2“ liegt außerhalb des erlaubten Bereichs (%3 bis %4).")},
         {TextId::ConfigurationFileCannotWrite,
          QStringLiteral(u"Die Datei „%1“ kann nicht geschrieben werden: %2")},
         {TextId::DifferenceNotLearned,
@@ -538,6 +541,8 @@ const QHash<int, QString>& englishWindowTexts() {
                         u"version of the program.")},
         {TextId::ConfigurationFileBadField,
          QStringLiteral(u"The file \"%1\" is damaged: \"%2\" is missing or invalid.")},
+        {TextId::ConfigurationFileOutOfRange,
+         QStringLiteral(u"The file \"%1\" is damaged: \"%2\" is out of range (%3 to %4).")},
         {TextId::ConfigurationFileCannotWrite, QStringLiteral(u"The file \"%1\" cannot be written: %2")},
         {TextId::DifferenceNotLearned,
          QStringLiteral(u"Channel %1 (\"%2\") is not learned on this gateway and is not taken.")},

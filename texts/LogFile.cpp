@@ -1,7 +1,8 @@
 #include "texts/LogFile.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QDir>
+#include <filesystem>
 
 #include "texts/Utf16Le.h"
 
@@ -12,6 +13,10 @@ QString oneLine(QString text) {
     return text.replace(QChar(u'\n'), QChar(u' '));
 }
 
+std::filesystem::path systemPath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
 }  // namespace
 
 LogFile::LogFile(TimeSource now) : now_(std::move(now)) {}
@@ -20,20 +25,65 @@ LogFile::~LogFile() = default;
 
 int LogFile::open(const QString& path) {
     path_ = path;
-    // Held for the whole run, so never stale by its age; only when its process is gone.
-    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock()) {
-        return 2;  // another running copy holds it, or the folder is missing
-    }
-    file_.setFileName(path);
-    const QFile::Permissions readableByAll =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, readableByAll)) {
+    openProblem_.clear();
+    const QString lockPath = path + QStringLiteral(".lock");
+    auto refuse = [&](const QString& which, const QString& cause) {
+        openProblem_ = QStringLiteral("cannot open %1: %2").arg(QDir::toNativeSeparators(which), cause);
         return 2;
+    };
+    // QLockFile reads a lock it cannot take: a FIFO there would stop it for good.
+    if (const SystemFile standing = SystemFile::openWithoutWaiting(systemPath(lockPath));
+        standing.isOpen() && !standing.isRegularFile()) {
+        return refuse(lockPath, QString::fromStdString(SystemFile::notRegularCause(standing.kind())));
     }
+    // Held for the whole run, so never stale by its age; only when its process is gone.
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    lock->setStaleLockTime(0);
+    QString note;
+    if (!lock->tryLock()) {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (lock->error() != QLockFile::LockFailedError || lock->getLockInfo(&pid, &host, &application)) {
+            return refuse(lockPath, lock->error() == QLockFile::LockFailedError
+                                        ? QStringLiteral("another running copy holds it")
+                                        : QStringLiteral("the lock cannot be created"));
+        }
+        note = replaceUnjudgedLock(lockPath);
+        if (note.isEmpty() || !lock->tryLock()) {
+            return refuse(lockPath, QStringLiteral("another running copy holds it"));
+        }
+    }
+    // Read and write: a FIFO opens at once then, and is refused as what it is.
+    SystemFile file = SystemFile::openForAppending(systemPath(path));
+    if (!file.isOpen()) {
+        return refuse(path, QString::fromStdString(SystemFile::errorText(file.error())));
+    }
+    if (!file.isRegularFile()) {
+        return refuse(path, QString::fromStdString(SystemFile::notRegularCause(file.kind())));
+    }
+    file_ = std::move(file);
     lock_ = std::move(lock);
+    if (!note.isEmpty()) {
+        writeEntry(QStringLiteral("Info"), note);
+    }
     return 0;
+}
+
+QString LogFile::replaceUnjudgedLock(const QString& lockPath) {
+    SystemFile held = SystemFile::openWithoutWaiting(systemPath(lockPath));
+    if (held.isOpen()) {
+        // A running copy holds the system's lock on its lock file from the moment it made it,
+        // also while it has not yet written its process id into it.
+        if (!held.isRegularFile() || held.tryLock() != SystemFile::Lock::Taken) {
+            return {};
+        }
+        SystemFile::removeFile(systemPath(lockPath));
+        return QStringLiteral("Sperrdatei der Log-Datei ohne Prozessnummer war verwaist und wurde ersetzt");
+    }
+    // One this program cannot read is none a running copy of it made.
+    SystemFile::removeFile(systemPath(lockPath));
+    return QStringLiteral("Nicht lesbare Sperrdatei der Log-Datei wurde ersetzt");
 }
 
 void LogFile::writeEntry(const QString& title, const QString& text, const QString& cause) {
@@ -50,7 +100,8 @@ void LogFile::writeEntry(const QString& title, const QString& text, const QStrin
                          QChar(u'\n');
     const QByteArray bytes = toUtf16Le(line);
     // A failed write is not retried and has no message of its own.
-    static_cast<void>(file_.write(bytes));
+    static_cast<void>(
+        file_.writeAll(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 QString settingsFolderUnder(const QString& documentsFolder) {

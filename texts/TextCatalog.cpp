@@ -1,11 +1,14 @@
 #include "texts/TextCatalog.h"
 
-#include <QFile>
 #include <QFileInfo>
 
+#include "files/FileReader.h"
 #include "texts/BuiltInTexts.h"
 
 namespace {
+
+// The shipped files hold about 16 KiB; a translator's own stays far below this.
+constexpr qint64 MaxLanguageFileSize = 1024 * 1024;
 
 QString unescape(QStringView text) {
     QString out;
@@ -51,12 +54,20 @@ const TextCatalog::ReadFile& TextCatalog::current(const QString& languageFileNam
         cached.modified == info.lastModified()) {
         return cached;
     }
-    cached = ReadFile{info.exists(), info.size(), info.lastModified(), {}};
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        cached.texts = parseLanguageFile(file.readAll());
+    cached = ReadFile{info.exists(), info.size(), info.lastModified(), {}, {}};
+    if (!info.exists()) {
+        return cached;  // the program's own texts, without a word
+    }
+    if (const FileReadResult read = FileReader::read(path, MaxLanguageFileSize)) {
+        cached.texts = parseLanguageFile(read.bytes);
+    } else {
+        cached.problem = read.reason;
     }
     return cached;
+}
+
+QString TextCatalog::problemWith(const QString& languageFileName) const {
+    return current(languageFileName).problem;
 }
 
 QString TextCatalog::lookup(int number, const QString& languageFileName) const {

@@ -140,6 +140,7 @@ enum class TextId : int {
     ConfigurationFileNewer = 254,
     ConfigurationFileBadField = 255,
     ConfigurationFileCannotWrite = 256,
+    ConfigurationFileOutOfRange = 257,
     DifferenceNotLearned = 262,
     DifferenceNotInFile = 263,
     TakeConfigurationQuestion = 264,
