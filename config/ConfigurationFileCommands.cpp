@@ -120,7 +120,7 @@ bool ConfigurationFileCommands::offerConfiguration(const GatewayConfiguration& f
     }
     takeConfiguration(model_, file, messages_.text(TextId::FunctionNotAssigned));
     user_.showFunctionList(model_.functions);
-    s_.refreshChannelList(true);
+    ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
     s_.clearKeyPanel();
     return true;
 }

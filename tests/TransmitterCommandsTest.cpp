@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CoreFixture.h"
+#include "TransactionPositions.h"
 #include "model/ChannelTable.h"
 #include "transmitters/TransmitterCommands.h"
 
@@ -115,6 +118,24 @@ TEST(AddTransmitter, TimeOutAfterAHundredTicksLeavesTheModuleInModeTwo) {
     f.commands.addTransmitter();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TimeExceeded}}));
     EXPECT_FALSE(f.gateway().channels[1].learned);
+    EXPECT_EQ(f.mode(), 2);
+}
+
+TEST(AddTransmitter, ATimeOutsModeWriteThatFailsIsLoggedAndTheCommandStillEndsInModeTwo) {
+    Online reference({1});
+    reference.sim().clearLog();
+    reference.commands.addTransmitter();
+    const int learnStart = registerWritePositions(reference.sim().log(), 0, Transceiver::Learn).at(0);
+    const std::vector<int> resting = registerWritePositions(reference.sim().log(), 0, Transceiver::Resting);
+    const auto timeOutWrite =
+        std::find_if(resting.begin(), resting.end(), [&](int p) { return p > learnStart; });
+    ASSERT_NE(timeOutWrite, resting.end());
+    Online f({1});
+    f.sim().clearLog();
+    f.sim().faults().nackTransaction = *timeOutWrite;
+    f.commands.addTransmitter();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TimeExceeded}}));
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "PXM31 Modus nicht änderbar"}}));
     EXPECT_EQ(f.mode(), 2);
 }
 
