@@ -1,21 +1,21 @@
 #include "transmitters/TransmitterCommands.h"
 
+#include "gateway/VerifiedWrite.h"
 #include "model/ChannelTable.h"
 #include "transmitters/LearnSession.h"
 #include "transmitters/SearchSession.h"
 
 using Icon = UserMessage::Icon;
 
-void TransmitterCommands::clearKeyBytes(int channelIndex) {
+void TransmitterCommands::clearLearnedKeyBytes(int channelIndex) {
     s_.image().forgetKeyBytes();
-    // Not judged yet, as before.
-    ignoreResult(link_.transceiver().writeTransceiverRegister(Transceiver::ChannelRegister,
-                                                              static_cast<std::uint8_t>(channelIndex)),
-                 "not judged yet");
-    ignoreResult(link_.transceiver().writeTransceiverRegister(Transceiver::CustomByte1Register, 0),
-                 "not judged yet");
-    ignoreResult(link_.transceiver().writeTransceiverRegister(Transceiver::CustomByte2Register, 0),
-                 "not judged yet");
+    const DeviceResult cleared = VerifiedWrite(s_).keyBytes(channelIndex, {0, 0});
+    if (!cleared.ok()) {
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("PXM31 Custom Bytes nicht gelöscht"),
+                             cleared);
+        messages_.showFixed(messages_.text(TextId::KeyBytesNotCleared).arg(channelIndex + 1),
+                            messages_.text(TextId::ErrorCaption), Icon::Warning, messages_.details(cleared));
+    }
 }
 
 void TransmitterCommands::addTransmitter() {
@@ -39,7 +39,7 @@ void TransmitterCommands::addTransmitter() {
         if (result == LearnSession::Learned) {
             const int channel = learn.learnedChannel();
             const QString name = user_.askTransmitterName(QString(), false).value_or(QString());
-            clearKeyBytes(channel);
+            clearLearnedKeyBytes(channel);
             clearChannelRecord(model_.channels, channel);
             ChannelRecord& record = model_.channels[static_cast<std::size_t>(channel)];
             record.channelNumber = channel + 1;
@@ -107,7 +107,8 @@ void TransmitterCommands::removeTransmitter() {
         if (const DeviceResult erased = link_.transceiver().eraseChannel(channel); !erased.ok()) {
             messages_.showFailure({TextId::DeleteError}, TextId::ErrorCaption, Icon::Error, erased);
         } else {
-            clearKeyBytes(channel);
+            ignoreResult(link_.transceiver().writeKeyBytes(channel, {0, 0}),
+                         "an erased channel's key bytes are the module's; learning into it clears them");
             clearChannelRecord(model_.channels, channel);
             ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
             s_.clearKeyPanel();
