@@ -1,5 +1,7 @@
 #include "bench/CaseRun.h"
 
+#include <stdexcept>
+
 #include "config/ConfigurationWriter.h"
 #include "config/FactoryResetFlow.h"
 #include "connection/ConnectionFlow.h"
@@ -18,5 +20,8 @@ void CaseRun::factoryReset() {
 
 void CaseRun::connectWritten() {
     connect();
-    ConfigurationWriter(session()).writeConfiguration();
+    // Figures taken from a gateway the write left half done would be another case's.
+    if (!ConfigurationWriter(session()).writeConfiguration().ok()) {
+        throw std::runtime_error("the configuration was not written");
+    }
 }

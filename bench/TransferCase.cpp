@@ -1,6 +1,7 @@
 #include "bench/TransferCase.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "bench/BenchGateway.h"
 
@@ -40,7 +41,11 @@ const std::vector<TransferCase>& TransferCase::all() {
                  run.functions->applyEdit(row, edited);
              }
          },
-         [](CaseRun& run) { run.functions->writeFunctionTable(); }},
+         [](CaseRun& run) {
+             if (!run.functions->writeFunctionTable().ok()) {
+                 throw std::runtime_error("the function table was not written");
+             }
+         }},
     };
     return cases;
 }

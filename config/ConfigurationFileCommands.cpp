@@ -145,6 +145,6 @@ UserAnswer ConfigurationFileCommands::offerKeptWork(const GatewayConfiguration& 
 void ConfigurationFileCommands::take(const GatewayConfiguration& file) {
     takeConfiguration(model_, file, messages_.text(TextId::FunctionNotAssigned));
     user_.showFunctionList(model_.functions);
-    s_.refreshChannelList(true);
+    ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
     s_.clearKeyPanel();
 }

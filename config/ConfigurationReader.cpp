@@ -140,7 +140,7 @@ DeviceResult ConfigurationReader::readFunctionList(Source source) {
 }
 
 void ConfigurationReader::readConfigurationCommand() {
-    s_.setTransceiverMode(Transceiver::Receive);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     {
         WaitCursor waitCursor(user_);
         const bool go = model_.unsavedChanges() == 0 ||
@@ -162,5 +162,5 @@ void ConfigurationReader::readConfigurationCommand() {
             s_.clearKeyPanel();
         }
     }
-    s_.setTransceiverMode(Transceiver::Resting);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
 }

@@ -115,7 +115,7 @@ void ConfigurationWriter::transferConfigurationCommand() {
         user_.showChannelRows(model_.listRows);
         return;
     }
-    s_.setTransceiverMode(Transceiver::Receive);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     if (result.ok()) {
         result = writeSteps(steps);
     }
@@ -123,12 +123,12 @@ void ConfigurationWriter::transferConfigurationCommand() {
         messages_.show({TextId::DataSaved}, TextId::NoteCaption, Icon::Information);
         link_.clock().sleepMs(Waits::AfterTransferMs);
         markSaved();
-        s_.refreshChannelList(false);
+        ignoreResult(s_.refreshChannelList(false), "the list read shows its failure");
     } else if (result != I2cResult::NotStarted) {
         // The changes stay unsaved, so that the same command, run again, completes the write.
         messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Information, result);
     }
-    s_.setTransceiverMode(Transceiver::Resting);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
 }
 
 void ConfigurationWriter::markSaved() {

@@ -11,7 +11,7 @@ using Icon = UserMessage::Icon;
 using Buttons = UserMessage::Buttons;
 
 void FactoryResetFlow::factoryReset() {
-    s_.setTransceiverMode(Transceiver::Receive);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     if (messages_.show({TextId::FactoryResetQuestion}, TextId::NoteCaption, Icon::Question,
                        Buttons::OkCancel) == UserAnswer::Ok) {
         messages_.log(QStringLiteral("Aufruf"), QStringLiteral("Werkseinstellungen"));
@@ -35,10 +35,11 @@ void FactoryResetFlow::factoryReset() {
             resetChannelTable(model_.channels);
             resetChannelTable(model_.savedChannels);
             clearFunctionList(model_.functions);
-            s_.refreshChannelList(true);
+            ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
             advanceProgressAndWait(progress);
         } else if (!erased.ok()) {
-            s_.refreshChannelList(true);  // the list shows what is still learned
+            // The list shows what is still learned.
+            ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
         }
         progress.end();
         if (reset.ok()) {
@@ -49,10 +50,11 @@ void FactoryResetFlow::factoryReset() {
         }
         s_.clearKeyPanel();
         // What the reset wrote it read back already: the fast timing reads it no third time.
-        ConfigurationReader(s_).readFunctionList(ConfigurationReader::Source::ImageWhenKnown);
+        ignoreResult(ConfigurationReader(s_).readFunctionList(ConfigurationReader::Source::ImageWhenKnown),
+                     "the read shows its failure");
         user_.setWaitCursor(false);
     }
-    s_.setTransceiverMode(Transceiver::Resting);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
 }
 
 // Every erase command must be taken and the module must report no channel left.
@@ -146,8 +148,14 @@ DeviceResult FactoryResetFlow::writeFunctionCodes(const DaliFunctionTable& table
     return result;
 }
 
+// "Fertig" whatever happened, as the service button always said; a failure is logged and given
+// as the message's details.
 void FactoryResetFlow::cleanFunctionNames() {
-    VerifiedWrite(s_).eepromText(EepromMap::FunctionNames.start,
-                                 QString(EepromMap::FunctionNames.size(), u'0'), nullptr);
-    messages_.showFixed(QStringLiteral("Fertig"), QStringLiteral("Leere Dali"), Icon::Information);
+    const DeviceResult cleaned = VerifiedWrite(s_).eepromText(
+        EepromMap::FunctionNames.start, QString(EepromMap::FunctionNames.size(), u'0'), nullptr);
+    if (!cleaned.ok()) {
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Leerer Eeprom"), cleaned);
+    }
+    messages_.showFixed(QStringLiteral("Fertig"), QStringLiteral("Leere Dali"), Icon::Information,
+                        messages_.details(cleaned));
 }

@@ -40,12 +40,14 @@ ConnectionFlow::Connect ConnectionFlow::connectGateway() {
     const DeviceResult initialised = probeAndInitialise();
     if (initialised.ok()) {
         offerUnsavedWork();
-        link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting);
+        ignoreResult(s_.writeTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
         return Connect::Online;
     }
     messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Fehler bei Initialisierung"), initialised);
     // The module may have been left in mode 3, where it does not act on the hand transmitters.
-    link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting);
+    ignoreResult(
+        link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting),
+        "the failed initialisation and its cause are logged already");
     link_.i2c().setI2cMode(0);
     closeAfterFailedConnect();
     // Nothing of a half-read gateway stays in the window or the model.
@@ -230,7 +232,7 @@ void ConnectionFlow::disconnectGateway() {
         user_.enableTransmitterButtons(false);
         return;
     }
-    s_.setTransceiverMode(Transceiver::Resting);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
     link_.i2c().setI2cMode(0);
     link_.close();
     resetToOffline();
@@ -267,7 +269,7 @@ bool ConnectionFlow::confirmLeave() {
 void ConnectionFlow::leave() {
     if (link_.isOpen()) {
         if (link_.hasInterface()) {
-            s_.setTransceiverMode(Transceiver::Resting);
+            ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
             link_.i2c().setI2cMode(0);
         }
         link_.close();

@@ -4,7 +4,7 @@
 #include "dali/FunctionsWindowModel.h"
 
 void FunctionsCommand::showFunctionsWindow() {
-    s_.setTransceiverMode(Transceiver::Receive);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     FunctionsWindowModel window(s_, settingsFolder_, usageCounts(model_.channels, model_.listRows));
     if (user_.runFunctionsWindow(window)) {
         const bool notice = applyFunctionTable(
@@ -16,9 +16,9 @@ void FunctionsCommand::showFunctionsWindow() {
         model_.functionTable = model_.savedFunctionTable = window.table();
         if (notice) {
             user_.showFunctionsNotice();
-            s_.refreshChannelList(false);
+            ignoreResult(s_.refreshChannelList(false), "the list read shows its failure");
         }
         user_.enableKeyPanel(false);
     }
-    s_.setTransceiverMode(Transceiver::Resting);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
 }

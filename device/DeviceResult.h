@@ -48,7 +48,7 @@ enum class DeviceStep {
 // The result of an operation on the gateway and, for a failure, where it happened: the device by
 // its bus address (write form; 0 for the interface itself), the step with the register or memory
 // address it worked on (-1: none), and what happened.
-struct DeviceResult {
+struct [[nodiscard]] DeviceResult {
     I2cResult code = I2cResult::Success;
     FailureCause cause = FailureCause::None;
     std::uint8_t device = 0;
@@ -79,6 +79,10 @@ struct DeviceResult {
         return result.code == code;
     }
 };
+
+// Leaves a result unread on purpose, the reason given at the call ("setTransceiverMode logs it"):
+// DeviceResult and I2cResult must be read, so every result left unread is seen and explained.
+constexpr void ignoreResult(const DeviceResult& /*result*/, const char* /*why*/) {}
 
 // Words for developers and the hardware check; the user reads them in the texts' languages.
 const char* wordsFor(FailureCause cause);

@@ -5,7 +5,7 @@
 // The outcome of an I2C transaction and of the operations built from it. The values are the
 // protocol's result codes: 1 success, the negative failures, 128 the 64-byte EEPROM write's
 // refusal; the bus probe gives them as 8-bit values (255, 254, 252, 251).
-enum class I2cResult : int {
+enum class [[nodiscard]] I2cResult : int{
     Success = 1,
     NotTransferred = 0,    // nothing was transferred: an interface of no transfer class, an empty range
     AnswerShort = -1,      // the answer report was not read back in full

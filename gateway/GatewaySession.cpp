@@ -9,7 +9,14 @@ GatewaySession::GatewaySession(IowKit& kit, Clock& clock, UserPort& user, LogFil
     : user_(user), log_(log), texts_(catalog, languageId), messages_(user, texts_, log), link_(kit, clock) {}
 
 DeviceResult GatewaySession::setTransceiverMode(Transceiver::Mode mode) {
-    const DeviceResult result = link_.transceiver().writeModeAndWait(mode);
+    return logModeFailure(link_.transceiver().writeModeAndWait(mode));
+}
+
+DeviceResult GatewaySession::writeTransceiverMode(Transceiver::Mode mode) {
+    return logModeFailure(link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, mode));
+}
+
+DeviceResult GatewaySession::logModeFailure(const DeviceResult& result) {
     if (!result.ok()) {
         messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("PXM31 Modus nicht änderbar"), result);
     }
@@ -48,7 +55,7 @@ DeviceResult GatewaySession::refreshChannelList(bool quiet) {
     // The fast timing does not set the mode again that the module is known to be in already (the
     // command set it, and nothing since changed it); the fixed timing keeps the wait as it was.
     if (!usesFastTiming() || !link_.transceiver().isKnownInMode(Transceiver::Receive)) {
-        setTransceiverMode(Transceiver::Receive);
+        ignoreResult(setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     }
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;

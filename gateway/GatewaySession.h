@@ -68,6 +68,9 @@ public:
 
     // Writes the mode register and waits 100 ms (1000 ms for mode 0); a failure is only logged.
     DeviceResult setTransceiverMode(Transceiver::Mode mode);
+    // Writes the mode register without the wait, where nothing follows that needs the mode; a
+    // failure is only logged, as above.
+    DeviceResult writeTransceiverMode(Transceiver::Mode mode);
     // Reads the channel's key bytes into its record; a failure is logged and shown.
     DeviceResult readChannelKeyBytes(int channelIndex);
     // Rebuilds the list from the transceiver's occupied channels, the module listening (set unless
@@ -107,6 +110,9 @@ public:
     static constexpr int FastTimingMissesAllowed = 2;
 
 private:
+    // Logs a failed mode write with the one text for it.
+    DeviceResult logModeFailure(const DeviceResult& result);
+
     UserPort& user_;
     LogFile& log_;
     Texts texts_;

@@ -330,7 +330,8 @@ class EepromTiming : public ::testing::TestWithParam<std::uint16_t> {
 protected:
     EepromTiming() : f(gateway(), GetParam()) {
         f.connect();
-        ConfigurationWriter(f.session).writeConfiguration();  // the key pair the read mended
+        EXPECT_TRUE(
+            ConfigurationWriter(f.session).writeConfiguration().ok());  // the key pair the read mended
         f.sim().clearLog();
         f.clock.clearWaits();
         f.session.model().channels[0].keyNames[0] = QStringLiteral("Lampe");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "TransactionPositions.h"
 #include "model/ChannelTable.h"
 
 namespace {
@@ -90,6 +91,20 @@ TEST(Connect, AFailedReadIsToldAndLeavesTheWindowOfflineAndEmptyWithTheModuleRes
         EXPECT_EQ(f.session.model().channels[0].transmitterName, QString()) << c.what;
         EXPECT_EQ(f.sim().gateway()->transceiver().mode(), 2) << c.what;
     }
+}
+
+// The module left in mode 3 does not act on the hand transmitters: a connect that goes online
+// but cannot set the resting mode logs it.
+TEST(Connect, AFailedRestingModeWriteWhenGoingOnlineIsLogged) {
+    CoreFixture reference(customerGateway());
+    reference.connect();
+    const int restingWrite = registerWritePositions(reference.sim().log(), 0, Transceiver::Resting).back();
+    ASSERT_EQ(restingWrite, transactionCount(reference.sim().log())) << "the connect's last transaction";
+    CoreFixture f(customerGateway());
+    f.sim().faults().nackTransaction = restingWrite;
+    f.connect();
+    EXPECT_TRUE(f.session.link().hasInterface());
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "PXM31 Modus nicht änderbar"}}));
 }
 
 struct MissingCase {

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(BothReportSizes, BridgeTransfer, ::testing::Values(0x15
 TEST(BridgeWrite, WideFormIsOneReport) {
     SimulatedGatewayFixture f(0x1503);
     const BridgeBlock block = pattern();
-    f.bridge.writeBridgeBlock(block);
+    EXPECT_EQ(f.bridge.writeBridgeBlock(block), I2cResult::Success);
     const auto sent = f.sentReports();
     ASSERT_EQ(sent.size(), 1u);
     Bytes expected{0x02, 0xE2, 0x40, 0x08};
@@ -139,7 +139,7 @@ TEST(BridgeRead, AFailedReadLeavesNoAnswerForTheNextTransaction) {
 TEST(BridgeRead, RequestsAreSelectThenRead32Bytes) {
     SimulatedGatewayFixture f;
     BridgeBlock block{};
-    f.bridge.readBridgeBlock(block);
+    EXPECT_EQ(f.bridge.readBridgeBlock(block), I2cResult::Success);
     EXPECT_EQ(f.sentReports(),
               (std::vector<Bytes>{reportOf({0x02, 0xC2, 0x40, 0x08}), reportOf({0x03, 0x20, 0x41})}));
     EXPECT_EQ(f.sim().reportsReceived(), 1u + 6u);

@@ -61,13 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EepromWrite, FirstReportCarriesAddressAndFirstDataBytes) {
     SimulatedGatewayFixture f;
-    f.eeprom.writeEepromBytes(0x01, 0x20, nullptr, textOfBytes(32, 0x41));
+    EXPECT_EQ(f.eeprom.writeEepromBytes(0x01, 0x20, nullptr, textOfBytes(32, 0x41)), I2cResult::Success);
     EXPECT_EQ(f.sentReports().front(), (Bytes{0x02, 0x86, 0xA0, 0x01, 0x20, 0x41, 0x42, 0x43}));
 }
 
 TEST(EepromWrite, WaitsTenMsPerBodyWhileBuildingThenTenBeforeAndFiveAfterEachReport) {
     SimulatedGatewayFixture f;
-    f.eeprom.writeEepromBytes(0, 0, nullptr, textOfBytes(4));
+    EXPECT_EQ(f.eeprom.writeEepromBytes(0, 0, nullptr, textOfBytes(4)), I2cResult::Success);
     EXPECT_EQ(f.clock.waits(), (std::vector<int>{10, 10, 10, 5, 10, 5}));
 }
 
@@ -87,14 +87,14 @@ TEST(EepromWrite, WideFormCarriesThirtyTwoBytesInOneReport) {
 TEST(EepromWrite, CharactersBecomeOneByteEach) {
     SimulatedGatewayFixture f;
     const ByteText data{u'\x00', u'\xFF', u'\u00E4', u'\u20AC', u'\u0100'};
-    f.eeprom.writeEepromBytes(0, 0, nullptr, data);
+    EXPECT_EQ(f.eeprom.writeEepromBytes(0, 0, nullptr, data), I2cResult::Success);
     EXPECT_EQ((Bytes(f.state().eeprom.begin(), f.state().eeprom.begin() + 5)),
               (Bytes{0x00, 0xFF, 0xE4, 0x20, 0x10}));
 }
 
 TEST(EepromWrite, PageWriteWrapsInsideItsPage) {
     SimulatedGatewayFixture f;
-    f.eeprom.writeEepromBytes(0x01, 0x3C, nullptr, textOfBytes(8, 0x50));
+    EXPECT_EQ(f.eeprom.writeEepromBytes(0x01, 0x3C, nullptr, textOfBytes(8, 0x50)), I2cResult::Success);
     EXPECT_EQ((Bytes(f.state().eeprom.begin() + 0x13C, f.state().eeprom.begin() + 0x140)),
               (Bytes{0x50, 0x51, 0x52, 0x53}));
     EXPECT_EQ((Bytes(f.state().eeprom.begin() + 0x120, f.state().eeprom.begin() + 0x124)),
@@ -262,7 +262,7 @@ TEST(EepromRead, ARangeReadFailsWhenItsAddressIsNotTaken) {
         SimulatedGatewayFixture f;
         f.state().eeprom[0x1C00] = 'A';
         ByteText text;
-        f.eeprom.setEepromAddress(0x00, 0x00);  // the pointer stands elsewhere
+        ASSERT_EQ(f.eeprom.setEepromAddress(0x00, 0x00), I2cResult::Success);  // the pointer stands elsewhere
         f.sim().faults().*fault = 1;
         EXPECT_NE(f.eeprom.readEepromRange(0x1C, nullptr, 16, text), I2cResult::Success) << what;
         ASSERT_EQ(f.eeprom.readEepromRange(0x1C, nullptr, 16, text), I2cResult::Success) << what;
@@ -292,11 +292,11 @@ TEST(EepromRead, ProgressGetsOneSetPositionPerBlock) {
     } recorder;
     SimulatedGatewayFixture f;
     ByteText text;
-    f.eeprom.readEepromRange(0, &recorder, 600, text);  // blocks of 90 bytes
+    EXPECT_EQ(f.eeprom.readEepromRange(0, &recorder, 600, text), I2cResult::Success);  // blocks of 90 bytes
     EXPECT_EQ(recorder.calls,
               (std::vector<std::string>{"set 0", "set 1", "set 2", "set 3", "set 4", "set 5", "set 6"}));
     recorder.calls.clear();
-    f.eeprom.writeEepromBytes(0, 0, &recorder, textOfBytes(4));
+    EXPECT_EQ(f.eeprom.writeEepromBytes(0, 0, &recorder, textOfBytes(4)), I2cResult::Success);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"step 1", "step 1"}));
 }
 

@@ -205,6 +205,19 @@ TEST(CleanFunctionNames, TheNextConnectWritesTheDefaultsAgain) {
     EXPECT_EQ(textAt(f.gateway(), 0x1C00, 200), defaultGermanNamesBlock());
 }
 
+TEST(CleanFunctionNames, AFailedClearingIsLoggedAndGivenAsTheDetails) {
+    CoreFixture f;
+    f.connect();
+    f.sim().faults().sticky = true;
+    f.sim().faults().nackTransaction = 1;
+    FactoryResetFlow(f.session).cleanFunctionNames();
+    EXPECT_EQ(f.user.messages.back().text, QStringLiteral("Fertig"));
+    EXPECT_FALSE(f.user.messages.back().details.isEmpty());
+    ASSERT_FALSE(f.logEntries().empty());
+    EXPECT_EQ(f.logEntries().back(), (std::pair<QString, QString>{"Fehler", "Leerer Eeprom"}));
+    EXPECT_EQ(textAt(f.gateway(), 0x1C00, 200), defaultGermanNamesBlock());
+}
+
 TEST(WriteFunctionCodes, ShortTransfersAreLoggedWithTheirTitles) {
     struct Case {
         void (*arm)(SimFaults&);

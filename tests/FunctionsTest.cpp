@@ -439,7 +439,7 @@ TEST(FunctionsCommandFlow, OkTakesTheTableAndTellsToTransfer) {
         edited.valueByte = 0x03;
         edited.keyKind = 0;
         window.applyEdit(1, edited);
-        window.writeFunctionTable();
+        EXPECT_EQ(window.writeFunctionTable(), I2cResult::Success);
         return window.closeCommand() == FunctionsWindowModel::CloseResult::Ok;
     };
     FunctionsCommand(f.session, f.folder.path()).showFunctionsWindow();

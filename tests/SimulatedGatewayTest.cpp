@@ -197,8 +197,8 @@ TEST(SimulatedGateway, LogsEveryReportWithItsVirtualTime) {
     SimulatedGatewayFixture f;
     f.sim().faults().readTimeout = 1;
     const std::int64_t start = f.clock.nowMs();
-    f.link.probeI2cAddress(0xC4);
-    f.link.probeI2cAddress(0xC4);
+    EXPECT_NE(f.link.probeI2cAddress(0xC4), I2cResult::Success);  // its answer lost
+    EXPECT_EQ(f.link.probeI2cAddress(0xC4), I2cResult::Success);
     const auto& log = f.sim().log();
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0].direction, ReportLogEntry::Direction::ToInterface);

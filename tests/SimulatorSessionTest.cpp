@@ -175,7 +175,7 @@ TEST_F(SimulatorSessionTest, TheReportLogOfASessionStaysBounded) {
     link.setI2cMode(1);
     const std::size_t probes = SimulatorSession::LogLimit * 2;
     for (std::size_t i = 0; i < probes; ++i) {
-        link.probeI2cAddress(0xA0);
+        EXPECT_EQ(link.probeI2cAddress(0xA0), I2cResult::Success);
     }
     const std::vector<ReportLogEntry>& log = kit.simInterface(0).log();
     EXPECT_GE(log.size(), SimulatorSession::LogLimit);
@@ -187,7 +187,7 @@ TEST_F(SimulatorSessionTest, TheReportLogOfASessionStaysBounded) {
     I2cLink bareLink(bare, clock);
     bareLink.setHandle(bare.openAll());
     for (std::size_t i = 0; i < probes; ++i) {
-        bareLink.probeI2cAddress(0xA0);
+        ignoreResult(bareLink.probeI2cAddress(0xA0), "no I2C mode set: only the log's length is judged");
     }
     EXPECT_EQ(bare.simInterface(0).log().size(), 2 * probes);  // request and answer each
 }

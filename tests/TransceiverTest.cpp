@@ -66,8 +66,8 @@ TEST(ChannelBitmapRead, StopsAtTheFirstFailedRegisterKeepingWhatWasFound) {
 TEST(RegisterAccess, RequestReportsAreByteExact) {
     SimulatedGatewayFixture f;
     std::uint8_t value = 0;
-    f.transceiver.writeTransceiverRegister(0, 3);
-    f.transceiver.readTransceiverRegister(1, value);
+    EXPECT_EQ(f.transceiver.writeTransceiverRegister(0, 3), I2cResult::Success);
+    EXPECT_EQ(f.transceiver.readTransceiverRegister(1, value), I2cResult::Success);
     EXPECT_EQ(f.sentReports(),
               (std::vector<Bytes>{reportOf({0x02, 0xC3, 0xC4, 0x00, 0x03}),
                                   reportOf({0x02, 0xC2, 0xC4, 0x01}), reportOf({0x03, 0x01, 0xC5})}));
@@ -260,8 +260,9 @@ TEST(Radio, SearchingReportsChannelAndKeyOfALearnedTransmitter) {
     f.kit.pressKey(0x1005, 2);
     EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Success);
     std::uint8_t channel = 0, key = 0;
-    f.transceiver.readTransceiverRegister(Transceiver::ChannelRegister, channel);
-    f.transceiver.readTransceiverRegister(Transceiver::KeyNumberRegister, key);
+    EXPECT_EQ(f.transceiver.readTransceiverRegister(Transceiver::ChannelRegister, channel),
+              I2cResult::Success);
+    EXPECT_EQ(f.transceiver.readTransceiverRegister(Transceiver::KeyNumberRegister, key), I2cResult::Success);
     EXPECT_EQ(channel, 4);
     EXPECT_EQ(key, 2);
 
@@ -338,8 +339,12 @@ TEST(ModeKnowledge, HoldsOnlyWhileNothingCouldHaveChangedTheMode) {
              EXPECT_EQ(f.transceiver.readKeyBytes(0).result, I2cResult::Success);
          },
          true},
-        {"an erase", [](SimulatedGatewayFixture& f) { f.transceiver.eraseChannel(3); }, false},
-        {"a learn start", [](SimulatedGatewayFixture& f) { f.transceiver.startLearning(3); }, false},
+        {"an erase",
+         [](SimulatedGatewayFixture& f) { EXPECT_EQ(f.transceiver.eraseChannel(3), I2cResult::Success); },
+         false},
+        {"a learn start",
+         [](SimulatedGatewayFixture& f) { EXPECT_EQ(f.transceiver.startLearning(3), I2cResult::Success); },
+         false},
         {"a failed register write",
          [](SimulatedGatewayFixture& f) {
              f.sim().faults().nackTransaction = 1;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CoreFixture.h"
+#include "TransactionPositions.h"
+#include "config/ConfigurationWriter.h"
 #include "model/ChannelTable.h"
 #include "transmitters/TransmitterCommands.h"
 
@@ -19,7 +23,9 @@ GatewayState learned(std::initializer_list<int> channels) {
 }
 
 struct Online : CoreFixture {
-    explicit Online(std::initializer_list<int> channels) : CoreFixture(learned(channels)) {
+    explicit Online(std::initializer_list<int> channels) : Online(learned(channels)) {}
+    explicit Online(const GatewayState& state, std::uint16_t productId = 0x1501)
+        : CoreFixture(state, productId) {
         connect();
         user.messages.clear();
         user.events.clear();
@@ -143,6 +149,114 @@ TEST(LearnAndSearch, APulledInterfaceEndsTheDialogAtOnceAndIsNotTakenForATimeOut
         EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::ConnectionInterrupted}}));
     }
 }
+
+TEST(AddTransmitter, ATimeOutsModeWriteThatFailsIsLoggedAndTheCommandStillEndsInModeTwo) {
+    Online reference({1});
+    reference.sim().clearLog();
+    reference.commands.addTransmitter();
+    const int learnStart = registerWritePositions(reference.sim().log(), 0, Transceiver::Learn).at(0);
+    const std::vector<int> resting = registerWritePositions(reference.sim().log(), 0, Transceiver::Resting);
+    const auto timeOutWrite =
+        std::find_if(resting.begin(), resting.end(), [&](int p) { return p > learnStart; });
+    ASSERT_NE(timeOutWrite, resting.end());
+    Online f({1});
+    f.sim().clearLog();
+    f.sim().faults().nackTransaction = *timeOutWrite;
+    f.commands.addTransmitter();
+    EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TimeExceeded}}));
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "PXM31 Modus nicht änderbar"}}));
+    EXPECT_EQ(f.mode(), 2);
+}
+
+// Channels 1, 2 and 4 learned; free channel 3 keeps the key bytes an earlier transmitter left there.
+GatewayState staleChannelThree() {
+    GatewayState state = learned({1, 2, 4});
+    state.channels[2].customByte1 = 0x77;
+    state.channels[2].customByte2 = 0x66;
+    return state;
+}
+
+class LearnedKeyBytes : public ::testing::TestWithParam<std::uint16_t> {
+protected:
+    // Learns the new transmitter into channel 3, the report log starting with the command.
+    void learnGarage(Online& f) {
+        f.pressAt(3, NewTransmitter, 0);
+        f.user.names = {QStringLiteral("Garage")};
+        f.sim().clearLog();
+        f.commands.addTransmitter();
+    }
+    std::pair<int, int> keyBytes(Online& f) {
+        return {f.gateway().channels[2].customByte1, f.gateway().channels[2].customByte2};
+    }
+};
+
+// After learning, channel 3 is written into register 2, then 0 into register 4 and 0 into
+// register 5. A write that is not acknowledged once is tried again and the key bytes end 0,
+// untold; one that stays unacknowledged is logged and told, the channel stays learned, and the
+// transfer the message asks for writes the key bytes.
+TEST_P(LearnedKeyBytes, AClearingWriteNotAcknowledgedIsWrittenAgainOrTold) {
+    const std::pair<QString, QString> notCleared{"Fehler", "PXM31 Custom Bytes nicht gelöscht"};
+    Online reference(staleChannelThree(), GetParam());
+    learnGarage(reference);
+    ASSERT_EQ(keyBytes(reference), (std::pair{0, 0}));
+    const std::vector<ReportLogEntry>& log = reference.sim().log();
+    const int learnStart = registerWritePositions(log, 0, Transceiver::Learn).at(0);
+    const std::vector<int> firstBytes = registerWritePositions(log, 4, 0);
+    const auto firstByte =
+        std::find_if(firstBytes.begin(), firstBytes.end(), [&](int p) { return p > learnStart; });
+    ASSERT_NE(firstByte, firstBytes.end());
+    const struct {
+        const char* what;
+        int position;
+    } writes[] = {
+        {"the channel", *firstByte - 1}, {"key byte 1", *firstByte}, {"key byte 2", *firstByte + 1}};
+    const auto writesAt = [&](std::uint8_t reg, std::uint8_t value, int position) {
+        const std::vector<int> at = registerWritePositions(log, reg, value);
+        return std::find(at.begin(), at.end(), position) != at.end();
+    };
+    ASSERT_TRUE(writesAt(2, 2, writes[0].position));
+    ASSERT_TRUE(writesAt(5, 0, writes[2].position));
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.what);
+        Online once(staleChannelThree(), GetParam());
+        once.sim().faults().nackTransaction = write.position;
+        learnGarage(once);
+        EXPECT_EQ(once.gateway().channels[2], (TransceiverChannel{true, NewTransmitter, 0, 0}));
+        EXPECT_TRUE(once.user.messages.empty());
+        const LogEntries onceEntries = once.logEntries();
+        EXPECT_EQ(std::count(onceEntries.begin(), onceEntries.end(), notCleared), 0);
+
+        Online sticky(staleChannelThree(), GetParam());
+        sticky.sim().faults().sticky = true;
+        sticky.sim().faults().nackTransaction = write.position;
+        learnGarage(sticky);
+        EXPECT_TRUE(sticky.gateway().channels[2].learned);
+        EXPECT_EQ(sticky.gateway().channels[2].transmitterId, NewTransmitter);
+        EXPECT_NE(keyBytes(sticky), (std::pair{0, 0}));
+        const LogEntries entries = sticky.logEntries();
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), notCleared), 1);
+        const auto told =
+            std::find_if(sticky.user.messages.begin(), sticky.user.messages.end(), [](const UserMessage& m) {
+                return m.text.startsWith(
+                    QStringLiteral("Der Sender wurde in Kanal 3 eingelernt, aber seine Tastenfunktionen"));
+            });
+        ASSERT_NE(told, sticky.user.messages.end());
+        EXPECT_EQ(told->icon, UserMessage::Icon::Warning);
+        EXPECT_FALSE(told->details.isEmpty());
+        EXPECT_EQ(sticky.session.model().channels[2].channelNumber, 3);
+        EXPECT_EQ(sticky.session.model().channels[2].transmitterName, QStringLiteral("Garage"));
+        // The bus works again; the list, which the fault kept from being read, is read again.
+        sticky.sim().faults() = SimFaults{};
+        ASSERT_TRUE(sticky.session.refreshChannelList(true).ok());
+        EXPECT_TRUE(ConfigurationWriter(sticky.session).writeConfiguration().ok());
+        EXPECT_EQ(keyBytes(sticky), (std::pair{0, 0}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InterfaceClasses, LearnedKeyBytes, ::testing::Values(0x1501, 0x1503),
+                         [](const auto& info) {
+                             return info.param == 0x1503 ? "IoWarrior56" : "IoWarrior24";
+                         });
 
 TEST(AddTransmitter, OfflineTellsThatThereIsNoConnectionAndStartsNoTransaction) {
     CoreFixture f;

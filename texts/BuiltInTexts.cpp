@@ -297,6 +297,11 @@ const QHash<int, QString>& germanTexts() {
         {TextId::UnsavedWorkNotKept,
          QStringLiteral(u"Die noch nicht übertragenen Änderungen konnten nicht gesichert werden: %1")},
         {TextId::Connecting, QStringLiteral(u"Verbinde …")},
+        {TextId::KeyBytesNotCleared,
+         QStringLiteral(
+             u"Der Sender wurde in Kanal %1 eingelernt, aber seine Tastenfunktionen konnten im TK570 nicht "
+             u"zurückgesetzt werden: Sie können noch die eines früheren Senders sein. Übertragen Sie die "
+             u"Konfiguration (Strg+W), dabei werden die Tastenfunktionen neu geschrieben.")},
         {TextId::FunctionChange, QStringLiteral(u"Funktion %1: „%2“ (%3) → „%4“ (%5)")},
         {TextId::FunctionsImportQuestion,
          QStringLiteral(
@@ -637,6 +642,10 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::UnsavedWorkNotKept,
          QStringLiteral(u"The changes not yet transferred could not be kept: %1")},
         {TextId::Connecting, QStringLiteral(u"Connecting …")},
+        {TextId::KeyBytesNotCleared,
+         QStringLiteral(u"The transmitter was learned into channel %1, but its key functions could not be "
+                        u"reset in the TK570: they may still be those of an earlier transmitter. Write the "
+                        u"configuration (Ctrl+W), which writes the key functions again.")},
         {TextId::FunctionChange, QStringLiteral(u"Function %1: \"%2\" (%3) → \"%4\" (%5)")},
         {TextId::FunctionsImportQuestion,
          QStringLiteral(u"The function file \"%1\" changes these functions on the gateway:\n\n%2\n\nDo you "

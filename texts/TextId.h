@@ -204,6 +204,7 @@ enum class TextId : int {
     SnapshotOtherGateway = 325,
     SnapshotOfOtherGatewayQuestion = 326,
     UnsavedWorkNotKept = 327,
+    KeyBytesNotCleared = 390,
     Connecting = 380,
     // The command line.
     FunctionChange = 358,

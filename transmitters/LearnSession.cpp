@@ -41,7 +41,7 @@ std::optional<LearnSession::Result> LearnSession::tick() {
     std::optional<Result> result;
     if (ticks_ >= MaxTicks) {
         timerRunning_ = false;
-        link_.transceiver().writeTransceiverRegister(Transceiver::ModeRegister, Transceiver::Resting);
+        ignoreResult(s_.writeTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
         if (tellsTimeOut_) {
             messages_.show({TextId::TimeExceeded}, TextId::NoteCaption, Icon::Error);
         }

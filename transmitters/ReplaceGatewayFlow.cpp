@@ -33,12 +33,12 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
     Outcome outcome;
     messages_.log(QStringLiteral("Aufruf"), QStringLiteral("Gateway ersetzen"));
     s_.keepSnapshot();
-    s_.setTransceiverMode(Transceiver::Receive);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
     if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
         messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
-        s_.setTransceiverMode(Transceiver::Resting);
+        ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
         return outcome;
     }
     const int total = static_cast<int>(file.channels.size());
@@ -58,7 +58,7 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
         }
     }
     // What was learned gets its names, key codes and the function table, cancelled or not.
-    s_.setTransceiverMode(Transceiver::Receive);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     for (int number : outcome.learned) {
         ChannelRecord& record = model_.channels[static_cast<std::size_t>(number - 1)];
         record.channelNumber = number;
@@ -70,7 +70,7 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
             record.channelNumber = 0;
         }
     }
-    s_.refreshChannelList(true);
+    ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
     takeConfiguration(model_, file, messages_.text(TextId::FunctionNotAssigned));
     outcome.writeResult = ConfigurationWriter(s_).writeConfiguration();
     outcome.written = outcome.writeResult.ok();
@@ -83,7 +83,7 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
         resetChannelTable(model_.channels);
         resetChannelTable(model_.savedChannels);
         // A gateway with no transmitter learned has no channel to read: that is no failure.
-        reader.readConfiguration();
+        ignoreResult(reader.readConfiguration(), "judged by failed(): no channel to read is no failure");
         const bool read = !reader.failed() && reader.readFunctionList() == I2cResult::Success;
         const GatewayConfiguration now = s_.configuration(false);
         outcome.checked = read && now.functions == model_.functionTable;
@@ -104,11 +104,11 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
             const ConfigurationDifferences differences = compareConfigurations(now, meant);
             outcome.differences = differences.describe(now, meant, s_.texts());
         }
-        s_.refreshChannelList(true);
+        ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
     }
     s_.clearKeyPanel();
     user_.showFunctionList(model_.functions);
-    s_.setTransceiverMode(Transceiver::Resting);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
     tellOutcome(outcome, total);
     return outcome;
 }

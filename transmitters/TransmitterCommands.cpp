@@ -1,17 +1,21 @@
 #include "transmitters/TransmitterCommands.h"
 
+#include "gateway/VerifiedWrite.h"
 #include "model/ChannelTable.h"
 #include "transmitters/LearnSession.h"
 #include "transmitters/SearchSession.h"
 
 using Icon = UserMessage::Icon;
 
-void TransmitterCommands::clearKeyBytes(int channelIndex) {
+void TransmitterCommands::clearLearnedKeyBytes(int channelIndex) {
     s_.image().forgetKeyBytes();
-    link_.transceiver().writeTransceiverRegister(Transceiver::ChannelRegister,
-                                                 static_cast<std::uint8_t>(channelIndex));
-    link_.transceiver().writeTransceiverRegister(Transceiver::CustomByte1Register, 0);
-    link_.transceiver().writeTransceiverRegister(Transceiver::CustomByte2Register, 0);
+    const DeviceResult cleared = VerifiedWrite(s_).keyBytes(channelIndex, {0, 0});
+    if (!cleared.ok()) {
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("PXM31 Custom Bytes nicht gelöscht"),
+                             cleared);
+        messages_.showFixed(messages_.text(TextId::KeyBytesNotCleared).arg(channelIndex + 1),
+                            messages_.text(TextId::ErrorCaption), Icon::Warning, messages_.details(cleared));
+    }
 }
 
 void TransmitterCommands::addTransmitter() {
@@ -20,7 +24,7 @@ void TransmitterCommands::addTransmitter() {
         messages_.show({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error);
         return;
     }
-    s_.setTransceiverMode(Transceiver::Receive);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
     if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
@@ -35,24 +39,24 @@ void TransmitterCommands::addTransmitter() {
         if (result == LearnSession::Learned) {
             const int channel = learn.learnedChannel();
             const QString name = user_.askTransmitterName(QString(), false).value_or(QString());
-            clearKeyBytes(channel);
+            clearLearnedKeyBytes(channel);
             clearChannelRecord(model_.channels, channel);
             ChannelRecord& record = model_.channels[static_cast<std::size_t>(channel)];
             record.channelNumber = channel + 1;
             record.transmitterName = name;
-            s_.refreshChannelList(true);
+            ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
             // Learning takes the first free channel, so every channel before it has a row.
             s_.selectRow(channel);
         } else if (result == LearnSession::AlreadyKnown) {
             messages_.show({TextId::AlreadyKnown}, TextId::NoteCaption, Icon::Error);
         }
     }
-    s_.setTransceiverMode(Transceiver::Resting);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
 }
 
 void TransmitterCommands::searchTransmitter() {
     SearchSession search(s_);
-    s_.setTransceiverMode(Transceiver::Receive);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     const SearchResult result = user_.runSearchDialog(search);
     if (result == SearchSession::Found) {
         const int channel = search.foundChannel();
@@ -69,7 +73,7 @@ void TransmitterCommands::searchTransmitter() {
     } else if (result == SearchSession::Unknown) {
         messages_.show({TextId::NotKnown}, TextId::NoteCaption, Icon::Error);
     }
-    s_.setTransceiverMode(Transceiver::Resting);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
 }
 
 void TransmitterCommands::renameTransmitter() {
@@ -77,7 +81,7 @@ void TransmitterCommands::renameTransmitter() {
     if (row < 0 || row >= static_cast<int>(model_.listRows.size())) {
         return;
     }
-    s_.setTransceiverMode(Transceiver::Receive);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     const std::optional<QString> name =
         user_.askTransmitterName(model_.listRows[static_cast<std::size_t>(row)].transmitterName, true);
     if (name) {
@@ -88,7 +92,7 @@ void TransmitterCommands::renameTransmitter() {
             model_.channels[static_cast<std::size_t>(model_.currentChannel)].transmitterName = *name;
         }
     }
-    s_.setTransceiverMode(Transceiver::Resting);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
 }
 
 void TransmitterCommands::removeTransmitter() {
@@ -96,18 +100,19 @@ void TransmitterCommands::removeTransmitter() {
     if (channel < 0 || channel >= Transceiver::ChannelCount) {
         return;
     }
-    s_.setTransceiverMode(Transceiver::Receive);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     if (user_.confirmRemoval(model_.channels[static_cast<std::size_t>(channel)].transmitterName,
                              channel + 1)) {
         s_.image().forgetKeyBytes();  // an erased channel's key bytes are the module's business
         if (const DeviceResult erased = link_.transceiver().eraseChannel(channel); !erased.ok()) {
             messages_.showFailure({TextId::DeleteError}, TextId::ErrorCaption, Icon::Error, erased);
         } else {
-            clearKeyBytes(channel);
+            ignoreResult(link_.transceiver().writeKeyBytes(channel, {0, 0}),
+                         "an erased channel's key bytes are the module's; learning into it clears them");
             clearChannelRecord(model_.channels, channel);
-            s_.refreshChannelList(true);
+            ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
             s_.clearKeyPanel();
         }
     }
-    s_.setTransceiverMode(Transceiver::Resting);
+    ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
 }

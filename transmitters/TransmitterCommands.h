@@ -13,6 +13,9 @@ public:
     void removeTransmitter();
 
 private:
-    // Zeroes the channel's key bytes in the module (results not judged).
-    void clearKeyBytes(int channelIndex);
+    // Zeroes a newly learned channel's key bytes in the module and reads them back (the bus has
+    // no checksum), written again when they do not read back as zero. A clearing that still fails
+    // is logged and told: the channel stays learned, its key functions perhaps an earlier
+    // transmitter's until the next transfer writes them.
+    void clearLearnedKeyBytes(int channelIndex);
 };
