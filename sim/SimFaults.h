@@ -14,8 +14,10 @@ struct SimFaults {
     int unsettledAnswers = 0;  // the next 64-byte write is answered n times "not settled" (byte 2) first
     int lateAnswer = 0;        // the n-th answer report comes lateAnswerMs after its latency
     int lateAnswerMs = 0;
-    int garbledByte =
-        0;  // the n-th byte written after an address arrives inverted, acknowledged all the same
+    // The n-th data byte on the bus (a byte after a device's address, written or read) arrives
+    // inverted, acknowledged all the same: noise, which the bus has no checksum against. A byte
+    // written reaches the device inverted; a byte read reaches the PC inverted, the device keeps it.
+    int invertedByte = 0;
     bool sticky = false;  // a fault that fired fails every later event of its kind too
 
     // Counts an event down; true when this event is one that fails.

@@ -157,8 +157,7 @@ void SimInterface::i2cWrite(const std::vector<std::uint8_t>& report) {
         failed = true;  // no transaction to go on with
     }
     for (; !failed && next < end; ++next) {
-        const bool garbled = faults_.fires(faults_.garbledByte);  // noise on the bus
-        if (!openTransaction_->writeByte(garbled ? static_cast<std::uint8_t>(~report[next]) : report[next])) {
+        if (!openTransaction_->writeByte(onTheBus(report[next]))) {
             failed = true;
             break;
         }
@@ -199,12 +198,16 @@ void SimInterface::i2cRead(const std::vector<std::uint8_t>& report) {
         answer[Wire::IdByte] = Wire::ReadReport;
         answer[Wire::StatusByte] = static_cast<std::uint8_t>(n);
         for (std::size_t i = 0; i < n; ++i) {
-            answer[Wire::FirstBusByte + i] = device->readByte();
+            answer[Wire::FirstBusByte + i] = onTheBus(device->readByte());
         }
         queueAnswer(std::move(answer));
         done += n;
     }
     device->stop();
+}
+
+std::uint8_t SimInterface::onTheBus(std::uint8_t byte) {
+    return faults_.fires(faults_.invertedByte) ? static_cast<std::uint8_t>(~byte) : byte;
 }
 
 void SimInterface::queueAnswer(std::vector<std::uint8_t> answer) {

@@ -61,6 +61,8 @@ private:
     I2cDevice* startTransaction(std::uint8_t address, bool read);
     void endTransaction();
     void queueAnswer(std::vector<std::uint8_t> answer);
+    // A data byte as it arrives at the other end of the bus: inverted by an invertedByte fault.
+    std::uint8_t onTheBus(std::uint8_t byte);
 
     std::uint16_t productId_;
     std::string serialNumber_;

@@ -469,7 +469,7 @@ TEST_P(EepromTiming, AChangedRangeIsReadBackOnceAndEachPieceCompared) {
         }
         const QString expected = buildChannelNamesText(f.session.model().channels);
         f.sim().clearLog();
-        f.sim().faults().garbledByte = garbled;
+        f.sim().faults().invertedByte = garbled;
         ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
         EXPECT_TRUE(namesAsModel());
         EXPECT_TRUE(f.session.usesFastTiming());

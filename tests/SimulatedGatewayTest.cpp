@@ -152,6 +152,47 @@ TEST(SimulatedGateway, FaultsShowAsTheirCausesWithThePlaceOfTheTransaction) {
     }
 }
 
+// An inverted byte is counted among the data bytes on the bus, written and read alike, from
+// when the fault is set: here "ABCD" written at 0120 (its two address bytes, then four data
+// bytes: 1 to 6), then read from there (the address again, 7 and 8, then the four bytes: 9 to 12).
+// A byte written arrives at the EEPROM inverted; a byte read arrives at the PC inverted while
+// the EEPROM keeps it. Every transaction is acknowledged.
+TEST(SimulatedGateway, AnInvertedByteIsCountedOverWritesAndReads) {
+    struct Case {
+        int position;
+        int heldAt;  // where the four bytes are stored
+        Bytes held;
+        Bytes read;  // from 0120
+    };
+    const Bytes abcd{0x41, 0x42, 0x43, 0x44};
+    const Bytes blank{0xFF, 0xFF, 0xFF, 0xFF};
+    const Case cases[] = {
+        {0, 0x0120, abcd, abcd},
+        {1, 0x1E20, abcd, blank},  // the address's high byte 01 arrives as FE (bits above 1FFF unused)
+        {3, 0x0120, {0xBE, 0x42, 0x43, 0x44}, {0xBE, 0x42, 0x43, 0x44}},
+        {6, 0x0120, {0x41, 0x42, 0x43, 0xBB}, {0x41, 0x42, 0x43, 0xBB}},
+        {8, 0x0120, abcd, blank},  // the read's low address byte 20 arrives as DF: read from 01DF
+        {9, 0x0120, abcd, {0xBE, 0x42, 0x43, 0x44}},
+        {12, 0x0120, abcd, {0x41, 0x42, 0x43, 0xBB}},
+        {13, 0x0120, abcd, abcd},
+    };
+    for (const Case& c : cases) {
+        SimulatedGatewayFixture f;
+        f.sim().faults().invertedByte = c.position;
+        ASSERT_EQ(f.eeprom.writeEepromBytes(0x01, 0x20, nullptr, ByteText(u"ABCD")), I2cResult::Success)
+            << "inverted byte " << c.position;
+        f.clock.spendMs(10);  // the write cycle
+        ByteText read;
+        ASSERT_EQ(f.eeprom.readFrom(0x0120, 4, read), I2cResult::Success) << "inverted byte " << c.position;
+        const auto held = f.state().eeprom.begin() + c.heldAt;
+        EXPECT_EQ(Bytes(held, held + 4), c.held) << "inverted byte " << c.position;
+        EXPECT_EQ(Bytes(read.begin(), read.end()), c.read) << "inverted byte " << c.position;
+        if (c.heldAt != 0x0120) {
+            EXPECT_EQ(Bytes(f.state().eeprom.begin() + 0x0120, f.state().eeprom.begin() + 0x0124), blank);
+        }
+    }
+}
+
 TEST(SimulatedGateway, LogsEveryReportWithItsVirtualTime) {
     SimulatedGatewayFixture f;
     f.sim().faults().readTimeout = 1;
