@@ -28,6 +28,7 @@ constexpr int ReadFlags = _O_RDONLY;
 constexpr int ReadWithoutWaitingFlags = _O_RDONLY;  // no FIFOs or terminals among files here
 constexpr int CreateNewFlags = _O_WRONLY | _O_CREAT | _O_EXCL;
 constexpr int OpenOrCreateFlags = _O_RDONLY | _O_CREAT;
+constexpr int AppendFlags = _O_WRONLY | _O_CREAT | _O_APPEND;
 
 // errno for the Win32 errors these calls meet.
 int errnoOf(DWORD error) {
@@ -55,6 +56,7 @@ constexpr int ReadFlags = O_RDONLY;
 constexpr int ReadWithoutWaitingFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
 constexpr int CreateNewFlags = O_WRONLY | O_CREAT | O_EXCL;
 constexpr int OpenOrCreateFlags = O_RDONLY | O_CREAT;
+constexpr int AppendFlags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY;
 #endif
 
 SystemFile::Lock lockResult(int result, int error) {
@@ -99,6 +101,11 @@ SystemFile SystemFile::createNew(const std::filesystem::path& path) {
 
 SystemFile SystemFile::openOrCreate(const std::filesystem::path& path) {
     const int descriptor = openFile(path, OpenOrCreateFlags);
+    return SystemFile(descriptor, descriptor < 0 ? errno : 0);
+}
+
+SystemFile SystemFile::openForAppending(const std::filesystem::path& path) {
+    const int descriptor = openFile(path, AppendFlags);
     return SystemFile(descriptor, descriptor < 0 ? errno : 0);
 }
 

@@ -26,6 +26,9 @@ public:
     static SystemFile openWithoutWaiting(const std::filesystem::path& path);
     // A new file, never an existing one (that fails with EEXIST); the mode is the default one.
     static SystemFile createNew(const std::filesystem::path& path);
+    // For a log that only grows: every write lands at the end; created empty when missing. Does
+    // not wait for a FIFO's reader; see isRegularFile().
+    static SystemFile openForAppending(const std::filesystem::path& path);
     // For a lock file: opened for reading, created empty when missing.
     static SystemFile openOrCreate(const std::filesystem::path& path);
 

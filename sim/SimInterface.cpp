@@ -122,6 +122,10 @@ I2cDevice* SimInterface::startTransaction(std::uint8_t address, bool read) {
     return device;
 }
 
+bool SimInterface::keep() {
+    return !keeper_ || !gateway_ || keeper_(gateway_->state());
+}
+
 void SimInterface::losePower() {
     ++powerLosses_;
     answers_.clear();
@@ -168,9 +172,10 @@ void SimInterface::i2cWrite(const std::vector<std::uint8_t>& report) {
     } else if (flagsAndCount & Wire::StopFlag) {
         endTransaction();
     }
+    const bool kept = keep();
     std::vector<std::uint8_t> answer(reportSize(), 0);
     answer[Wire::IdByte] = Wire::WriteReport;
-    answer[Wire::StatusByte] = static_cast<std::uint8_t>((failed ? Wire::Flag7 : 0) | acknowledged);
+    answer[Wire::StatusByte] = static_cast<std::uint8_t>((failed || !kept ? Wire::Flag7 : 0) | acknowledged);
     if (wide) {
         for (; faults_.unsettledAnswers > 0; --faults_.unsettledAnswers) {
             std::vector<std::uint8_t> unsettled = answer;

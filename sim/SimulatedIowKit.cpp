@@ -62,6 +62,7 @@ void SimulatedIowKit::pressKey(std::uint32_t transmitterId, int key) {
     for (const Slot& slot : slots_) {
         if (slot.plugged && slot.device->gateway()) {
             slot.device->gateway()->transceiver().receiveKeyPress(transmitterId, key);
+            slot.device->keep();  // a learned transmitter is kept at once, as the module does
         }
     }
 }

@@ -534,10 +534,12 @@ TEST_F(CommandLine, AFileTheDiskCannotTakeKeepsTheOldOneAndEndsWithStatusOne) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), old) << c.target;
     }
-    // Nothing but the targets and the state file's own files is left beside them.
+    // Nothing but the targets and the state file's own files (its lock and write log) is left
+    // beside them.
     QStringList left = QDir(home.path()).entryList(QDir::Files);
     left.sort();
-    EXPECT_EQ(left, (QStringList{"b.json", "f.dli", "gateway.txt", "gateway.txt.lock", "r.pdf"}));
+    EXPECT_EQ(left, (QStringList{"b.json", "f.dli", "gateway.txt", "gateway.txt.lock", "gateway.txt.writes",
+                                 "r.pdf"}));
 }
 
 // Names longer than a name field takes would run past their block in the EEPROM: a restore of
