@@ -51,6 +51,7 @@ std::size_t SimInterface::writeReport(const std::uint8_t* buffer, std::size_t le
         addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
         return 0;  // the endpoint takes whole reports only
     }
+    const bool silent = faults_.fires(faults_.silentReport);
     if (faults_.fires(faults_.shortWrite)) {
         report.pop_back();
         addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
@@ -58,7 +59,11 @@ std::size_t SimInterface::writeReport(const std::uint8_t* buffer, std::size_t le
     }
     addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
     ++reportsSent_;
+    const std::size_t answered = answers_.size();
     carryOut(report);
+    if (silent) {
+        answers_.resize(answered);  // lost on the way back: the program's read runs into its time-out
+    }
     return length;
 }
 
