@@ -63,10 +63,12 @@ std::string SimulatorSession::open(const std::string& path) {
         }
     }
     // The writes of a program that ended without its last save (killed, say) are kept; the
-    // state file takes them in before the log starts afresh.
-    const std::string logPath = GatewayWriteLog::pathFor(target_);
+    // state file takes them in before the log starts afresh. Without its state file a log is
+    // of a gateway removed for a factory-new one: it is dropped.
     const SimulatorState saved = state;
-    error = GatewayWriteLog::fold(logPath, state);
+    if (exists) {
+        error = GatewayWriteLog::fold(GatewayWriteLog::pathFor(target_), state);
+    }
     if (error.empty() && (!exists || !(state == saved))) {
         error = GatewayStateFile::save(target_, state);
     }

@@ -231,6 +231,12 @@ TEST_F(SimulatorSessionDeathTest, AKilledProgramLeavesThePiecesWhoseWritesEnded)
         EXPECT_EQ(saved.gateway.eeprom[0x0100], c.piecesKept > 0 ? 'A' : 0xFF);
         EXPECT_EQ(contents(path + ".writes"), GatewayStateFile::writesHeader());
     }
+    // A state file removed for a factory-new gateway takes the old gateway's log with it.
+    EXPECT_EXIT(PieceWriter::writeAndDie(path, 0x1501, 12), ::testing::KilledBySignal(SIGKILL), "");
+    fs::remove(path);
+    SimulatorSession session(clock);
+    ASSERT_EQ(session.open(path), "");
+    EXPECT_EQ(session.kit().simInterface(0).gateway()->state(), GatewayState{});
 }
 
 // A write the log cannot keep (here the disk is full: a file size limit) is not acknowledged:
