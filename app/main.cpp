@@ -9,10 +9,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gateway/SettingsFolder.h"
 #include "hardware/DeviceWatch.h"
 #include "hardware/IowKitFactory.h"
+#include "sim/SimFaultOption.h"
 #include "sim/SimulatorSession.h"
 #include "texts/Language.h"
 #include "texts/TextCatalog.h"
@@ -30,7 +32,8 @@ struct Options {
     bool version = false;
     bool simulate = false;
     QString statePath;
-    QString problem;  // a usage error, in the user's language
+    std::vector<SimFaultOption> faults;  // for the simulated gateway
+    QString problem;                     // a usage error, in the user's language
 };
 
 Options parseOptions(const QStringList& arguments, const Texts& texts) {
@@ -38,7 +41,9 @@ Options parseOptions(const QStringList& arguments, const Texts& texts) {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption simulate(QStringLiteral("simulate"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({help, version, simulate});
+    const QCommandLineOption simulateFault(QStringLiteral("simulate-fault"), QString(),
+                                           QStringLiteral("KIND@N"));
+    parser.addOptions({help, version, simulate, simulateFault});
     // "--simulate" alone means the default state file.
     QStringList given = arguments;
     for (QString& argument : given) {
@@ -52,6 +57,11 @@ Options parseOptions(const QStringList& arguments, const Texts& texts) {
     options.version = parser.isSet(version);
     options.simulate = parser.isSet(simulate);
     options.statePath = parser.value(simulate);
+    std::vector<std::string> faultTexts;
+    for (const QString& fault : parser.values(simulateFault)) {
+        faultTexts.push_back(fault.toStdString());
+    }
+    const auto refusedFault = SimFaultOption::parseAll(faultTexts, options.faults);
     if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
         const QString dashes = unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
         options.problem = texts.text(TextId::CliUnknownOption).arg(dashes + unknown.first());
@@ -59,6 +69,12 @@ Options parseOptions(const QStringList& arguments, const Texts& texts) {
         options.problem = parser.errorText();
     } else if (!parser.positionalArguments().isEmpty()) {
         options.problem = texts.text(TextId::AppUnexpectedArgument).arg(parser.positionalArguments().first());
+    } else if (parser.isSet(simulateFault) && !options.simulate) {
+        options.problem = texts.text(TextId::CliSimulateOnly).arg(QStringLiteral("--simulate-fault"));
+    } else if (refusedFault) {
+        const QString given = QString::fromStdString(refusedFault->given);
+        options.problem = refusedFault->twice ? texts.text(TextId::CliSimulateFaultTwice).arg(given)
+                                              : texts.text(TextId::CliSimulateFaultValue).arg(given);
     }
     return options;
 }
@@ -75,7 +91,9 @@ QString helpText(const Texts& texts) {
            optionLine(QStringLiteral("-h, --help"), texts.text(TextId::CliHelpOption)) +
            optionLine(QStringLiteral("-v, --version"), texts.text(TextId::CliVersionOption)) +
            optionLine(QStringLiteral("--simulate[=%1]").arg(texts.text(TextId::CliFileValue)),
-                      texts.text(TextId::AppSimulateOption));
+                      texts.text(TextId::AppSimulateOption)) +
+           optionLine(QStringLiteral("--simulate-fault=%1").arg(texts.text(TextId::CliFaultValue)),
+                      texts.text(TextId::CliSimulateFaultOption));
 }
 
 // The help and the version need no display: asked for, the program starts no window system.
@@ -150,6 +168,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         kit = &simulator->kit();
+        for (const SimFaultOption& fault : options.faults) {
+            fault.arm(simulator->kit().simInterface(0).faults());
+        }
     } else {
         kit = &backends.realInterfaces();
     }

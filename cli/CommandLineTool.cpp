@@ -12,6 +12,7 @@
 #include <memory>
 #include <system_error>
 
+#include "cli/SleepingClock.h"
 #include "cli/StopSignals.h"
 #include "cli/TerminalUserPort.h"
 #include "config/ConfigurationDifferences.h"
@@ -32,6 +33,7 @@
 #include "hardware/IowKitFactory.h"
 #include "model/ConfigurationFile.h"
 #include "report/HandoverSheet.h"
+#include "sim/SimFaultOption.h"
 #include "sim/SimulatorSession.h"
 #include "texts/Language.h"
 #include "texts/LogFile.h"
@@ -219,6 +221,9 @@ QString CommandLineTool::helpText() const {
            optionLine(QStringLiteral("-h, --help"), texts.text(TextId::CliHelpOption)) +
            optionLine(QStringLiteral("-v, --version"), texts.text(TextId::CliVersionOption)) +
            optionLine(QStringLiteral("--simulate[=%1]").arg(file), texts.text(TextId::CliSimulateOption)) +
+           optionLine(QStringLiteral("--simulate-fault=%1").arg(texts.text(TextId::CliFaultValue)),
+                      texts.text(TextId::CliSimulateFaultOption)) +
+           optionLine(QStringLiteral("--simulate-latency"), texts.text(TextId::CliSimulateLatencyOption)) +
            optionLine(QStringLiteral("--interface %1").arg(texts.text(TextId::CliSerialValue)),
                       texts.text(TextId::CliInterfaceOption)) +
            optionLine(QStringLiteral("--language de|en"), texts.text(TextId::CliLanguageOption)) +
@@ -250,8 +255,11 @@ int CommandLineTool::run(const QStringList& arguments) {
     const QCommandLineOption completeUnfinished(QStringLiteral("complete-unfinished"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption fixedTiming(QStringLiteral("fixed-timing"));
-    parser.addOptions(
-        {help, version, simulate, interfaceOption, language, yes, completeUnfinished, json, fixedTiming});
+    const QCommandLineOption simulateFault(QStringLiteral("simulate-fault"), QString(),
+                                           QStringLiteral("KIND@N"));
+    const QCommandLineOption simulateLatency(QStringLiteral("simulate-latency"));
+    parser.addOptions({help, version, simulate, simulateFault, simulateLatency, interfaceOption, language,
+                       yes, completeUnfinished, json, fixedTiming});
 
     // "--simulate" alone means the default state file.
     QStringList given = arguments;
@@ -265,7 +273,8 @@ int CommandLineTool::run(const QStringList& arguments) {
             const QString dashes = unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
             return usage(texts.text(TextId::CliUnknownOption).arg(dashes + unknown.first()));
         }
-        if (given.last() == QStringLiteral("--interface") || given.last() == QStringLiteral("--language")) {
+        if (given.last() == QStringLiteral("--interface") || given.last() == QStringLiteral("--language") ||
+            given.last() == QStringLiteral("--simulate-fault")) {
             return usage(texts.text(TextId::CliMissingValue).arg(given.last()));
         }
         return usage(parser.errorText());
@@ -284,6 +293,21 @@ int CommandLineTool::run(const QStringList& arguments) {
     if (!languageName.isEmpty() && languageName != QStringLiteral("de") &&
         languageName != QStringLiteral("en")) {
         return usage(texts.text(TextId::CliLanguageValue));
+    }
+    for (const QCommandLineOption* simulatorOnly : {&simulateFault, &simulateLatency}) {
+        if (!simulated && parser.isSet(*simulatorOnly)) {
+            return usage(texts.text(TextId::CliSimulateOnly).arg("--" + simulatorOnly->names().first()));
+        }
+    }
+    std::vector<std::string> faultTexts;
+    for (const QString& fault : parser.values(simulateFault)) {
+        faultTexts.push_back(fault.toStdString());
+    }
+    std::vector<SimFaultOption> faults;
+    if (const auto refused = SimFaultOption::parseAll(faultTexts, faults)) {
+        const QString given = QString::fromStdString(refused->given);
+        return usage(refused->twice ? texts.text(TextId::CliSimulateFaultTwice).arg(given)
+                                    : texts.text(TextId::CliSimulateFaultValue).arg(given));
     }
     assumeYes_ = parser.isSet(yes);
     completeUnfinished_ = parser.isSet(completeUnfinished);
@@ -319,10 +343,14 @@ int CommandLineTool::run(const QStringList& arguments) {
     }
 
     // The simulated gateway runs on a virtual clock: it answers at once and every wait of the
-    // program passes without time going by, so scripts and tests on it take no time.
+    // program passes without time going by, so scripts and tests on it take no time. With
+    // --simulate-latency its transfers and the program's waits take their time, as on hardware.
     SystemClock systemClock;
     VirtualClock virtualClock;
-    Clock& clock = simulated ? static_cast<Clock&>(virtualClock) : systemClock;
+    SleepingClock sleepingClock;
+    Clock& clock = !simulated                      ? static_cast<Clock&>(systemClock)
+                   : parser.isSet(simulateLatency) ? static_cast<Clock&>(sleepingClock)
+                                                   : virtualClock;
     IowKitFactory backends;
     SimulatorSession* simulator = nullptr;
     IowKit* kit = nullptr;
@@ -335,6 +363,9 @@ int CommandLineTool::run(const QStringList& arguments) {
             return Failure;
         }
         kit = &simulator->kit();
+        for (const SimFaultOption& fault : faults) {
+            fault.arm(simulator->kit().simInterface(0).faults());
+        }
     } else {
         kit = &backends.realInterfaces();
     }

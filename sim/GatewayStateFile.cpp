@@ -1,5 +1,6 @@
 #include "sim/GatewayStateFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -14,6 +15,8 @@ namespace {
 
 constexpr std::string_view VersionKeyword = "tk570-simulator";
 constexpr std::string_view VersionLine = "tk570-simulator 1";
+constexpr std::string_view WritesVersionKeyword = "tk570-simulator-writes";
+constexpr std::string_view WritesVersionLine = "tk570-simulator-writes 1";
 constexpr std::size_t RowSize = 32;
 constexpr std::size_t EepromSize = std::tuple_size_v<decltype(GatewayState::eeprom)>;
 constexpr std::size_t RowCount = EepromSize / RowSize;
@@ -162,9 +165,44 @@ std::string checkCharacters(std::string_view line) {
     return {};
 }
 
+void appendChannelLine(std::string& out, const GatewayState& gateway, std::size_t index) {
+    const TransceiverChannel& channel = gateway.channels[index];
+    out += "channel ";
+    out += std::to_string(index + 1);
+    out += ' ';
+    if (channel.learned) {
+        appendHex(out, channel.transmitterId, 8);
+    } else {
+        out += '-';
+    }
+    const std::uint8_t custom[] = {channel.customByte1, channel.customByte2};
+    appendBytes(out, custom, 2);
+    out += '\n';
+}
+
+void appendBridgeLine(std::string& out, const GatewayState& gateway) {
+    out += "bridge";
+    appendBytes(out, gateway.bridgeBlock.data(), BridgeSize);
+    out += '\n';
+}
+
+void appendEepromRow(std::string& out, const GatewayState& gateway, std::size_t address) {
+    out += "eeprom ";
+    appendHex(out, static_cast<std::uint32_t>(address), 4);
+    appendBytes(out, gateway.eeprom.data() + address, RowSize);
+    out += '\n';
+}
+
 class Parser {
 public:
-    explicit Parser(std::string fileName) : fileName_(std::move(fileName)) {}
+    // A state file names every item once; a write log (`writes`) holds the items written since
+    // the state file was saved, on top of `state`, the later line of an item counting.
+    explicit Parser(std::string fileName, bool writes = false, SimulatorState state = {})
+        : fileName_(std::move(fileName)),
+          writes_(writes),
+          versionKeyword_(writes ? WritesVersionKeyword : VersionKeyword),
+          versionLine_(writes ? WritesVersionLine : VersionLine),
+          state_(std::move(state)) {}
 
     // Takes the next piece of the file, in any size; false once a problem was found.
     bool feed(std::string_view chunk) {
@@ -180,16 +218,17 @@ public:
         return true;
     }
 
-    // The last line may lack its line end; then every item must have been there.
+    // The last line may lack its line end; then every item must have been there. In a write log
+    // such a line is a write the program did not finish appending: it was never acknowledged.
     GatewayStateFile::LoadResult finish(SimulatorState& target) {
-        if (!partial_.empty()) {
+        if (!partial_.empty() && !writes_) {
             std::string line;
             line.swap(partial_);
             if (!completeLine(line)) {
                 return {false, error_};
             }
         }
-        if (!checkComplete()) {
+        if (!writes_ && !checkComplete()) {
             return {false, error_};
         }
         target = std::move(state_);
@@ -265,15 +304,18 @@ private:
         }
         const std::vector<std::string_view> tokens = splitTokens(content);
         const std::string_view keyword = tokens.front();
-        if (versionLine_ == 0) {
-            if (keyword != VersionKeyword) {
-                return fail("missing version line, expected '" + std::string(VersionLine) +
+        if (versionSeenOn_ == 0) {
+            if (keyword != versionKeyword_) {
+                return fail("missing version line, expected '" + std::string(versionLine_) +
                             "' before anything else");
             }
             return parseVersion(tokens);
         }
-        if (keyword == VersionKeyword) {
-            return fail("repeated version line" + alreadyOn(versionLine_));
+        if (keyword == versionKeyword_) {
+            return fail("repeated version line" + alreadyOn(versionSeenOn_));
+        }
+        if (writes_ && (keyword == "interface" || keyword == "transmitter")) {
+            return fail("'" + std::string(keyword) + "' is not written over the bus");
         }
         if (keyword == "interface") {
             return parseInterface(tokens);
@@ -295,12 +337,12 @@ private:
 
     bool parseVersion(const std::vector<std::string_view>& tokens) {
         if (tokens.size() != 2 || !isDecimal(tokens[1])) {
-            return fail("bad version line, expected '" + std::string(VersionLine) + "'");
+            return fail("bad version line, expected '" + std::string(versionLine_) + "'");
         }
         if (tokens[1] != "1") {
             return fail("unsupported format version " + std::string(tokens[1]));
         }
-        versionLine_ = lineNumber_;
+        versionSeenOn_ = lineNumber_;
         return true;
     }
 
@@ -371,7 +413,7 @@ private:
                         std::to_string(ChannelCount));
         }
         std::size_t& seenOn = channelLines_[number - 1];
-        if (seenOn != 0) {
+        if (seenOn != 0 && !writes_) {
             return fail("repeated channel " + std::to_string(number) + alreadyOn(seenOn));
         }
         TransceiverChannel channel;
@@ -396,7 +438,7 @@ private:
     }
 
     bool parseBridge(const std::vector<std::string_view>& tokens) {
-        if (bridgeLine_ != 0) {
+        if (bridgeLine_ != 0 && !writes_) {
             return fail("repeated bridge line" + alreadyOn(bridgeLine_));
         }
         if (!parseByteList(tokens, 1, "bridge", state_.gateway.bridgeBlock.data(), BridgeSize)) {
@@ -419,7 +461,7 @@ private:
                         hex(EepromSize - RowSize, 4) + ")");
         }
         std::size_t& seenOn = rowLines_[address / RowSize];
-        if (seenOn != 0) {
+        if (seenOn != 0 && !writes_) {
             return fail("repeated eeprom row " + hex(address, 4) + alreadyOn(seenOn));
         }
         if (!parseByteList(tokens, 2, "eeprom " + hex(address, 4), state_.gateway.eeprom.data() + address,
@@ -457,7 +499,7 @@ private:
     }
 
     bool checkComplete() {
-        if (versionLine_ == 0) {
+        if (versionSeenOn_ == 0) {
             return failFile("missing version line '" + std::string(VersionLine) + "'");
         }
         if (interfaceLine_ == 0) {
@@ -480,6 +522,9 @@ private:
     }
 
     const std::string fileName_;
+    const bool writes_;
+    const std::string_view versionKeyword_;
+    const std::string_view versionLine_;
     std::string error_;
     std::size_t lineNumber_ = 0;
     std::size_t bytesRead_ = 0;
@@ -487,7 +532,7 @@ private:
     SimulatorState state_;
     // Line numbers where each item was seen, 0 for not yet: they detect repeats and name the
     // earlier line in the message.
-    std::size_t versionLine_ = 0;
+    std::size_t versionSeenOn_ = 0;
     std::size_t interfaceLine_ = 0;
     std::size_t bridgeLine_ = 0;
     std::array<std::size_t, ChannelCount> channelLines_{};
@@ -535,32 +580,49 @@ std::string GatewayStateFile::format(const SimulatorState& state) {
     }
 
     for (std::size_t i = 0; i < ChannelCount; ++i) {
-        const TransceiverChannel& channel = state.gateway.channels[i];
-        out += "channel ";
-        out += std::to_string(i + 1);
-        out += ' ';
-        if (channel.learned) {
-            appendHex(out, channel.transmitterId, 8);
-        } else {
-            out += '-';
-        }
-        const std::uint8_t custom[] = {channel.customByte1, channel.customByte2};
-        appendBytes(out, custom, 2);
-        out += '\n';
+        appendChannelLine(out, state.gateway, i);
     }
     out += '\n';
-
-    out += "bridge";
-    appendBytes(out, state.gateway.bridgeBlock.data(), BridgeSize);
-    out += "\n\n";
-
+    appendBridgeLine(out, state.gateway);
+    out += '\n';
     for (std::size_t address = 0; address < EepromSize; address += RowSize) {
-        out += "eeprom ";
-        appendHex(out, static_cast<std::uint32_t>(address), 4);
-        appendBytes(out, state.gateway.eeprom.data() + address, RowSize);
-        out += '\n';
+        appendEepromRow(out, state.gateway, address);
     }
     return out;
+}
+
+std::string GatewayStateFile::writesHeader() {
+    return std::string(WritesVersionLine) + "\n";
+}
+
+std::string GatewayStateFile::formatWrites(const GatewayState& before, const GatewayState& after) {
+    std::string out;
+    for (std::size_t i = 0; i < ChannelCount; ++i) {
+        if (before.channels[i] != after.channels[i]) {
+            appendChannelLine(out, after, i);
+        }
+    }
+    if (before.bridgeBlock != after.bridgeBlock) {
+        appendBridgeLine(out, after);
+    }
+    for (std::size_t address = 0; address < EepromSize; address += RowSize) {
+        const auto row = static_cast<std::ptrdiff_t>(address);
+        if (!std::equal(before.eeprom.begin() + row, before.eeprom.begin() + row + RowSize,
+                        after.eeprom.begin() + row)) {
+            appendEepromRow(out, after, address);
+        }
+    }
+    return out;
+}
+
+GatewayStateFile::LoadResult GatewayStateFile::parseWrites(const std::string& text,
+                                                           const std::string& fileName,
+                                                           SimulatorState& state) {
+    Parser parser(fileName, true, state);
+    if (!parser.feed(text)) {
+        return {false, parser.error()};
+    }
+    return parser.finish(state);
 }
 
 GatewayStateFile::LoadResult GatewayStateFile::load(const std::string& path, SimulatorState& state) {

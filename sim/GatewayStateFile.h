@@ -23,6 +23,18 @@ public:
     static LoadResult parse(const std::string& text, const std::string& fileName, SimulatorState& state);
     static std::string format(const SimulatorState& state);
 
+    // A write log holds what was written to the gateway since its state file was saved: the
+    // header line, then one line for each item written (a whole EEPROM row, a channel, the
+    // bridge block) in the state file's own form, appended in the order of the writes.
+    static std::string writesHeader();
+    // The lines of the items that differ from `before` to `after`, as they stand in `after`.
+    static std::string formatWrites(const GatewayState& before, const GatewayState& after);
+    // Applies a write log's lines on top of `state`, the later line of an item counting; a last
+    // line without its line end was cut off while it was appended and is left out. A damaged
+    // line is refused like one of a state file, and the state is left alone.
+    static LoadResult parseWrites(const std::string& text, const std::string& fileName,
+                                  SimulatorState& state);
+
     // Loads the file piece by piece; a missing file is an error too (callers check existence first).
     static LoadResult load(const std::string& path, SimulatorState& state);
     // Writes atomically: a temporary file beside the target, flushed, then renamed over it. A

@@ -8,9 +8,11 @@
 struct SimFaults {
     std::set<std::uint8_t> missingDevices;  // bus addresses (write form) where nothing answers
     int nackTransaction = 0;                // the n-th I2C transaction is not acknowledged
-    int shortAnswer = 0;                    // the n-th answer report comes back one byte short
-    int shortWrite = 0;                     // the n-th request report is taken short and not carried out
-    int readTimeout = 0;                    // the n-th answer report is lost: the read runs into the time-out
+    int unplugBeforeReport = 0;             // the interface is pulled just before the n-th request report
+    int silentReport = 0;      // the n-th request report is carried out, but no answer to it comes back
+    int shortAnswer = 0;       // the n-th answer report comes back one byte short
+    int shortWrite = 0;        // the n-th request report is taken short and not carried out
+    int readTimeout = 0;       // the n-th answer report is lost: the read runs into the time-out
     int unsettledAnswers = 0;  // the next 64-byte write is answered n times "not settled" (byte 2) first
     int lateAnswer = 0;        // the n-th answer report comes lateAnswerMs after its latency
     int lateAnswerMs = 0;

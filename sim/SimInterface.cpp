@@ -51,6 +51,7 @@ std::size_t SimInterface::writeReport(const std::uint8_t* buffer, std::size_t le
         addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
         return 0;  // the endpoint takes whole reports only
     }
+    const bool silent = faults_.fires(faults_.silentReport);
     if (faults_.fires(faults_.shortWrite)) {
         report.pop_back();
         addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
@@ -58,7 +59,11 @@ std::size_t SimInterface::writeReport(const std::uint8_t* buffer, std::size_t le
     }
     addToLog({clock_.nowMs(), ReportLogEntry::Direction::ToInterface, report});
     ++reportsSent_;
+    const std::size_t answered = answers_.size();
     carryOut(report);
+    if (silent) {
+        answers_.resize(answered);  // lost on the way back: the program's read runs into its time-out
+    }
     return length;
 }
 
@@ -122,6 +127,10 @@ I2cDevice* SimInterface::startTransaction(std::uint8_t address, bool read) {
     return device;
 }
 
+bool SimInterface::keep() {
+    return !keeper_ || !gateway_ || keeper_(gateway_->state());
+}
+
 void SimInterface::losePower() {
     ++powerLosses_;
     answers_.clear();
@@ -168,9 +177,10 @@ void SimInterface::i2cWrite(const std::vector<std::uint8_t>& report) {
     } else if (flagsAndCount & Wire::StopFlag) {
         endTransaction();
     }
+    const bool kept = keep();
     std::vector<std::uint8_t> answer(reportSize(), 0);
     answer[Wire::IdByte] = Wire::WriteReport;
-    answer[Wire::StatusByte] = static_cast<std::uint8_t>((failed ? Wire::Flag7 : 0) | acknowledged);
+    answer[Wire::StatusByte] = static_cast<std::uint8_t>((failed || !kept ? Wire::Flag7 : 0) | acknowledged);
     if (wide) {
         for (; faults_.unsettledAnswers > 0; --faults_.unsettledAnswers) {
             std::vector<std::uint8_t> unsettled = answer;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ public:
     void detachGateway() { gateway_.reset(); }
 
     SimFaults& faults() { return faults_; }
+    // Takes the gateway's state after every write on the bus, before its answer is queued, and
+    // after every radio event, to keep it where it outlasts the program. A keeper that gives false
+    // could not keep it: the write is not acknowledged (what the gateway holds stays as it is).
+    using Keeper = std::function<bool(const GatewayState&)>;
+    void setKeeper(Keeper keeper) { keeper_ = std::move(keeper); }
+    // Hands the state to the keeper; true without a keeper or a gateway.
+    bool keep();
     const std::vector<ReportLogEntry>& log() const { return log_; }
     void clearLog() { log_.clear(); }
     // Keeps at least the newest `entries` entries and at most twice as many; 0 keeps every entry
@@ -69,6 +77,7 @@ private:
     Clock& clock_;
     std::unique_ptr<SimGateway> gateway_;
     SimFaults faults_;
+    Keeper keeper_;
     void addToLog(ReportLogEntry entry);
 
     std::vector<ReportLogEntry> log_;

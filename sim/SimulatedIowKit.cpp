@@ -62,6 +62,7 @@ void SimulatedIowKit::pressKey(std::uint32_t transmitterId, int key) {
     for (const Slot& slot : slots_) {
         if (slot.plugged && slot.device->gateway()) {
             slot.device->gateway()->transceiver().receiveKeyPress(transmitterId, key);
+            slot.device->keep();  // a learned transmitter is kept at once, as the module does
         }
     }
 }
@@ -135,7 +136,18 @@ void SimulatedIowKit::setWriteTimeout(IowHandle handle, unsigned milliseconds) {
 std::size_t SimulatedIowKit::writeReport(IowHandle handle, int pipe, const std::uint8_t* buffer,
                                          std::size_t length) {
     SimInterface* device = find(handle);
-    return (device && pipe == SpecialModePipe) ? device->writeReport(buffer, length) : 0;
+    if (!device || pipe != SpecialModePipe) {
+        return 0;
+    }
+    if (device->faults().fires(device->faults().unplugBeforeReport)) {
+        for (std::size_t index = 0; index < slots_.size(); ++index) {
+            if (slots_[index].device.get() == device) {
+                unplug(index);
+            }
+        }
+        return 0;
+    }
+    return device->writeReport(buffer, length);
 }
 
 std::size_t SimulatedIowKit::readReport(IowHandle handle, int pipe, std::uint8_t* buffer,

@@ -54,29 +54,76 @@ std::string SimulatorSession::open(const std::string& path) {
         unlock();
         return "cannot open " + path + ": " + fsError.message();
     }
-    if (std::filesystem::exists(status)) {
+    const bool exists = std::filesystem::exists(status);
+    if (exists) {
         const GatewayStateFile::LoadResult result = GatewayStateFile::load(target_, state);
         if (!result.ok) {
             unlock();
             return result.error;
         }
-    } else {
-        error = GatewayStateFile::save(target_, state);
-        if (!error.empty()) {
-            unlock();
-            return error;
-        }
     }
+    // The writes of a program that ended without its last save (killed, say) are kept; the
+    // state file takes them in before the log starts afresh. Without its state file a log is
+    // of a gateway removed for a factory-new one: it is dropped.
+    const SimulatorState saved = state;
+    if (exists) {
+        error = GatewayWriteLog::fold(GatewayWriteLog::pathFor(target_), state);
+    }
+    if (error.empty() && (!exists || !(state == saved))) {
+        error = GatewayStateFile::save(target_, state);
+    }
+    if (!error.empty()) {
+        unlock();
+        return error;
+    }
+    keepError_.clear();
+    startWriteLog(state.gateway);
     // A session runs for hours: its report log keeps the newest entries only.
-    kit_.addInterface(state).setLogLimit(LogLimit);
+    SimInterface& device = kit_.addInterface(state);
+    device.setLogLimit(LogLimit);
+    device.setKeeper([this](const GatewayState& gateway) { return keep(gateway); });
     loaded_ = true;
     lastSaveFailed_ = false;
     return {};
 }
 
+void SimulatorSession::startWriteLog(const GatewayState& gateway) {
+    // Without a write log the gateway still reads, but acknowledges no write that changes it.
+    const std::string error = writeLog_.start(GatewayWriteLog::pathFor(target_), gateway);
+    if (!error.empty() && keepError_.empty()) {
+        keepError_ = error + " (writes are not acknowledged)";
+    }
+}
+
+bool SimulatorSession::keep(const GatewayState& gateway) {
+    if (!writeLog_.keep(gateway)) {
+        if (keepError_.empty()) {
+            keepError_ = writeLog_.error() + " (the write was not acknowledged)";
+        }
+        return false;
+    }
+    // A functions window open for long writes without a command ending: the log stays small.
+    // Should the state file not take it, the log goes on growing and the next save tells.
+    if (writeLog_.size() > WriteLogFoldSize) {
+        const SimulatorState state = kit_.stateOf(0);
+        if (GatewayStateFile::save(target_, state).empty()) {
+            startWriteLog(state.gateway);
+        }
+    }
+    return true;
+}
+
 std::string SimulatorSession::save() {
-    std::string error = loaded_ ? GatewayStateFile::save(target_, kit_.stateOf(0))
-                                : "no simulated gateway was loaded from " + path_;
+    if (!loaded_) {
+        lastSaveFailed_ = true;
+        return "no simulated gateway was loaded from " + path_;
+    }
+    const SimulatorState state = kit_.stateOf(0);
+    std::string error = GatewayStateFile::save(target_, state);
+    if (error.empty()) {
+        startWriteLog(state.gateway);
+        error.swap(keepError_);
+    }
     lastSaveFailed_ = !error.empty();
     return error;
 }

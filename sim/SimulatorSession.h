@@ -3,6 +3,7 @@
 #include <string>
 
 #include "device/SystemFile.h"
+#include "sim/GatewayWriteLog.h"
 #include "sim/SimulatedIowKit.h"
 
 // The simulated gateway the program runs on: one interface with a gateway behind it, kept in a
@@ -18,11 +19,17 @@ public:
     SimulatorSession(const SimulatorSession&) = delete;
     SimulatorSession& operator=(const SimulatorSession&) = delete;
 
+    // A write log grown this large is taken into the state file at once.
+    static constexpr std::size_t WriteLogFoldSize = 256 * 1024;
+
     // Locks the state file for the session's lifetime, then loads it, or creates it for a
-    // factory-new gateway (with its folders). Gives an empty text on success, else what is wrong;
-    // after a failure nothing is attached, locked or saved.
+    // factory-new gateway (with its folders), and takes in the writes its write log holds. From
+    // then on every write the gateway keeps reaches the write log before it is acknowledged.
+    // Gives an empty text on success, else what is wrong; after a failure nothing is attached,
+    // locked or saved.
     std::string open(const std::string& path);
-    // Writes the current state back atomically; empty text on success.
+    // Writes the current state back atomically and starts the write log afresh; empty text on
+    // success. A write the log could not keep since the last save is reported here.
     std::string save();
     // Saves after a command. Gives the error only when the save before succeeded, so a failure
     // that lasts (a full disk) is reported once, and again only after a save worked in between.
@@ -33,11 +40,15 @@ public:
 
 private:
     void unlock();
+    bool keep(const GatewayState& gateway);
+    void startWriteLog(const GatewayState& gateway);
 
     SimulatedIowKit kit_;
     std::string path_;
     std::string target_;  // the file path_ stands for once symbolic links are followed
     SystemFile lock_;     // open for the session: it holds the lock
+    GatewayWriteLog writeLog_;
+    std::string keepError_;  // the first write the log could not keep since the last save
     bool loaded_ = false;
     bool lastSaveFailed_ = false;
 };

@@ -169,6 +169,97 @@ TEST_F(CommandLine, UsageErrorsEndWithStatusTwoOneLineAndThePointerToTheHelp) {
     EXPECT_EQ(readState(), before);
 }
 
+// The simulated gateway's faults from the command line: each kind takes effect where it says,
+// counted from the start (reports 1 and 2 switch the interface's I2C function on, transaction 1
+// is the probe of the DALI bridge, 2 that of the EEPROM). The connect ends with the fault's cause
+// and writes nothing. A byte read inverted (here one of the bridge block's function codes) is
+// not seen on the bus: the connect takes in something else than the gateway holds.
+TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
+    const QByteArray before = stateBytes();
+    const Result plain = run({QStringLiteral("show"), QStringLiteral("--json")});
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    const struct {
+        const char* fault;
+        int status;
+        const char* said;  // empty: the configuration is shown, but not as the gateway holds it
+    } cases[] = {
+        {"unplug@3", 1,
+         "Cause: DALI bridge at address 0x40, checking its presence: interface gone (unplugged)."},
+        {"silent@3", 1,
+         "Cause: DALI bridge at address 0x40, checking its presence: no answer within 1000 ms."},
+        {"nack@1", 1, "Cause: DALI bridge at address 0x40, checking its presence: no acknowledge (NACK)"},
+        {"nack@2", 1, "Cause: memory (EEPROM) at address 0xA0, checking its presence: no acknowledge (NACK)"},
+        {"invert@7", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const Result result = run({QStringLiteral("--simulate-fault=") + QString::fromLatin1(c.fault),
+                                   QStringLiteral("show"), QStringLiteral("--json")});
+        EXPECT_EQ(result.status, c.status) << c.fault << ": " << result.err.toStdString();
+        if (*c.said) {
+            EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.said)))
+                << c.fault << ": " << result.err.toStdString();
+            EXPECT_EQ(stateBytes(), before) << c.fault;
+        } else {
+            // Shown as misread, told as a misread, or (while a misread goes unchecked) written back.
+            EXPECT_TRUE(result.out != plain.out || result.err != plain.err || stateBytes() != before)
+                << c.fault;
+            writeState(buildingState());
+        }
+    }
+    // Two kinds at once, each at its own count: the bridge's probe is not acknowledged before
+    // the interface would be pulled.
+    const Result both = run({QStringLiteral("--simulate-fault=unplug@4"),
+                             QStringLiteral("--simulate-fault=nack@1"), QStringLiteral("show")});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_TRUE(both.err.contains(
+        QStringLiteral("DALI bridge at address 0x40, checking its presence: no acknowledge")))
+        << both.err.toStdString();
+}
+
+// The simulator's options are refused when wrong, or without --simulate, before anything is done.
+TEST_F(CommandLine, WrongSimulatorOptionsAreUsageErrors) {
+    const struct {
+        QStringList arguments;
+        bool simulated;
+        const char* said;
+    } cases[] = {
+        {{"--simulate-fault=nack@3", "show"}, false, "tk570: --simulate-fault works only with --simulate\n"},
+        {{"--simulate-latency", "show"}, false, "tk570: --simulate-latency works only with --simulate\n"},
+        {{"--simulate-fault=nack@0", "show"},
+         true,
+         "tk570: --simulate-fault \"nack@0\": expected KIND@N, KIND unplug, nack, invert or silent, N a "
+         "whole "
+         "number from 1\n"},
+        {{"--simulate-fault=drop@3", "show"}, true, "tk570: --simulate-fault \"drop@3\": expected KIND@N"},
+        {{"--simulate-fault=nack", "show"}, true, "tk570: --simulate-fault \"nack\": expected KIND@N"},
+        {{"--simulate-fault=nack@3x", "show"}, true, "tk570: --simulate-fault \"nack@3x\": expected KIND@N"},
+        {{"--simulate-fault=nack@+3", "show"}, true, "tk570: --simulate-fault \"nack@+3\": expected KIND@N"},
+        {{"--simulate-fault=invert@99999999999", "show"},
+         true,
+         "tk570: --simulate-fault \"invert@99999999999\": expected KIND@N"},
+        {{"--simulate-fault=", "show"}, true, "tk570: --simulate-fault \"\": expected KIND@N"},
+        {{"show", "--simulate-fault"}, true, "tk570: --simulate-fault needs a value\n"},
+        {{"--simulate-fault=nack@3", "--simulate-fault=nack@4", "show"},
+         true,
+         "tk570: --simulate-fault: nack is given twice\n"},
+        {{"--language=de", "--simulate-fault=x@1", "show"},
+         true,
+         "tk570: --simulate-fault „x@1“: erwartet ART@N, ART unplug, nack, invert oder silent, N eine ganze "
+         "Zahl "
+         "ab 1\nSiehe 'tk570 --help'.\n"},
+    };
+    const QByteArray before = stateBytes();
+    for (const auto& c : cases) {
+        const Result result = run(c.arguments, c.simulated);
+        const std::string what = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.status, 2) << what;
+        EXPECT_TRUE(result.err.startsWith(QString::fromUtf8(c.said)))
+            << what << ": " << result.err.toStdString();
+        EXPECT_EQ(result.err.count(u'\n'), 2) << what << ": " << result.err.toStdString();
+    }
+    EXPECT_EQ(stateBytes(), before);
+}
+
 TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
     const Result help = run({QStringLiteral("--help")}, false);
     EXPECT_EQ(help.status, 0);
@@ -591,10 +682,12 @@ TEST_F(CommandLine, AFileTheDiskCannotTakeKeepsTheOldOneAndEndsWithStatusOne) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), old) << c.target;
     }
-    // Nothing but the targets and the state file's own files is left beside them.
+    // Nothing but the targets and the state file's own files (its lock and write log) is left
+    // beside them.
     QStringList left = QDir(home.path()).entryList(QDir::Files);
     left.sort();
-    EXPECT_EQ(left, (QStringList{"b.json", "f.dli", "gateway.txt", "gateway.txt.lock", "r.pdf"}));
+    EXPECT_EQ(left, (QStringList{"b.json", "f.dli", "gateway.txt", "gateway.txt.lock", "gateway.txt.writes",
+                                 "r.pdf"}));
 }
 
 // Names longer than a name field takes would run past their block in the EEPROM: a restore of

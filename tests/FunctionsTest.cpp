@@ -9,6 +9,7 @@
 #include "dali/FunctionFile.h"
 #include "dali/FunctionsCommand.h"
 #include "dali/FunctionsWindowModel.h"
+#include "sim/GatewayWriteLog.h"
 
 #include "Utf16LeBytes.h"
 
@@ -449,6 +450,34 @@ TEST(FunctionsCommandFlow, OkTakesTheTableAndTellsToTransfer) {
     EXPECT_EQ(f.session.model().savedFunctions, f.session.model().functions);
     EXPECT_TRUE(f.user.rows.at(0).marked);
     EXPECT_EQ(f.gateway().bridgeBlock[1], 0x03);
+}
+
+// On the simulated gateway a write in the functions window is kept the moment it is
+// acknowledged, while the window is still open: killed then, the program leaves the gateway with
+// the new table, as a power cut leaves the hardware.
+TEST(FunctionsCommandFlow, AWriteInTheOpenWindowIsKeptAtOnce) {
+    Window f;
+    const GatewayState before = f.gateway();
+    const std::string logPath = (f.folder.path() + QStringLiteral("/gateway.txt.writes")).toStdString();
+    GatewayWriteLog writes;
+    ASSERT_EQ(writes.start(logPath, before), "");
+    f.sim().setKeeper([&writes](const GatewayState& gateway) { return writes.keep(gateway); });
+    SimulatorState keptWhileOpen;
+    f.user.functionsWindow = [&](FunctionsWindowModel& window) {
+        window.open();
+        DaliFunction edited = window.table()[1];
+        edited.name = QStringLiteral("Wohnen 30%");
+        edited.valueByte = 0x4C;
+        window.applyEdit(1, edited);
+        EXPECT_TRUE(window.writeFunctionTable().ok());
+        keptWhileOpen.gateway = before;
+        EXPECT_EQ(GatewayWriteLog::fold(logPath, keptWhileOpen), "");
+        return window.closeCommand() == FunctionsWindowModel::CloseResult::Ok;
+    };
+    FunctionsCommand(f.session, f.folder.path()).showFunctionsWindow();
+    EXPECT_EQ(f.gateway().bridgeBlock[1], 0x4C);
+    EXPECT_NE(textAt(f.gateway(), 0x1C00, 64).indexOf(QStringLiteral("Wohnen 30%")), -1);
+    EXPECT_TRUE(keptWhileOpen.gateway == f.gateway());
 }
 
 }  // namespace

@@ -568,6 +568,79 @@ TEST_F(GatewayStateFileOnDisk, SaveKeepsThePermissionBitsAndANewFileGetsTheDefau
     EXPECT_EQ(entries(), std::vector<fs::path>{path});
 }
 
+// The write log names only what changed, each item whole as the state file has it: the row of a
+// changed EEPROM byte, a changed channel, the bridge block.
+TEST(GatewayStateFile, TheWritesBetweenTwoStatesAreTheChangedItemsWhole) {
+    GatewayState before;
+    GatewayState after = before;
+    EXPECT_EQ(GatewayStateFile::formatWrites(before, after), "");
+    after.eeprom[0x0123] = 0x41;
+    after.eeprom[0x1FFF] = 0x00;
+    after.channels[2] = {true, 0x00C0FFEE, 0x53, 0xF0};
+    after.bridgeBlock[1] = 0x07;
+    const auto repeated = [](const std::string& byte, int count) {
+        std::string bytes;
+        for (int i = 0; i < count; ++i) {
+            bytes += " " + byte;
+        }
+        return bytes;
+    };
+    const std::string row0120 = "eeprom 0120 FF FF FF 41" + repeated("FF", 28);
+    const std::string row1FE0 = "eeprom 1FE0" + repeated("FF", 31) + " 00";
+    const std::string bridge = "bridge 00 07" + repeated("00", 30);
+    EXPECT_EQ(GatewayStateFile::formatWrites(before, after),
+              "channel 3 00C0FFEE 53 F0\n" + bridge + "\n" + row0120 + "\n" + row1FE0 + "\n");
+}
+
+// A write log lays its lines over the state, a later line of an item over an earlier one. Its
+// last line, cut off while it was appended, is a write never acknowledged: left out. A damaged
+// line is refused with its place, and the state stays as it was.
+TEST(GatewayStateFile, AWriteLogIsLaidOverTheStateAndItsCutLastLineLeftOut) {
+    const std::string header = GatewayStateFile::writesHeader();
+    const std::string rowA = lineWithBytes("eeprom 0100", 32);  // 32 bytes 00
+    const std::string rowB = "eeprom 0100 42" + lineWithBytes("", 31);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error;  // empty: accepted
+        std::uint8_t at0100;
+        bool channel5Learned;
+    };
+    const Case cases[] = {
+        {"an empty log", "", "", 0xFF, false},
+        {"the header alone", header, "", 0xFF, false},
+        {"a header cut off", header.substr(0, 10), "", 0xFF, false},
+        {"one row", header + rowA + "\n", "", 0x00, false},
+        {"the later row counts", header + rowA + "\n" + rowB + "\n", "", 0x42, false},
+        {"a cut last row is left out", header + rowA + "\n" + rowB.substr(0, 20), "", 0x00, false},
+        {"a channel", header + "channel 5 0BADF00D 00 00\n", "", 0xFF, true},
+        {"a channel learned and erased", header + "channel 5 0BADF00D 00 00\nchannel 5 - 00 00\n", "", 0xFF,
+         false},
+        {"no header", rowA + "\n",
+         "writes.txt, line 1: missing version line, expected 'tk570-simulator-writes 1' before anything else", 0xFF, false},
+        {"the state file's header", "tk570-simulator 1\n" + rowA + "\n",
+         "writes.txt, line 1: missing version line, expected 'tk570-simulator-writes 1' before anything else", 0xFF, false},
+        {"a damaged row", header + rowA + "\n" + rowB.substr(0, 20) + "\n",
+         "writes.txt, line 3: expected 32 bytes after 'eeprom 0100', found 3", 0xFF, false},
+        {"an interface line", header + "interface 1501 00001A2B\n",
+         "writes.txt, line 2: 'interface' is not written over the bus", 0xFF, false},
+        {"another version", "tk570-simulator-writes 2\n", "writes.txt, line 1: unsupported format version 2",
+         0xFF, false},
+    };
+    for (const Case& c : cases) {
+        SimulatorState state;
+        state.serialNumber = "0000BEEF";
+        const GatewayStateFile::LoadResult result =
+            GatewayStateFile::parseWrites(c.text, "writes.txt", state);
+        EXPECT_EQ(result.ok, c.error.empty()) << c.what;
+        EXPECT_EQ(result.error, c.error) << c.what;
+        EXPECT_EQ(state.gateway.eeprom[0x0100], c.at0100) << c.what;
+        EXPECT_EQ(state.gateway.eeprom[0x0101], c.at0100 == 0xFF ? 0xFF : 0x00) << c.what;
+        EXPECT_EQ(state.gateway.channels[4].learned, c.channel5Learned) << c.what;
+        EXPECT_EQ(state.serialNumber, "0000BEEF") << c.what;
+    }
+}
+
 // A full disk: writing stops part-way (here at a file size limit), the old file stays whole.
 TEST_F(GatewayStateFileOnDiskDeathTest, AWriteThatFailsPartWayKeepsTheOldFile) {
     const fs::path path = dir_ / FileName;

@@ -139,6 +139,11 @@ TEST(SimulatedGateway, FaultsShowAsTheirCausesWithThePlaceOfTheTransaction) {
          I2cResult::ErrorFlag7, FailureCause::NoAcknowledge},
         {"unplugged", [](SimulatedGatewayFixture& f) { f.kit.unplug(0); }, I2cResult::RequestShort,
          FailureCause::InterfaceGone},
+        {"unplugged before the report",
+         [](SimulatedGatewayFixture& f) { f.sim().faults().unplugBeforeReport = 1; }, I2cResult::RequestShort,
+         FailureCause::InterfaceGone},
+        {"a report without answer", [](SimulatedGatewayFixture& f) { f.sim().faults().silentReport = 1; },
+         I2cResult::AnswerShort, FailureCause::NoAnswer},
     };
     for (const Case& c : cases) {
         SimulatedGatewayFixture f;

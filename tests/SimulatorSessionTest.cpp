@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "FaultingIowKit.h"
+#include "device/Eeprom.h"
 #include "device/I2cLink.h"
+#include "device/Transceiver.h"
 #include "device/VirtualClock.h"
+#include "sim/GatewayStateFile.h"
 #include "sim/SimulatorSession.h"
 
 namespace {
@@ -133,6 +142,158 @@ TEST_F(SimulatorSessionDeathTest, AProgramThatDiedLeavesTheFileFree) {
 
     SimulatorSession session(clock);
     EXPECT_EQ(session.open(path), "");
+}
+
+// A program writing four EEPROM pieces ("A" x 32 at 0100, "B" at 0120, "C" at 0140, "D" at
+// 0160) through a session, killed by SIGKILL right after its request report `killAfter` went
+// out, before its answer was read; 0 never kills it.
+struct PieceWriter {
+    static constexpr char Letters[] = "ABCD";
+
+    static void writeAndDie(const std::string& path, std::uint16_t productId, std::size_t killAfter) {
+        VirtualClock clock;
+        SimulatorSession session(clock);
+        if (!session.open(path).empty()) {
+            std::_Exit(2);
+        }
+        session.kit().simInterface(0).setProductId(productId);
+        struct KillingKit : FaultingIowKit {
+            using FaultingIowKit::FaultingIowKit;
+            std::size_t writeReport(IowHandle handle, int pipe, const std::uint8_t* buffer,
+                                    std::size_t length) override {
+                const std::size_t written = FaultingIowKit::writeReport(handle, pipe, buffer, length);
+                if (killAfter != 0 && requests() == killAfter) {
+                    ::kill(::getpid(), SIGKILL);
+                }
+                return written;
+            }
+            std::size_t killAfter = 0;
+        } kit(session.kit());
+        I2cLink link(kit, clock);
+        link.setHandle(kit.openAll());
+        link.setI2cMode(1);
+        kit.killAfter = killAfter == 0 ? 0 : kit.requests() + killAfter;
+        Eeprom eeprom(link);
+        for (int piece = 0; piece < 4; ++piece) {
+            const ByteText data(32, static_cast<char16_t>(Letters[piece]));
+            const auto low = static_cast<std::uint8_t>(0x20 * piece);
+            const DeviceResult written = productId == 0x1503
+                                             ? eeprom.writeEepromBytesWide(0x01, low, nullptr, data)
+                                             : eeprom.writeEepromBytes(0x01, low, nullptr, data);
+            if (written.code != I2cResult::Success) {
+                std::_Exit(3);
+            }
+            clock.spendMs(10);  // the write cycle
+        }
+        std::_Exit(0);  // without the save at the end
+    }
+};
+
+struct KillCase {
+    std::uint16_t productId;
+    std::size_t killAfter;  // request reports of the writes
+    int piecesKept;
+};
+
+// A program killed at any report keeps on the simulated gateway exactly the pieces whose write
+// transaction ended (the EEPROM stores a page at the stop condition), as a power cut would: an
+// 8-byte interface carries a piece in six reports (the last with the stop), a 64-byte one in one.
+// The next session takes the write log into the state file and starts the log afresh.
+TEST_F(SimulatorSessionDeathTest, AKilledProgramLeavesThePiecesWhoseWritesEnded) {
+    const KillCase cases[] = {
+        {0x1501, 1, 0},  {0x1501, 5, 0},  {0x1501, 6, 1}, {0x1501, 7, 1}, {0x1501, 17, 2},
+        {0x1501, 18, 3}, {0x1501, 24, 4}, {0x1503, 1, 1}, {0x1503, 3, 3},
+    };
+    const std::string path = (folder / "gateway.txt").string();
+    for (const KillCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << c.productId << std::dec << " killed after request " << c.killAfter);
+        fs::remove_all(folder);
+        EXPECT_EXIT(PieceWriter::writeAndDie(path, c.productId, c.killAfter),
+                    ::testing::KilledBySignal(SIGKILL), "");
+        {
+            SimulatorSession session(clock);
+            ASSERT_EQ(session.open(path), "");
+            const GatewayState& state = session.kit().simInterface(0).gateway()->state();
+            for (int piece = 0; piece < 4; ++piece) {
+                const std::uint8_t expected = piece < c.piecesKept ? PieceWriter::Letters[piece] : 0xFF;
+                for (int i = 0; i < 32; ++i) {
+                    ASSERT_EQ(state.eeprom[static_cast<std::size_t>(0x0100 + 0x20 * piece + i)], expected)
+                        << "piece " << piece << " byte " << i;
+                }
+            }
+            EXPECT_EQ(state.eeprom[0x00FF], 0xFF);
+            EXPECT_EQ(state.eeprom[0x0180], 0xFF);
+        }
+        // Taken in: the state file holds the pieces itself, the log nothing more.
+        SimulatorState saved;
+        ASSERT_TRUE(GatewayStateFile::load(path, saved).ok);
+        EXPECT_EQ(saved.gateway.eeprom[0x0100], c.piecesKept > 0 ? 'A' : 0xFF);
+        EXPECT_EQ(contents(path + ".writes"), GatewayStateFile::writesHeader());
+    }
+    // A state file removed for a factory-new gateway takes the old gateway's log with it.
+    EXPECT_EXIT(PieceWriter::writeAndDie(path, 0x1501, 12), ::testing::KilledBySignal(SIGKILL), "");
+    fs::remove(path);
+    SimulatorSession session(clock);
+    ASSERT_EQ(session.open(path), "");
+    EXPECT_EQ(session.kit().simInterface(0).gateway()->state(), GatewayState{});
+}
+
+// A write the log cannot keep (here the disk is full: a file size limit) is not acknowledged:
+// killed then, the gateway would come back without it (the line cut short is left out). The
+// next save keeps it after all and tells what went wrong.
+TEST_F(SimulatorSessionDeathTest, AWriteTheLogCannotKeepIsNotAcknowledged) {
+    const std::string path = (folder / "gateway.txt").string();
+    const auto writeOnAFullDisk = [&] {
+        SimulatorSession session(clock);
+        if (!session.open(path).empty()) {
+            std::_Exit(2);
+        }
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit unlimited = limit;
+        limit.rlim_cur = static_cast<rlim_t>(fs::file_size(path + ".writes") + 40);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        I2cLink link(session.kit(), clock);
+        link.setHandle(session.kit().openAll());
+        link.setI2cMode(1);
+        Eeprom eeprom(link);
+        const DeviceResult written = eeprom.writeEepromBytes(0x01, 0x00, nullptr, ByteText(32, u'A'));
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        SimulatorState afterACut;
+        const bool lost = GatewayStateFile::load(path, afterACut).ok &&
+                          GatewayWriteLog::fold(path + ".writes", afterACut).empty() &&
+                          afterACut.gateway == GatewayState{};
+        std::fprintf(stderr, "%s\n", session.save().c_str());
+        std::_Exit(written.code != I2cResult::Success && lost ? 0 : 1);
+    };
+    EXPECT_EXIT(writeOnAFullDisk(), ::testing::ExitedWithCode(0),
+                "cannot write .*gateway.txt.writes: File too large \\(the write was not acknowledged\\)");
+    SimulatorSession session(clock);
+    ASSERT_EQ(session.open(path), "");
+    EXPECT_EQ(session.kit().simInterface(0).gateway()->state().eeprom[0x0100], 'A');
+}
+
+// A transmitter learned over the radio is kept at once, as the module keeps it, and so are the
+// channel's custom bytes written over the bus.
+TEST_F(SimulatorSessionTest, ALearnedTransmitterIsKeptAtOnce) {
+    const std::string path = (folder / "gateway.txt").string();
+    SimulatorSession session(clock);
+    ASSERT_EQ(session.open(path), "");
+    I2cLink link(session.kit(), clock);
+    link.setHandle(session.kit().openAll());
+    link.setI2cMode(1);
+    Transceiver transceiver(link);
+    ASSERT_EQ(transceiver.startLearning(4), I2cResult::Success);
+    session.kit().pressKey(0x00C0FFEE, 0);
+    ASSERT_EQ(transceiver.writeKeyBytes(4, {0x53, 0xF0}), I2cResult::Success);
+
+    SimulatorState kept;
+    ASSERT_TRUE(GatewayStateFile::load(path, kept).ok);
+    EXPECT_EQ(kept.gateway.channels[4], TransceiverChannel{});  // the state file waits for the save
+    ASSERT_EQ(GatewayWriteLog::fold(path + ".writes", kept), "");
+    EXPECT_EQ(kept.gateway.channels[4], (TransceiverChannel{true, 0x00C0FFEE, 0x53, 0xF0}));
 }
 
 // The user hears of a failed save once, not after every command, and again after a save worked.

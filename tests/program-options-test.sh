@@ -39,6 +39,18 @@ case_ 2 "Try 'tk570-konfigurator --help'." C.UTF-8 "$window" -platform offscreen
 case_ 2 "tk570-konfigurator: unexpected argument \"gateway.txt\"" C.UTF-8 "$window" -platform offscreen \
     --simulate gateway.txt
 case_ 2 "tk570-konfigurator: unbekannte Option „-x“" de_DE.UTF-8 "$window" -platform offscreen -x
+# The simulated gateway's faults: only with --simulate, each as KIND@N, each kind once; refused
+# before a window opens or the state file is touched.
+case_ 0 "  --simulate-fault=KIND@N           Let the simulated gateway fail, counted from the start: unplug pulls the interface before report N, nack leaves transaction N unacknowledged, invert inverts data byte N (written or read), silent leaves report N unanswered; repeatable, each KIND once." \
+    C.UTF-8 "$window" --help
+case_ 2 "tk570-konfigurator: --simulate-fault works only with --simulate" C.UTF-8 "$window" -platform offscreen \
+    --simulate-fault=nack@3
+case_ 2 "tk570-konfigurator: --simulate-fault \"nack@0\": expected KIND@N, KIND unplug, nack, invert or silent, N a whole number from 1" \
+    C.UTF-8 "$window" -platform offscreen --simulate=/nonexistent/gateway.txt --simulate-fault=nack@0
+case_ 2 "tk570-konfigurator: --simulate-fault: invert is given twice" C.UTF-8 "$window" -platform offscreen \
+    --simulate=/nonexistent/gateway.txt --simulate-fault=invert@3 --simulate-fault=invert@9
+case_ 2 "tk570-konfigurator: --simulate-fault „sometimes“: erwartet ART@N, ART unplug, nack, invert oder silent, N eine ganze Zahl ab 1" \
+    de_DE.UTF-8 "$window" -platform offscreen --simulate=/nonexistent/gateway.txt --simulate-fault=sometimes
 
 case_ 0 "tk570-hardware-check $version" C.UTF-8 "$check" --version
 case_ 0 "Usage: tk570-hardware-check [options]" C.UTF-8 "$check" --help

@@ -434,6 +434,19 @@ const QHash<int, QString>& germanTexts() {
                         u"und zeigt dessen Fenster.")},
         {TextId::AppTryHelp, QStringLiteral(u"Siehe 'tk570-konfigurator --help'.")},
         {TextId::AppUnexpectedArgument, QStringLiteral(u"unerwartetes Argument „%1“")},
+        {TextId::CliSimulateFaultOption,
+         QStringLiteral(
+             u"Lässt das simulierte Gateway ausfallen, gezählt ab dem Start: unplug zieht das Interface vor "
+             u"Bericht N, nack bestätigt Transaktion N nicht, invert kehrt Datenbyte N um (geschrieben oder "
+             u"gelesen), silent lässt Bericht N ohne Antwort; wiederholbar, jede ART einmal.")},
+        {TextId::CliSimulateLatencyOption,
+         QStringLiteral(
+             u"Lässt die Übertragungszeit des simulierten Gateways vergehen wie bei der Hardware.")},
+        {TextId::CliSimulateFaultValue, QStringLiteral(u"--simulate-fault „%1“: erwartet ART@N, ART unplug, "
+                                                       u"nack, invert oder silent, N eine ganze Zahl ab 1")},
+        {TextId::CliSimulateFaultTwice, QStringLiteral(u"--simulate-fault: %1 ist zweimal angegeben")},
+        {TextId::CliSimulateOnly, QStringLiteral(u"%1 geht nur mit --simulate")},
+        {TextId::CliFaultValue, QStringLiteral(u"ART@N")},
         {TextId::StepProbe, QStringLiteral(u"Anwesenheit prüfen")},
         {TextId::StepSelectRegister, QStringLiteral(u"Register 0x%1 wählen")},
         {TextId::StepWriteRegister, QStringLiteral(u"Register 0x%1 schreiben")},
@@ -768,6 +781,19 @@ const QHash<int, QString>& englishWindowTexts() {
              u"Work on the simulated gateway (its state file, or the default one) and show its window.")},
         {TextId::AppTryHelp, QStringLiteral(u"Try 'tk570-konfigurator --help'.")},
         {TextId::AppUnexpectedArgument, QStringLiteral(u"unexpected argument \"%1\"")},
+        {TextId::CliSimulateFaultOption,
+         QStringLiteral(
+             u"Let the simulated gateway fail, counted from the start: unplug pulls the interface before "
+             u"report N, nack leaves transaction N unacknowledged, invert inverts data byte N (written or "
+             u"read), silent leaves report N unanswered; repeatable, each KIND once.")},
+        {TextId::CliSimulateLatencyOption,
+         QStringLiteral(u"Let the simulated gateway's transfer time pass as on hardware.")},
+        {TextId::CliSimulateFaultValue,
+         QStringLiteral(u"--simulate-fault \"%1\": expected KIND@N, KIND unplug, nack, invert or silent, N a "
+                        u"whole number from 1")},
+        {TextId::CliSimulateFaultTwice, QStringLiteral(u"--simulate-fault: %1 is given twice")},
+        {TextId::CliSimulateOnly, QStringLiteral(u"%1 works only with --simulate")},
+        {TextId::CliFaultValue, QStringLiteral(u"KIND@N")},
         {TextId::StepProbe, QStringLiteral(u"checking its presence")},
         {TextId::StepSelectRegister, QStringLiteral(u"selecting register 0x%1")},
         {TextId::StepWriteRegister, QStringLiteral(u"writing register 0x%1")},

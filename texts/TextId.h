@@ -274,6 +274,13 @@ enum class TextId : int {
     AppSimulateOption = 473,
     AppTryHelp = 474,
     AppUnexpectedArgument = 475,
+    // The simulated gateway's faults and latency on the command line.
+    CliSimulateFaultOption = 490,
+    CliSimulateLatencyOption = 491,
+    CliSimulateFaultValue = 492,
+    CliSimulateFaultTwice = 493,
+    CliSimulateOnly = 494,
+    CliFaultValue = 495,
     // The step that failed, and what happened.
     StepProbe = 500,
     StepSelectRegister = 501,
