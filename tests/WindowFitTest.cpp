@@ -458,7 +458,7 @@ private Q_SLOTS:
             seenFilter = dialog->selectedNameFilter();
             seenParent = dialog->parentWidget();
             for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-                buttons << button->text();
+                buttons << QString(button->text()).remove(u'&');  // the text without its mnemonic
             }
             dialog->reject();
         });

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "texts/Texts.h"
+#include "ui/Mnemonics.h"
 #include "ui/Pictures.h"
 
 AboutDialog::AboutDialog(const Texts& texts, QWidget* parent) : QDialog(parent) {
@@ -38,6 +39,7 @@ AboutDialog::AboutDialog(const Texts& texts, QWidget* parent) : QDialog(parent) 
     column->addWidget(license);
     column->addWidget(licenseLink);
     column->addWidget(buttons);
+    giveMnemonics(*this);
 }
 
 QString AboutDialog::versionText() {

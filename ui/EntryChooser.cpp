@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "texts/Texts.h"
+#include "ui/Mnemonics.h"
 #include "ui/TitleWidth.h"
 
 EntryChooser::EntryChooser(const Texts& texts, const QString& caption, const QStringList& entries,
@@ -52,6 +53,7 @@ EntryChooser::EntryChooser(const Texts& texts, const QString& caption, const QSt
     column->addWidget(label);
     column->addWidget(list_);
     column->addWidget(buttons);
+    giveMnemonics(*this);
 }
 
 int EntryChooser::chosenIndex() const {

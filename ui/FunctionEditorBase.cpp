@@ -2,12 +2,13 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "model/NameCheck.h"
 #include "ui/AddressingChooser.h"
+#include "ui/ErrorBox.h"
+#include "ui/Mnemonics.h"
 #include "ui/NameEdit.h"
 #include "ui/TitleWidth.h"
 
@@ -26,9 +27,7 @@ FunctionEditorBase::FunctionEditorBase(const Texts& texts, const QString& name, 
     });
     name_->setText(name);
     counter_->setText(QStringLiteral("%1: %2/32").arg(text(TextId::Characters)).arg(name_->text().size()));
-    showError = [this](TextId textId, TextId captionId) {
-        QMessageBox::critical(this, text(captionId), text(textId));
-    };
+    showError = [this](TextId textId, TextId captionId) { showErrorBox(this, texts_, textId, captionId); };
 }
 
 void FunctionEditorBase::finishLayout(QGridLayout* middle, const QList<QWidget*>& middleControls) {
@@ -57,6 +56,7 @@ void FunctionEditorBase::finishLayout(QGridLayout* middle, const QList<QWidget*>
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
     name_->setFocus();
+    giveMnemonics(*this);
     keepTitleWhole(*this);
 }
 

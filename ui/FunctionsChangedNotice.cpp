@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/Mnemonics.h"
 #include "ui/Pictures.h"
 #include "ui/TitleWidth.h"
 
@@ -29,6 +30,7 @@ FunctionsChangedNotice::FunctionsChangedNotice(const Texts& texts, QWidget* pare
     auto* row = new QHBoxLayout(this);
     row->addWidget(picture, 0, Qt::AlignTop);
     row->addLayout(column);
+    giveMnemonics(*this);
 }
 
 void FunctionsChangedNotice::keyPressEvent(QKeyEvent* event) {

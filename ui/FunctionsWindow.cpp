@@ -17,6 +17,7 @@
 #include "ui/FixedLevelEditor.h"
 #include "ui/InputDropper.h"
 #include "ui/ListRowHeight.h"
+#include "ui/Mnemonics.h"
 #include "ui/Pictures.h"
 #include "ui/TitleWidth.h"
 
@@ -47,6 +48,7 @@ FunctionsWindow::FunctionsWindow(FunctionsWindowModel& model, const Texts& texts
     layout->addWidget(title);
     layout->addWidget(list_);
     layout->addWidget(close, 0, Qt::AlignRight);
+    giveMnemonics(*this);
     resize(520, 400);
 }
 

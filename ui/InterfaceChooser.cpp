@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/Mnemonics.h"
 #include "ui/Pictures.h"
 #include "ui/TitleWidth.h"
 
@@ -47,4 +48,5 @@ InterfaceChooser::InterfaceChooser(const QStringList& interfaceTexts, const QStr
     auto* row = new QHBoxLayout(this);
     row->addWidget(picture);
     row->addLayout(column);
+    giveMnemonics(*this);
 }

@@ -37,6 +37,7 @@
 #include "ui/InterfaceChooser.h"
 #include "ui/KeyPanel.h"
 #include "ui/ListRowHeight.h"
+#include "ui/Mnemonics.h"
 #include "ui/NameEdit.h"
 #include "ui/Pictures.h"
 #include "ui/ProgressDialog.h"
@@ -401,6 +402,7 @@ UserAnswer MainWindow::showMessage(const UserMessage& message) {
     if (safeChoice) {
         box.setDefaultButton(safeChoice);
     }
+    giveMnemonics(box);
     // Waiting for the user is no time for a wait cursor.
     const bool hadCursor = waitCursors_ > 0;
     if (hadCursor) {
@@ -639,6 +641,7 @@ std::optional<QString> MainWindow::chooseFile(bool save, const QString& startFol
     dialog.setDefaultSuffix(suffix);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    giveMnemonics(dialog);  // Qt gives its accept button one, not its Cancel
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

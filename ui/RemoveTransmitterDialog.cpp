@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/Mnemonics.h"
 #include "ui/Pictures.h"
 #include "ui/TitleWidth.h"
 
@@ -39,4 +40,5 @@ RemoveTransmitterDialog::RemoveTransmitterDialog(const Texts& texts, const QStri
     auto* row = new QHBoxLayout(this);
     row->addWidget(picture, 0, Qt::AlignTop);
     row->addLayout(column);
+    giveMnemonics(*this);
 }

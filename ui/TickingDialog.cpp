@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "device/Waits.h"
+#include "ui/Mnemonics.h"
 #include "ui/Pictures.h"
 #include "ui/TitleWidth.h"
 
@@ -37,6 +38,7 @@ TickingDialog::TickingDialog(const QString& title, const QString& message, const
     auto* row = new QHBoxLayout(this);
     row->addWidget(picture, 0, Qt::AlignTop);
     row->addLayout(column);
+    giveMnemonics(*this);
     timer_.setInterval(Waits::DialogTickMs);
 }
 

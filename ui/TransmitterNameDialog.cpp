@@ -4,11 +4,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "model/NameCheck.h"
+#include "ui/ErrorBox.h"
+#include "ui/Mnemonics.h"
 #include "ui/NameEdit.h"
 #include "ui/Pictures.h"
 #include "ui/TitleWidth.h"
@@ -56,9 +57,8 @@ TransmitterNameDialog::TransmitterNameDialog(const Texts& texts, const QString& 
     row->addLayout(column);
     field_->setFocus();
 
-    showError = [this](TextId textId, TextId captionId) {
-        QMessageBox::critical(this, texts_.text(captionId), texts_.text(textId));
-    };
+    giveMnemonics(*this);
+    showError = [this](TextId textId, TextId captionId) { showErrorBox(this, texts_, textId, captionId); };
 }
 
 void TransmitterNameDialog::updateCounter() {
