@@ -21,7 +21,9 @@ DeviceResult ConfigurationReader::readConfiguration() {
 DeviceResult ConfigurationReader::readChannels(std::array<int, Transceiver::ChannelCount>& occupied,
                                                Progress& progress) {
     int count = 0;
-    if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
+    // Which channels hold a transmitter decides whose names and key codes a later transfer keeps.
+    if (const DeviceResult read = link_.transceiver().readConfirmedChannelBitmap(occupied, count);
+        !read.ok()) {
         failed_ = true;
         messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
         return read;

@@ -60,6 +60,8 @@ const char* wordsFor(FailureCause cause) {
             return "answer did not settle";
         case FailureCause::Interrupted:
             return "not started, the program was asked to stop";
+        case FailureCause::ReadsDisagree:
+            return "reads of the same bytes disagree";
         case FailureCause::ReadBackDiffers:
             return "read back differs";
         case FailureCause::NoTransferClass:

@@ -24,6 +24,7 @@ enum class FailureCause {
     ReadBackDiffers,   // written, but reading it back gave other bytes
     NoTransferClass,   // the interface carries no EEPROM or bridge transfers
     Interrupted,       // not started: the program was asked to stop (Ctrl+C, say)
+    ReadsDisagree,     // the same bytes read again came back different each time (noise)
 };
 
 // The step of an operation that failed.

@@ -93,6 +93,29 @@ DeviceResult Transceiver::readChannelBitmap(std::array<int, ChannelCount>& chann
     return I2cResult::Success;
 }
 
+DeviceResult Transceiver::readConfirmedChannelBitmap(std::array<int, ChannelCount>& channels, int& count) {
+    std::array<int, ChannelCount> previous = channels;
+    int previousCount = count;
+    if (const DeviceResult first = readChannelBitmap(channels, count); !first.ok()) {
+        return first;
+    }
+    constexpr int MaxReads = 3;
+    for (int reads = 1; reads < MaxReads; ++reads) {
+        previous = channels;
+        previousCount = count;
+        channels.fill(0);
+        count = 0;
+        if (const DeviceResult again = readChannelBitmap(channels, count); !again.ok()) {
+            return again;
+        }
+        if (channels == previous && count == previousCount) {
+            return I2cResult::Success;
+        }
+    }
+    return {I2cResult::ReadBackDiffers, FailureCause::ReadsDisagree, Address, DeviceStep::ReadRegister,
+            OccupancyRegister};
+}
+
 DeviceResult Transceiver::writeModeAndWait(std::uint8_t mode) {
     const DeviceResult result = writeTransceiverRegister(ModeRegister, mode);
     if (result.ok()) {

@@ -84,6 +84,8 @@ QString causeWords(FailureCause cause, const Texts& texts) {
             return texts.text(TextId::CauseNoTransferClass);
         case FailureCause::Interrupted:
             return texts.text(TextId::CauseInterrupted);
+        case FailureCause::ReadsDisagree:
+            return texts.text(TextId::CauseReadsDisagree);
     }
     return {};
 }

@@ -2,7 +2,9 @@
 
 #include "gateway/ConfigurationSnapshots.h"
 #include "gateway/VerifiedWrite.h"
+#include "model/ChannelNamesBlock.h"
 #include "model/ChannelTable.h"
+#include "model/FunctionNamesBlock.h"
 
 GatewaySession::GatewaySession(IowKit& kit, Clock& clock, UserPort& user, LogFile& log,
                                const TextCatalog& catalog, int languageId)
@@ -118,6 +120,29 @@ DeviceResult GatewaySession::readEepromRange(std::uint8_t startPage, Progress* p
     text = QString::fromStdU16String(bytes);
     if (result.ok()) {
         image_.takeEeprom(EepromMap::pageStart(startPage), text.toLatin1());  // one character a byte, 0..255
+    }
+    return result;
+}
+
+DeviceResult GatewaySession::readNamesBlock(const EepromMap::Block& block, Progress* progress,
+                                            QString& text) {
+    const auto wellFormed = [&block](const QString& read) {
+        return block.start == EepromMap::FunctionNames.start ? isWellFormedFunctionNames(read)
+                                                             : isWellFormedChannelNames(read);
+    };
+    DeviceResult result = readEepromRange(block.startPage(), progress, block.size(), text);
+    for (int reads = 1; result.ok() && !wellFormed(text); ++reads) {
+        if (reads == MaxNamesBlockReads) {
+            return {I2cResult::ReadBackDiffers, FailureCause::ReadsDisagree, Eeprom::Address,
+                    DeviceStep::ReadBlock, block.start};
+        }
+        QString again;
+        result = readEepromRange(block.startPage(), nullptr, block.size(), again);
+        const bool agree = again == text;
+        text = again;
+        if (agree) {
+            break;  // the gateway's own, as it is
+        }
     }
     return result;
 }

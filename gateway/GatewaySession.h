@@ -87,10 +87,13 @@ public:
     // EEPROM transfers in the form of the interface's transfer class. For an interface of
     // neither class nothing is transferred and the result is NotTransferred.
     DeviceResult readEepromRange(std::uint8_t startPage, Progress* progress, int length, QString& text);
-    // A names block of the memory map, read whole.
-    DeviceResult readNamesBlock(const EepromMap::Block& block, Progress* progress, QString& text) {
-        return readEepromRange(block.startPage(), progress, block.size(), text);
-    }
+    // A names block of the memory map, read whole. The bus has no checksum: a block that is not as
+    // this program writes it (a misread byte, or a misread address that read another place) is
+    // read again and taken only when a read is well formed or two in a row agree; reads that keep
+    // disagreeing fail with FailureCause::ReadsDisagree, so that no misread decides what is shown
+    // or written.
+    DeviceResult readNamesBlock(const EepromMap::Block& block, Progress* progress, QString& text);
+    static constexpr int MaxNamesBlockReads = 3;
     DeviceResult writeEepromPiece(int address, const QString& piece, Progress* progress);
 
     // The EEPROM's timing: fast (waiting for its acknowledge after a write) unless the setting

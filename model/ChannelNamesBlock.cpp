@@ -1,6 +1,7 @@
 #include "model/ChannelNamesBlock.h"
 
 #include <QStringList>
+#include <algorithm>
 
 QString buildChannelNamesText(const ChannelTable& table) {
     QString text;
@@ -10,6 +11,16 @@ QString buildChannelNamesText(const ChannelTable& table) {
                 record.keyNames[3] + u'\\';
     }
     return text + QStringLiteral("\\END");
+}
+
+bool isWellFormedChannelNames(const QString& block) {
+    const qsizetype end = block.indexOf(QStringLiteral("\\END"));
+    if (end < 0) {
+        return false;
+    }
+    const QStringList lines = block.left(end).split(u'\\', Qt::SkipEmptyParts);
+    return lines.size() <= 32 &&
+           std::all_of(lines.begin(), lines.end(), [](const QString& line) { return line.count(u';') == 5; });
 }
 
 ChannelNamesLines parseChannelNamesText(const QString& block) {

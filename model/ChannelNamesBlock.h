@@ -18,3 +18,7 @@ struct ChannelNamesLines {
 // Splits the text before the first "\END" at "\" (empty pieces skipped, at most 32 lines) and
 // each line at ";" (at most six fields, missing ones empty).
 ChannelNamesLines parseChannelNamesText(const QString& block);
+
+// The block is as this program writes it: "\END", and before it at most 32 lines of exactly six
+// fields. A misread separator or end mark never is; what is not is read again before it counts.
+bool isWellFormedChannelNames(const QString& block);

@@ -15,6 +15,13 @@ QString functionNamesBeforeEnd(const QString& block) {
     return end < 0 ? QString() : block.left(end);
 }
 
+bool isWellFormedFunctionNames(const QString& block) {
+    const QString names = functionNamesBeforeEnd(block);
+    const QStringList pieces = names.split(u';');
+    return !names.isEmpty() && pieces.size() == 8 &&
+           std::none_of(pieces.begin(), pieces.end(), [](const QString& piece) { return piece.isEmpty(); });
+}
+
 std::array<QString, 8> splitFunctionNames(const QString& namesText) {
     std::array<QString, 8> nameSlots;
     const QStringList pieces = namesText.split(u';', Qt::SkipEmptyParts);

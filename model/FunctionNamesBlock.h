@@ -15,3 +15,7 @@ QString functionNamesBeforeEnd(const QString& block);
 // The names of that part: split at ";", empty pieces skipped, at most eight; slots without a
 // name stay empty.
 std::array<QString, 8> splitFunctionNames(const QString& namesText);
+
+// The block is as this program writes it: eight names, none empty, before ";END". A misread
+// separator or end mark never is; what is not is read again before it counts.
+bool isWellFormedFunctionNames(const QString& block);

@@ -79,9 +79,9 @@ TEST(ReadConfiguration, AKeyByteFailureIsShownAndFailsTheConnect) {
     CoreFixture f(gatewayWithNames(QStringLiteral("1;Eins;;;;\\2;Zwei;;;;\\END")));
     learnChannel(f.gateway(), 2, 0x20, 0x00);
     // I2C transactions before it: probes (3), mode 3 (1), function names (12 blocks of at most
-    // 90 bytes x 2), the bitmap at connect and again in the read (2 x 4 x 2), channel names
+    // 90 bytes x 2), the bitmap at connect and twice in the read (3 x 4 x 2), channel names
     // (69 x 2); then channel 1's select fails.
-    f.sim().faults().nackTransaction = 3 + 1 + 24 + 16 + 138 + 1;
+    f.sim().faults().nackTransaction = 3 + 1 + 24 + 24 + 138 + 1;
     f.connect();
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::WriteError}}));
     EXPECT_EQ(f.logEntries(),

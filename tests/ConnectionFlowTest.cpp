@@ -71,13 +71,13 @@ TEST(Connect, AFailedReadIsToldAndLeavesTheWindowOfflineAndEmptyWithTheModuleRes
         TextIds messages;
     };
     // Probes 3, mode 3, function names 12 x 2 (blocks of at most 90 bytes through 8-byte
-    // reports), occupancy 4 x 2 and again in the read, channel names 69 x 2, key bytes 5 a
-    // channel, ...
+    // reports), occupancy 4 x 2 and twice in the read (it decides whose names a transfer
+    // keeps), channel names 69 x 2, key bytes 5 a channel, ...
     const Case cases[] = {
         {"occupancy", 3 + 1 + 24 + 1, {{TextId::ReadError}}},
-        {"channel names", 3 + 1 + 24 + 8 + 8 + 7, {{TextId::ReadError}}},
-        {"key bytes of channel 3", 3 + 1 + 24 + 8 + 8 + 138 + 5 + 1, {{TextId::WriteError}}},
-        {"function codes", 3 + 1 + 24 + 8 + 8 + 138 + 10 + 8 + 24 + 1, {{TextId::ReadError}}},
+        {"channel names", 3 + 1 + 24 + 8 + 16 + 7, {{TextId::ReadError}}},
+        {"key bytes of channel 3", 3 + 1 + 24 + 8 + 16 + 138 + 5 + 1, {{TextId::WriteError}}},
+        {"function codes", 3 + 1 + 24 + 8 + 16 + 138 + 10 + 8 + 24 + 1, {{TextId::ReadError}}},
     };
     for (const Case& c : cases) {
         CoreFixture f(customerGateway());

@@ -477,6 +477,7 @@ const QHash<int, QString>& germanTexts() {
         {TextId::CauseReadBackDiffers, QStringLiteral(u"zurückgelesene Bytes weichen ab")},
         {TextId::CauseNoTransferClass, QStringLiteral(u"Interface ohne EEPROM- und Bridge-Übertragung")},
         {TextId::CauseInterrupted, QStringLiteral(u"nicht begonnen, das Programm sollte enden")},
+        {TextId::CauseReadsDisagree, QStringLiteral(u"dieselben Bytes lasen sich jedes Mal anders")},
         {TextId::CliInterrupted, QStringLiteral(u"tk570: durch %1 unterbrochen.")},
         {TextId::CliInterruptedTransferKept,
          QStringLiteral(u"Die Übertragung auf das TK570 ist nicht abgeschlossen. Sie ist gesichert und wird "
@@ -823,6 +824,7 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::CauseReadBackDiffers, QStringLiteral(u"the bytes read back differ")},
         {TextId::CauseNoTransferClass, QStringLiteral(u"interface without EEPROM and bridge transfers")},
         {TextId::CauseInterrupted, QStringLiteral(u"not started, the program was asked to stop")},
+        {TextId::CauseReadsDisagree, QStringLiteral(u"the same bytes read differently each time")},
         {TextId::CliInterrupted, QStringLiteral(u"tk570: interrupted by %1.")},
         {TextId::CliInterruptedTransferKept,
          QStringLiteral(

@@ -311,6 +311,7 @@ enum class TextId : int {
     CauseReadBackDiffers = 532,
     CauseNoTransferClass = 533,
     CauseInterrupted = 540,
+    CauseReadsDisagree = 541,
     // The command line asked to stop.
     CliInterrupted = 600,
     CliInterruptedTransferKept = 601,

@@ -12,7 +12,9 @@ std::optional<LearnSession::Result> LearnSession::open() {
     ticks_ = 0;
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
+    // The channel learned into must really be free: a misread bitmap would learn over a transmitter.
+    if (const DeviceResult read = link_.transceiver().readConfirmedChannelBitmap(occupied, count);
+        !read.ok()) {
         messages_.showFailure({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error, read);
         return std::nullopt;  // the dialog waits for Cancel
     }
