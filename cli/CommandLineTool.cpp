@@ -521,12 +521,12 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     } else if (command == QStringLiteral("report")) {
         status = report(session, user, positional[1]);
     }
-    // Nobody is asked about changes at the end: the command line's changes come from a file.
-    connection.leave();
     if (stop_ && stop_->requested()) {
         transferLeftOpen_ =
             WriteJournal(session.settingsFolder()).unfinished(session.interfaceSerial()).has_value();
     }
+    // Nobody is asked about changes at the end: the command line's changes come from a file.
+    connection.leave();
     return status;
 }
 

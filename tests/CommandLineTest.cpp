@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -641,6 +645,85 @@ TEST_F(CommandLine, YesLeavesAnUnfinishedTransferAloneAndCompleteUnfinishedCompl
     EXPECT_EQ(eepromBytes(readState(), 0x1C00, 32), std::vector<std::uint8_t>(meant.begin(), meant.end()));
     EXPECT_FALSE(QFileInfo::exists(journal));
     EXPECT_TRUE(completed.out.contains(QStringLiteral("Gang an")));
+}
+
+// Ctrl+C in the middle of a restore: the piece under way is finished, the journal kept, the
+// tool says so and ends with 130; a second Ctrl+C ends it at once. The next connect completes it.
+TEST_F(CommandLine, CtrlCEndsARestoreAtASafePointAndTheNextConnectCompletesIt) {
+    for (const int interrupts : {1, 2}) {
+        SimulatorState original;
+        original.productId = 0x1503;  // 1 ms a report: the connect is quick, the write still takes time
+        putText(original.gateway, 0x1C00, "Flur an;Flur aus;Dimmen;Szene;a;b;c;d;END");
+        original.gateway.bridgeBlock = buildingState().gateway.bridgeBlock;
+        std::string names;
+        for (int channel = 1; channel <= 32; ++channel) {
+            original.gateway.channels[static_cast<std::size_t>(channel - 1)] = {
+                true, 0xA000u + static_cast<std::uint32_t>(channel), 0x10, 0x00};
+            names += std::to_string(channel) + ";Sender " + std::to_string(channel) +
+                     " im langen Flur;Licht;Rollo;Tür;Fenster\\";
+        }
+        putText(original.gateway, 0x0000, names + "\\END");
+        writeState(original);
+        ASSERT_EQ(run({QStringLiteral("backup"), file("all.json")}).status, 0);
+        SimulatorState changed = original;
+        QByteArray other = QByteArray::fromStdString(names);
+        other.replace("Sender", "Gerät ");  // other bytes in every piece
+        putText(changed.gateway, 0x0000, other.toStdString());
+        writeState(changed);
+
+        const QString writeLog = statePath() + QStringLiteral(".writes");
+        const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, home.path().toLocal8Bit().constData(), IN_MODIFY), 0);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TK570_CLI),
+                      {QStringLiteral("--language=en"), QStringLiteral("--simulate=") + statePath(),
+                       QStringLiteral("--simulate-latency"), QStringLiteral("restore"), file("all.json"),
+                       QStringLiteral("--yes")});
+        ASSERT_TRUE(process.waitForStarted());
+        // The first names piece the gateway kept (a line of its write log) says the transfer is
+        // under way.
+        bool writing = false;
+        while (!writing && process.state() == QProcess::Running) {
+            pollfd ready{watch, POLLIN, 0};
+            ASSERT_GT(poll(&ready, 1, 20000), 0) << "no write within 20 s";
+            char events[4096];
+            while (read(watch, events, sizeof events) > 0) {
+            }
+            QFile log(writeLog);
+            const QByteArray all = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+            writing = all.contains("\neeprom 00");
+        }
+        ::close(watch);
+        ASSERT_TRUE(writing);
+        for (int i = 0; i < interrupts; ++i) {
+            ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        }
+        ASSERT_TRUE(process.waitForFinished(20000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << interrupts;
+        EXPECT_EQ(process.exitCode(), 130) << interrupts << err.toStdString();
+        if (interrupts == 1) {
+            EXPECT_TRUE(
+                err.contains(QStringLiteral("tk570: interrupted by SIGINT.\nThe transfer to the TK570 is "
+                                            "not complete.")))
+                << err.toStdString();
+        }
+        EXPECT_NE(readState(), original) << "cut part-way";
+
+        const Result completed = run({QStringLiteral("show"), QStringLiteral("--complete-unfinished")});
+        EXPECT_EQ(completed.status, 0) << completed.err.toStdString();
+        const SimulatorState after = readState();
+        EXPECT_EQ(eepromBytes(after, 0, static_cast<int>(names.size()) + 4),
+                  eepromBytes(original, 0, static_cast<int>(names.size()) + 4))
+            << interrupts;
+        EXPECT_EQ(after.gateway.channels, original.gateway.channels);
+        EXPECT_FALSE(
+            QFileInfo::exists(settingsFolder() + QStringLiteral("/unfinished-transfer-00001A2B.txt")));
+    }
 }
 
 // Output that cannot be written is a failure, told on standard error.
