@@ -495,6 +495,85 @@ TEST_F(CommandLine, YesLeavesAnUnfinishedTransferAloneAndCompleteUnfinishedCompl
     EXPECT_TRUE(completed.out.contains(QStringLiteral("Gang an")));
 }
 
+// A factory reset cut short after erasing the channels and clearing the first 2 KiB, its journal
+// as the reset keeps it: `show` tells the unfinished reset and leaves it; --complete-unfinished
+// leaves the factory state, with the reset's English default names.
+TEST_F(CommandLine, AnUnfinishedFactoryResetIsToldAndCompleteUnfinishedLeavesTheFactoryState) {
+    const SimulatorState original = readState();
+    const QByteArray englishDefaults =
+        "ON/OFF 1-Button-Operation all;ON/OFF 2-Button-Operation all;DIMMING 1-Button-Operation all;"
+        "DIMMING 2-Button-Operation all;DEADMAN 1-Button-Operation all;DIMMING 25% all;DIMMING 75% all;"
+        "SCENE 0-15 all;END";
+    const QByteArray defaultCodes =
+        QByteArray::fromHex("03010200063EBEF5FFFFFFFFFFFEFEFF").leftJustified(32, '\0');
+    auto before = [&original](int address, int size) {
+        return address >= 0x1800 && address < 0x1C00
+                   ? QByteArray("-")
+                   : QByteArray(reinterpret_cast<const char*>(original.gateway.eeprom.data() + address), size)
+                         .toHex();
+    };
+    QByteArray journal = "TK570 unfinished transfer 3\noccupied 00000005\nerase 0 00000000 00000005\n";
+    for (int address = 0; address < 0x2000; address += 32) {
+        journal += "eeprom " + QByteArray::number(address, 16) + ' ' + QByteArray(32, '0').toHex() + ' ' +
+                   before(address, 32) + '\n';
+    }
+    journal += "bridge 0 " + defaultCodes.toHex() + ' ' +
+               QByteArray(reinterpret_cast<const char*>(original.gateway.bridgeBlock.data()), 32).toHex() +
+               '\n';
+    for (int offset = 0; offset < englishDefaults.size(); offset += 32) {
+        const QByteArray piece = englishDefaults.mid(offset, 32);
+        journal += "eeprom " + QByteArray::number(0x1C00 + offset, 16) + ' ' + piece.toHex() + ' ' +
+                   before(0x1C00 + offset, static_cast<int>(piece.size())) + '\n';
+    }
+    ASSERT_TRUE(QDir().mkpath(settingsFolder()));
+    const QString journalPath = settingsFolder() + QStringLiteral("/unfinished-transfer-00001A2B.txt");
+    writeFile(journalPath, journal);
+    SimulatorState cut = original;
+    cut.gateway.channels = {};
+    std::fill_n(cut.gateway.eeprom.begin(), 0x800, '0');
+    writeState(cut);
+
+    const Result left = run({QStringLiteral("show"), QStringLiteral("--yes")});
+    EXPECT_EQ(left.status, 0) << left.err.toStdString();
+    EXPECT_TRUE(left.err.contains(QStringLiteral("unfinished factory reset"))) << left.err.toStdString();
+    EXPECT_TRUE(left.err.contains(QStringLiteral("--complete-unfinished"))) << left.err.toStdString();
+    EXPECT_EQ(readState(), cut);
+    EXPECT_TRUE(QFileInfo::exists(journalPath));
+
+    const Result completed = run({QStringLiteral("show"), QStringLiteral("--complete-unfinished")});
+    EXPECT_EQ(completed.status, 0) << completed.err.toStdString();
+    EXPECT_TRUE(completed.err.contains(QStringLiteral("The factory settings have been restored.")))
+        << completed.err.toStdString();
+    const SimulatorState after = readState();
+    std::vector<std::uint8_t> factory(0x2000, '0');
+    std::copy(englishDefaults.begin(), englishDefaults.end(), factory.begin() + 0x1C00);
+    EXPECT_EQ(eepromBytes(after, 0, 0x2000), factory);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(after.gateway.bridgeBlock.data()), 16),
+              defaultCodes.left(16));
+    for (const TransceiverChannel& channel : after.gateway.channels) {
+        EXPECT_FALSE(channel.learned);
+    }
+    EXPECT_FALSE(QFileInfo::exists(journalPath));
+    EXPECT_TRUE(completed.out.contains(QStringLiteral("SCENE 0-15 all"))) << completed.out.toStdString();
+}
+
+// Function names partly cleared, no journal to tell why: told with the commands that repair it,
+// and nothing written, --yes or not.
+TEST_F(CommandLine, FunctionNamesThatDoNotMatchTheCodesAreToldAndLeftAlone) {
+    SimulatorState cut = readState();
+    std::fill_n(cut.gateway.eeprom.begin() + 0x1C00, 32, '0');
+    putText(cut.gateway, 0x1C20, "x;y;END");
+    writeState(cut);
+    const Result shown = run({QStringLiteral("show"), QStringLiteral("--yes")});
+    EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.err.contains(QStringLiteral("do not match the function codes")))
+        << shown.err.toStdString();
+    EXPECT_TRUE(shown.err.contains(QStringLiteral("tk570 factory-reset --yes"))) << shown.err.toStdString();
+    EXPECT_FALSE(shown.err.contains(QStringLiteral("Yes: reset")))
+        << "the window's choices are not the command's";
+    EXPECT_EQ(readState(), cut);
+}
+
 // Output that cannot be written is a failure, told on standard error.
 TEST_F(CommandLine, StandardOutputThatCannotBeWrittenEndsWithStatusOne) {
     for (const QStringList& arguments :
