@@ -378,7 +378,8 @@ const QHash<int, QString>& germanTexts() {
              u"Beantwortet die Frage des Befehls mit Ja (restore, functions import, factory-reset).")},
         {TextId::CliCompleteUnfinishedOption,
          QStringLiteral(
-             u"Schließt eine nicht abgeschlossene Übertragung, die das Verbinden findet, ohne Frage ab.")},
+             u"Schließt eine nicht abgeschlossene Übertragung oder Werkseinstellung, die das Verbinden "
+             u"findet, ohne Frage ab.")},
         {TextId::CliJsonOption, QStringLiteral(u"show: gibt das JSON der Konfigurationsdatei aus.")},
         {TextId::CliFixedTimingOption,
          QStringLiteral(
@@ -722,7 +723,8 @@ const QHash<int, QString>& englishWindowTexts() {
          QStringLiteral(
              u"Answer the command's question with yes (restore, functions import, factory-reset).")},
         {TextId::CliCompleteUnfinishedOption,
-         QStringLiteral(u"Complete an unfinished transfer the connect finds, without asking.")},
+         QStringLiteral(
+             u"Complete an unfinished transfer or factory reset the connect finds, without asking.")},
         {TextId::CliJsonOption, QStringLiteral(u"show: print the configuration file's JSON.")},
         {TextId::CliFixedTimingOption,
          QStringLiteral(u"Write the EEPROM with the fixed waits instead of waiting for its acknowledge.")},
