@@ -62,7 +62,8 @@ bool GuardedTransfer::begin(const std::vector<WriteStep>& steps, std::uint32_t o
     const FileWriteResult written = journal.begin(s_.interfaceSerial(), transfer);
     if (!written) {
         messages_.log(QStringLiteral("Fehler"), QStringLiteral("Übertragungsliste nicht gespeichert"));
-        messages_.showFixed(messages_.text(TextId::JournalNotWritten).arg(journal.folder(), written.cause),
+        const TextId refusal = transfer.resets() ? TextId::ResetJournalNotWritten : TextId::JournalNotWritten;
+        messages_.showFixed(messages_.text(refusal).arg(journal.folder(), written.cause),
                             messages_.text(TextId::ErrorCaption), Icon::Error);
         return false;
     }

@@ -320,6 +320,8 @@ TEST(ResetWithoutJournal, DoesNotStartAndNamesTheFolder) {
     EXPECT_EQ(f.gateway(), before);
     ASSERT_EQ(f.user.messages.size(), 2u);  // the question, then the refusal
     EXPECT_TRUE(f.user.messages[1].text.contains(folder)) << f.user.messages[1].text.toStdString();
+    EXPECT_TRUE(f.user.messages[1].text.startsWith(
+        QStringLiteral("Das Zurücksetzen auf die Werkseinstellungen wurde nicht begonnen")));
 }
 
 }  // namespace

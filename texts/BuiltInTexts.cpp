@@ -304,6 +304,10 @@ const QHash<int, QString>& germanTexts() {
         {TextId::FunctionsDoNotMatchChoices,
          QStringLiteral(u"\n\nJa: auf die Werkseinstellungen zurücksetzen.\nNein: eine Sicherung "
                         u"wiederherstellen.\nAbbrechen: das Gerät lassen, wie es ist.")},
+        {TextId::ResetJournalNotWritten,
+         QStringLiteral(
+             u"Das Zurücksetzen auf die Werkseinstellungen wurde nicht begonnen: Im Ordner „%1“ kann die "
+             u"Liste der Schreibvorgänge nicht gespeichert werden (%2). Es wurde nichts gelöscht.")},
         {TextId::FunctionsDoNotMatchLeft,
          QStringLiteral(u"Es wurde nichts geändert. „tk570 factory-reset --yes“ setzt das Gerät auf die "
                         u"Werkseinstellungen zurück, „tk570 restore DATEI --yes“ stellt eine gesicherte "
@@ -657,6 +661,10 @@ const QHash<int, QString>& englishWindowTexts() {
          QStringLiteral(
              u"\n\nYes: reset to the factory settings.\nNo: restore a snapshot.\nCancel: leave the "
              u"device as it is.")},
+        {TextId::ResetJournalNotWritten,
+         QStringLiteral(
+             u"The factory reset was not started: the list of its writes cannot be kept in the folder "
+             u"\"%1\" (%2). Nothing was erased.")},
         {TextId::FunctionsDoNotMatchLeft,
          QStringLiteral(
              u"Nothing was changed. \"tk570 factory-reset --yes\" resets the device to the factory "

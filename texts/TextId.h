@@ -210,6 +210,7 @@ enum class TextId : int {
     FunctionsDoNotMatchCodes = 343,
     FunctionsDoNotMatchChoices = 344,
     FunctionsDoNotMatchLeft = 345,
+    ResetJournalNotWritten = 346,
     Connecting = 380,
     // The command line.
     FunctionChange = 358,
