@@ -481,6 +481,8 @@ int CommandLineTool::runCommand(const QStringList& positional, IowKit& kit, Cloc
     user.setAssumeYes(assumeYes_);
     user.setCompleteUnfinished(completeUnfinished_);
     user.setUnfinishedTransferNote(texts.text(TextId::UnfinishedTransferLeft));
+    user.setUnfinishedResetNote(texts.text(TextId::UnfinishedResetLeft));
+    user.setMismatchedFunctionsNote(texts.text(TextId::FunctionsDoNotMatchLeft));
     user.setInterfaceSerial(interface_);
     user.setAnswerPrompt(texts.text(TextId::AnswerYesNo));
     LogFile log;

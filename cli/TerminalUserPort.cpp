@@ -24,9 +24,14 @@ UserAnswer TerminalUserPort::showMessage(const UserMessage& message) {
         }
         return UserAnswer::Ok;
     }
-    if (std::find(message.textIds.begin(), message.textIds.end(), TextId::UnfinishedTransfer) !=
-        message.textIds.end()) {
+    auto carries = [&message](TextId id) {
+        return std::find(message.textIds.begin(), message.textIds.end(), id) != message.textIds.end();
+    };
+    if (carries(TextId::UnfinishedTransfer) || carries(TextId::UnfinishedReset)) {
         return offerUnfinishedTransfer(message);
+    }
+    if (carries(TextId::FunctionsDoNotMatchCodes)) {
+        return leaveMismatchedFunctions(message);
     }
     const bool yes = assumeYes_ || confirm(message.caption + QStringLiteral(": ") + message.text);
     switch (message.buttons) {
@@ -52,7 +57,17 @@ UserAnswer TerminalUserPort::offerUnfinishedTransfer(const UserMessage& message)
         return askOnTerminal(message.caption + QStringLiteral(": ") + message.text) ? UserAnswer::Yes
                                                                                     : UserAnswer::Cancel;
     }
-    err_ << unfinishedTransferNote_ << Qt::endl;
+    const bool reset = std::find(message.textIds.begin(), message.textIds.end(), TextId::UnfinishedReset) !=
+                       message.textIds.end();
+    err_ << (reset ? unfinishedResetNote_ : unfinishedTransferNote_) << Qt::endl;
+    return UserAnswer::Cancel;
+}
+
+// The window offers the factory reset or a snapshot here; a command that came to do one thing
+// changes nothing and says which commands would.
+UserAnswer TerminalUserPort::leaveMismatchedFunctions(const UserMessage& message) {
+    err_ << message.caption << ": " << message.text.section(u'\n', 0, 0) << "\n"
+         << mismatchedFunctionsNote_ << Qt::endl;
     return UserAnswer::Cancel;
 }
 

@@ -8,9 +8,10 @@
 
 // The user of the command line: messages go to standard error with their caption, questions are
 // answered yes when --yes was given, asked on a terminal otherwise, and refused without one.
-// The connect's offer to complete an unfinished transfer is no question of the command: --yes
-// does not answer it; --complete-unfinished does, or a terminal, else it is left for the next
-// connect and a line says so. Progress is a bar on a terminal and nothing otherwise.
+// The connect's offer to complete an unfinished transfer or factory reset is no question of the
+// command: --yes does not answer it; --complete-unfinished does, or a terminal, else it is left
+// for the next connect and a line says so. Function names that do not match the codes are told
+// and left alone. Progress is a bar on a terminal and nothing otherwise.
 class TerminalUserPort : public UserPort {
 public:
     TerminalUserPort();
@@ -18,8 +19,11 @@ public:
     void setAssumeYes(bool yes) { assumeYes_ = yes; }
     // Complete an unfinished transfer the connect finds, without asking.
     void setCompleteUnfinished(bool complete) { completeUnfinished_ = complete; }
-    // The line that tells an unfinished transfer was left alone.
+    // The lines that tell an unfinished transfer or factory reset was left alone.
     void setUnfinishedTransferNote(const QString& note) { unfinishedTransferNote_ = note; }
+    void setUnfinishedResetNote(const QString& note) { unfinishedResetNote_ = note; }
+    // The line after function names that do not match the codes: what would repair them.
+    void setMismatchedFunctionsNote(const QString& note) { mismatchedFunctionsNote_ = note; }
     // What a question ends with on the terminal ("[y/N] ").
     void setAnswerPrompt(const QString& prompt) { answerPrompt_ = prompt; }
     // The serial number of the interface to choose among several; empty: refuse to choose.
@@ -67,6 +71,7 @@ private:
     // Asks on the terminal whatever --yes says; false without one.
     bool askOnTerminal(const QString& question);
     UserAnswer offerUnfinishedTransfer(const UserMessage& message);
+    UserAnswer leaveMismatchedFunctions(const UserMessage& message);
 
     class TerminalProgress : public Progress {
     public:
@@ -96,4 +101,6 @@ private:
     QString interfaceSerial_;
     QString answerPrompt_ = QStringLiteral("[y/N] ");
     QString unfinishedTransferNote_;
+    QString unfinishedResetNote_;
+    QString mismatchedFunctionsNote_;
 };

@@ -2,8 +2,8 @@
 
 #include "config/ConfigurationReader.h"
 #include "device/EepromMap.h"
+#include "gateway/GuardedTransfer.h"
 #include "gateway/VerifiedWrite.h"
-#include "gateway/WriteJournal.h"
 #include "model/ChannelTable.h"
 #include "model/FunctionNamesBlock.h"
 
@@ -17,36 +17,11 @@ void FactoryResetFlow::factoryReset() {
         messages_.log(QStringLiteral("Aufruf"), QStringLiteral("Werkseinstellungen"));
         s_.keepSnapshot();
         user_.setWaitCursor(true);
-        Progress& progress = s_.progressWindow(TextId::Writing);
-        // One bar: the erase, each 32-byte piece of the cleared EEPROM, the function codes, each
-        // piece of the default function names, and the three pauses.
-        constexpr int Piece = EepromMap::PieceSize;
-        const int names = static_cast<int>(defaultFunctionNames().size() + Piece - 1) / Piece;
-        progress.begin(1 + EepromMap::Size / Piece + 1 + names + 3);
-        // The names are only cleared once no transmitter is left that they belong to.
-        const DeviceResult erased = eraseAllChannels();
-        progress.step();
-        const DeviceResult cleared = erased.ok() ? clearEeprom(&progress) : erased;
-        DeviceResult reset = cleared;
-        if (cleared.ok()) {
-            advanceProgressAndWait(progress);
-            reset = writeDefaultFunctions(&progress);
-            advanceProgressAndWait(progress);
-            resetChannelTable(model_.channels);
-            resetChannelTable(model_.savedChannels);
-            clearFunctionList(model_.functions);
-            ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
-            advanceProgressAndWait(progress);
-        } else if (!erased.ok()) {
-            // The list shows what is still learned.
-            ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
-        }
-        progress.end();
-        if (reset.ok()) {
-            WriteJournal(s_.settingsFolder()).finish(s_.interfaceSerial());  // nothing left to complete
-            messages_.show({TextId::FactorySettingsRestored}, TextId::NoteCaption, Icon::Information);
-        } else {
-            messages_.showFailure({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error, reset);
+        // Kept before the first byte goes out, so that a reset cut short is completed at the next
+        // connect; nothing is erased when it cannot be kept.
+        GuardedTransfer guard(s_);
+        if (guard.begin(plannedSteps())) {
+            resetKept(guard);
         }
         s_.clearKeyPanel();
         // What the reset wrote it read back already: the fast timing reads it no third time.
@@ -57,19 +32,59 @@ void FactoryResetFlow::factoryReset() {
     ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
 }
 
+std::vector<WriteStep> FactoryResetFlow::plannedSteps() const {
+    std::vector<WriteStep> steps{VerifiedWrite::eraseStep()};
+    const std::vector<WriteStep> cleared = clearedPieces();
+    steps.insert(steps.end(), cleared.begin(), cleared.end());
+    steps.push_back(VerifiedWrite::bridgeStep(buildBridgeBlock(defaultFunctions())));
+    const std::vector<WriteStep> names =
+        VerifiedWrite::eepromSteps(EepromMap::FunctionNames.start, defaultFunctionNames());
+    steps.insert(steps.end(), names.begin(), names.end());
+    return steps;
+}
+
+std::vector<WriteStep> FactoryResetFlow::clearedPieces() {
+    return VerifiedWrite::eepromSteps(EepromMap::Whole.start, QString(EepromMap::Whole.size(), u'0'));
+}
+
+void FactoryResetFlow::resetKept(GuardedTransfer& guard) {
+    Progress& progress = s_.progressWindow(TextId::Writing);
+    // One bar: the erase, each 32-byte piece of the cleared EEPROM, the function codes, each
+    // piece of the default function names, and the three pauses.
+    constexpr int Piece = EepromMap::PieceSize;
+    const int names = static_cast<int>(defaultFunctionNames().size() + Piece - 1) / Piece;
+    progress.begin(1 + EepromMap::Size / Piece + 1 + names + 3);
+    // The names are only cleared once no transmitter is left that they belong to.
+    const DeviceResult erased = eraseAllChannels();
+    progress.step();
+    const DeviceResult cleared = erased.ok() ? clearEeprom(&progress) : erased;
+    DeviceResult reset = cleared;
+    if (cleared.ok()) {
+        advanceProgressAndWait(progress);
+        reset = writeDefaultFunctions(&progress);
+        advanceProgressAndWait(progress);
+        resetChannelTable(model_.channels);
+        resetChannelTable(model_.savedChannels);
+        clearFunctionList(model_.functions);
+        ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
+        advanceProgressAndWait(progress);
+    } else if (!erased.ok()) {
+        // The list shows what is still learned.
+        ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
+    }
+    progress.end();
+    if (reset.ok()) {
+        guard.finish();  // the whole reset read back: nothing left to complete
+        messages_.show({TextId::FactorySettingsRestored}, TextId::NoteCaption, Icon::Information);
+    } else {
+        // The journal stays: the next connect offers to complete the reset.
+        messages_.showFailure({TextId::ErrorOccurred}, TextId::ErrorCaption, Icon::Error, reset);
+    }
+}
+
 // Every erase command must be taken and the module must report no channel left.
 DeviceResult FactoryResetFlow::eraseAllChannels() {
-    std::array<int, Transceiver::ChannelCount> occupied{};
-    int count = 0;
-    s_.image().forgetKeyBytes();
-    DeviceResult result = link_.transceiver().eraseAllChannels();
-    if (result.ok()) {
-        result = link_.transceiver().readChannelBitmap(occupied, count);
-    }
-    if (result.ok() && count != 0) {
-        result = {I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers, Transceiver::Address,
-                  DeviceStep::ReadBack, Transceiver::OccupancyRegister};  // channels still learned
-    }
+    const DeviceResult result = VerifiedWrite(s_).eraseChannels();
     if (!result.ok()) {
         messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Kanäle nicht gelöscht"), result);
     }
@@ -86,8 +101,7 @@ void FactoryResetFlow::advanceProgressAndWait(Progress& progress) {
 }
 
 DeviceResult FactoryResetFlow::clearEeprom(Progress* progress) {
-    std::vector<WriteStep> pieces =
-        VerifiedWrite::eepromSteps(EepromMap::Whole.start, QString(EepromMap::Whole.size(), u'0'));
+    std::vector<WriteStep> pieces = clearedPieces();
     if (s_.usesFastTiming()) {
         // Pieces the gateway is known to hold cleared already (read or written on this
         // connection) are not written again; the bar still counts them.

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "gateway/SessionParts.h"
+#include "gateway/WriteStep.h"
 #include "model/DaliFunction.h"
+
+#include <vector>
+
+class GuardedTransfer;
 
 // The factory reset, the default function table for a gateway that has none, and the clean-up
 // of the function names block.
@@ -22,7 +27,14 @@ public:
     // Writes "0" over the function names block alone.
     void cleanFunctionNames();
 
+    // The reset's writes in their order, as its journal keeps them: the erase of every channel,
+    // the cleared EEPROM, the default codes and the default names.
+    std::vector<WriteStep> plannedSteps() const;
+
 private:
+    static std::vector<WriteStep> clearedPieces();
+    // The reset once its journal is kept; the journal goes when all of it read back.
+    void resetKept(GuardedTransfer& guard);
     void advanceProgressAndWait(Progress& progress);
     // Erases every channel; Success when the module then reports none learned (else logged).
     DeviceResult eraseAllChannels();

@@ -40,6 +40,7 @@ ConnectionFlow::Connect ConnectionFlow::connectGateway() {
     const DeviceResult initialised = probeAndInitialise();
     if (initialised.ok()) {
         offerUnsavedWork();
+        offerRepairOfMismatchedFunctions();
         ignoreResult(s_.writeTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
         return Connect::Online;
     }
@@ -125,15 +126,9 @@ DeviceResult ConnectionFlow::probeAndInitialise() {
                               mode);  // the module did not answer: say so
         return mode;
     }
-    offerToCompleteUnfinishedTransfer();
-    // Only a names block that was read whole and is empty or unmarked is a new gateway's.
-    QString names;
-    if (readNamesText(names).ok() && names.isEmpty()) {
-        user_.debugTrace(QStringLiteral("Leere Funktionen !"));
-        if (const DeviceResult written = FactoryResetFlow(s_).writeDefaultFunctions(nullptr); !written.ok()) {
-            messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, written);
-            return written;
-        }
+    const bool unfinishedLeft = offerToCompleteUnfinishedTransfer();
+    if (const DeviceResult initialised = initialiseFunctions(unfinishedLeft); !initialised.ok()) {
+        return initialised;
     }
     // Going online with a part of the gateway's configuration would let a transfer write the
     // missing rest as empty: every read must succeed.
@@ -161,8 +156,8 @@ DeviceResult ConnectionFlow::probeAndInitialise() {
 }
 
 // Runs before the first reading, so that the window shows the gateway as the completed
-// transfer left it.
-void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
+// transfer or factory reset left it. True when an unfinished one of this gateway is left.
+bool ConnectionFlow::offerToCompleteUnfinishedTransfer() {
     const WriteJournal journal(s_.settingsFolder());
     const QString serial = s_.interfaceSerial();
     QString refused;
@@ -172,50 +167,107 @@ void ConnectionFlow::offerToCompleteUnfinishedTransfer() {
             tellUnusableFile(messages_, messages_.text(TextId::ConfigurationFileCannotRead)
                                             .arg(QDir::toNativeSeparators(journal.pathFor(serial)), refused));
         }
-        return;
+        return false;
     }
+    const bool reset = transfer->resets();
     GuardedTransfer guard(s_);
     switch (guard.match(*transfer)) {
         case GuardedTransfer::Match::Unfinished:
             break;
         case GuardedTransfer::Match::Done:
             journal.finish(serial);  // every write had reached the gateway: nothing to complete
-            return;
+            return false;
         case GuardedTransfer::Match::Other:
             // Written into this gateway, another one's names and key bytes would replace its own.
             messages_.log(QStringLiteral("Info"),
-                          QStringLiteral("Unterbrochene Übertragung gehört zu einem anderen TK570"));
-            messages_.show({TextId::UnfinishedTransferOtherGateway}, TextId::NoteCaption, Icon::Information);
-            return;
+                          reset
+                              ? QStringLiteral("Unterbrochene Werkseinstellung gehört zu einem anderen TK570")
+                              : QStringLiteral("Unterbrochene Übertragung gehört zu einem anderen TK570"));
+            messages_.show(
+                {reset ? TextId::UnfinishedResetOtherGateway : TextId::UnfinishedTransferOtherGateway},
+                TextId::NoteCaption, Icon::Information);
+            return false;
         case GuardedTransfer::Match::Unreadable:
-            return;  // the reading that follows reports what fails
+            return true;  // the reading that follows reports what fails
     }
-    switch (messages_.show({TextId::UnfinishedTransfer}, TextId::NoteCaption, Icon::Question,
-                           Buttons::YesNoCancel)) {
+    switch (messages_.show({reset ? TextId::UnfinishedReset : TextId::UnfinishedTransfer},
+                           TextId::NoteCaption, Icon::Question, Buttons::YesNoCancel)) {
         case UserAnswer::Yes:
             break;
         case UserAnswer::No:
             journal.finish(serial);
-            return;
+            return false;
         default:
-            return;
+            return true;
     }
-    messages_.log(QStringLiteral("Aufruf"), QStringLiteral("Unterbrochene Übertragung abschließen"));
-    Progress& progress = s_.progressWindow(TextId::Writing);
-    progress.begin(static_cast<int>(transfer->steps.size()));
-    DeviceResult result = I2cResult::Success;
-    for (std::size_t i = 0; i < transfer->steps.size() && result.ok(); ++i) {
-        result = VerifiedWrite(s_).step(transfer->steps[i].step);
-        progress.set(static_cast<int>(i) + 1);
-    }
-    progress.end();
+    messages_.log(QStringLiteral("Aufruf"), reset
+                                                ? QStringLiteral("Unterbrochene Werkseinstellung abschließen")
+                                                : QStringLiteral("Unterbrochene Übertragung abschließen"));
+    const DeviceResult result = guard.complete(*transfer, s_.progressWindow(TextId::Writing));
     if (result.ok()) {
         journal.finish(serial);
-        messages_.show({TextId::DataSaved}, TextId::NoteCaption, Icon::Information);
-    } else {
-        messages_.logFailure(QStringLiteral("Fehler"),
-                             QStringLiteral("Unterbrochene Übertragung nicht abgeschlossen"), result);
-        messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, result);
+        messages_.show({reset ? TextId::FactorySettingsRestored : TextId::DataSaved}, TextId::NoteCaption,
+                       Icon::Information);
+        return false;
+    }
+    messages_.logFailure(QStringLiteral("Fehler"),
+                         reset ? QStringLiteral("Unterbrochene Werkseinstellung nicht abgeschlossen")
+                               : QStringLiteral("Unterbrochene Übertragung nicht abgeschlossen"),
+                         result);
+    messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, result);
+    return true;
+}
+
+// Only a names block that was read whole and holds no table is a new gateway's, and only with
+// codes a gateway without a table holds: the default table is written then. Names that do not
+// match the codes (a cut reset or write) are left as they are and told once online.
+DeviceResult ConnectionFlow::initialiseFunctions(bool unfinishedLeft) {
+    QString block;
+    if (!s_.readNamesBlock(EepromMap::FunctionNames, nullptr, block).ok()) {
+        return I2cResult::Success;  // the following reads report their own failures
+    }
+    if (!functionNamesBeforeEnd(block).isEmpty()) {
+        functionsMismatch_ = !unfinishedLeft && isPartlyCleared(block);
+        return I2cResult::Success;
+    }
+    BridgeBlock codes{};
+    if (const DeviceResult read = link_.bridge().readBridgeBlock(codes); !read.ok()) {
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("EEPROM DALI Funktionen ermitteln"),
+                             read);
+        messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
+        return read;
+    }
+    s_.image().take(VerifiedWrite::bridgeStep(codes));
+    if (!codesOfAGatewayWithoutTable(codes)) {
+        functionsMismatch_ = !unfinishedLeft;  // the bridge's own codes stay
+        return I2cResult::Success;
+    }
+    user_.debugTrace(QStringLiteral("Leere Funktionen !"));
+    if (const DeviceResult written = FactoryResetFlow(s_).writeDefaultFunctions(nullptr); !written.ok()) {
+        messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, written);
+        return written;
+    }
+    return I2cResult::Success;
+}
+
+// Nothing is written on its own: the user chooses the factory reset or a snapshot to restore.
+void ConnectionFlow::offerRepairOfMismatchedFunctions() {
+    if (!functionsMismatch_) {
+        return;
+    }
+    functionsMismatch_ = false;
+    messages_.log(QStringLiteral("Info"),
+                  QStringLiteral("Funktionsnamen passen nicht zu den Funktionscodes"));
+    switch (messages_.show({TextId::FunctionsDoNotMatchCodes, TextId::FunctionsDoNotMatchChoices},
+                           TextId::NoteCaption, Icon::Warning, Buttons::YesNoCancel)) {
+        case UserAnswer::Yes:
+            FactoryResetFlow(s_).factoryReset();  // asks once more, naming what is lost
+            break;
+        case UserAnswer::No:
+            ConfigurationFileCommands(s_).restoreSnapshotCommand();
+            break;
+        default:
+            break;
     }
 }
 

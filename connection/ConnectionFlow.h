@@ -36,9 +36,18 @@ public:
 private:
     // The interface in use is still among the attached ones.
     void closeAfterFailedConnect();
-    // An earlier transfer through this interface that did not finish: complete it, discard it
-    // or leave it for the next connect, as the user chooses.
-    void offerToCompleteUnfinishedTransfer();
+    // An earlier transfer or factory reset through this interface that did not finish: complete
+    // it, discard it or leave it for the next connect, as the user chooses. True when one of this
+    // gateway is left unfinished.
+    bool offerToCompleteUnfinishedTransfer();
+    // The first initialisation: the default function table for a gateway that has none; notes
+    // function names that do not match the bridge's codes unless an unfinished write is left.
+    DeviceResult initialiseFunctions(bool unfinishedLeft);
+    // Function names that do not match the codes: told, with the factory reset and a snapshot
+    // offered.
+    void offerRepairOfMismatchedFunctions();
     // Changes kept when the interface was pulled: offered back on the same gateway.
     void offerUnsavedWork();
+
+    bool functionsMismatch_ = false;
 };

@@ -39,6 +39,9 @@ void GatewayImage::take(const WriteStep& step) {
         case WriteStep::Kind::BridgeBlock:
             takeBridgeBlock(step.bytes);
             break;
+        case WriteStep::Kind::EraseChannels:
+            forgetKeyBytes();  // the erased channels' key bytes were not read
+            break;
     }
 }
 
@@ -56,6 +59,9 @@ void GatewayImage::forget(const WriteStep& step) {
             break;
         case WriteStep::Kind::BridgeBlock:
             bridge_.reset();
+            break;
+        case WriteStep::Kind::EraseChannels:
+            forgetKeyBytes();
             break;
     }
 }
@@ -77,6 +83,8 @@ bool GatewayImage::holds(const WriteStep& step) const {
                    *keys_[static_cast<std::size_t>(step.target)] == step.bytes;
         case WriteStep::Kind::BridgeBlock:
             return bridge_ && *bridge_ == step.bytes;
+        case WriteStep::Kind::EraseChannels:
+            return false;  // the occupancy is read afresh each time
     }
     return false;
 }
@@ -101,6 +109,8 @@ std::optional<QByteArray> GatewayImage::held(const WriteStep& step) const {
             return std::nullopt;
         case WriteStep::Kind::BridgeBlock:
             return bridge_;
+        case WriteStep::Kind::EraseChannels:
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "gateway/SessionParts.h"
@@ -17,8 +18,11 @@ public:
     // Whether every EEPROM piece of the planned steps lies inside its names block; the user is
     // told and the log written when not. Checked on the whole plan, before anything is left out.
     bool fits(const std::vector<WriteStep>& planned);
-    // Keeps the steps about to be written in the journal; false (the user told) when that fails.
+    // Keeps the steps about to be written in the journal, with the channels the list shows
+    // occupied; false (the user told) when that fails.
     bool begin(const std::vector<WriteStep>& steps);
+    // The same with the occupied channels given: an erase step records them as what it found.
+    bool begin(const std::vector<WriteStep>& steps, std::uint32_t occupied);
     // Every step was written and read back: the journal goes.
     void finish();
 
@@ -29,6 +33,12 @@ public:
         Other,       // another gateway: other channels learned, or a target holds other bytes
         Unreadable,  // the gateway could not be read to tell
     };
-    // Reads the occupied channels and every target of the transfer to tell.
+    // Reads the occupied channels and every target of the transfer to tell. Each place must hold
+    // what it held before the transfer, or what one of its writes left there; an erase must have
+    // left only channels that were occupied before it. What is read is taken as known.
     Match match(const JournaledTransfer& transfer);
+    // Writes, in their order, the steps of an unfinished transfer whose places do not hold what
+    // the whole transfer leaves there already (as far as match() read them); stops at the first
+    // step that fails and gives its result.
+    DeviceResult complete(const JournaledTransfer& transfer, Progress& progress);
 };

@@ -237,6 +237,22 @@ DeviceResult VerifiedWrite::bridgeBlock(const BridgeBlock& block) {
     return result;
 }
 
+// Every erase command must be taken and the module must report no channel left.
+DeviceResult VerifiedWrite::eraseChannels() {
+    const WriteStep erase = eraseStep();
+    s_.image().forget(erase);
+    DeviceResult result = link_.transceiver().eraseAllChannels();
+    QByteArray left;
+    if (result.ok()) {
+        result = readTarget(erase, left);
+    }
+    if (result.ok() && left != erase.bytes) {
+        result = {I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers, Transceiver::Address,
+                  DeviceStep::ReadBack, Transceiver::OccupancyRegister};  // channels still learned
+    }
+    return result;
+}
+
 DeviceResult VerifiedWrite::step(const WriteStep& step) {
     switch (step.kind) {
         case WriteStep::Kind::EepromPiece:
@@ -250,18 +266,16 @@ DeviceResult VerifiedWrite::step(const WriteStep& step) {
                         block.begin());
             return bridgeBlock(block);
         }
+        case WriteStep::Kind::EraseChannels:
+            return eraseChannels();
     }
     return I2cResult::NotTransferred;
 }
 
 DeviceResult VerifiedWrite::readTarget(const WriteStep& step, QByteArray& held) {
     switch (step.kind) {
-        case WriteStep::Kind::EepromPiece: {
-            ByteText bytes;
-            const DeviceResult result = readBack(step.target, static_cast<int>(step.bytes.size()), bytes);
-            held = bytesOf(bytes);
-            return result;
-        }
+        case WriteStep::Kind::EepromPiece:
+            return readEeprom(step.target, static_cast<int>(step.bytes.size()), held);
         case WriteStep::Kind::KeyBytes: {
             const Transceiver::KeyBytesRead read = link_.transceiver().readKeyBytes(step.target);
             if (read.failedStep != Transceiver::KeyReadStep::None) {
@@ -276,8 +290,26 @@ DeviceResult VerifiedWrite::readTarget(const WriteStep& step, QByteArray& held) 
             held = bridgeStep(block).bytes;
             return result;
         }
+        case WriteStep::Kind::EraseChannels: {
+            std::array<int, Transceiver::ChannelCount> occupied{};
+            int count = 0;
+            const DeviceResult result = link_.transceiver().readChannelBitmap(occupied, count);
+            std::uint32_t bits = 0;
+            for (std::size_t i = 0; i < occupied.size(); ++i) {
+                bits |= occupied[i] != 0 ? 1u << i : 0u;
+            }
+            held = occupancyBytes(bits);
+            return result;
+        }
     }
     return I2cResult::NotTransferred;
+}
+
+DeviceResult VerifiedWrite::readEeprom(int address, int length, QByteArray& held) {
+    ByteText bytes;
+    const DeviceResult result = readBack(address, length, bytes);
+    held = bytesOf(bytes);
+    return result;
 }
 
 std::vector<WriteStep> VerifiedWrite::eepromSteps(int address, const QString& text) {
@@ -294,6 +326,10 @@ WriteStep VerifiedWrite::keyBytesStep(int channelIndex, PackedKeys packed) {
     bytes.append(static_cast<char>(packed.ab));
     bytes.append(static_cast<char>(packed.cd));
     return {WriteStep::Kind::KeyBytes, channelIndex, bytes};
+}
+
+WriteStep VerifiedWrite::eraseStep() {
+    return {WriteStep::Kind::EraseChannels, 0, occupancyBytes(0)};
 }
 
 WriteStep VerifiedWrite::bridgeStep(const BridgeBlock& block) {

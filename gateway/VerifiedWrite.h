@@ -44,14 +44,20 @@ public:
     DeviceResult keyBytes(int channelIndex, PackedKeys packed);
     // The bridge block; its first 16 bytes (the code bytes) are compared.
     DeviceResult bridgeBlock(const BridgeBlock& block);
+    // Erases every channel; Success only when the module then reports none learned.
+    DeviceResult eraseChannels();
     DeviceResult step(const WriteStep& step);
-    // What the gateway holds where the step writes, as many bytes as the step has.
+    // What the gateway holds where the step writes, as many bytes as the step has; for an erase,
+    // the occupied channels.
     DeviceResult readTarget(const WriteStep& step, QByteArray& held);
+    // The EEPROM's bytes from the address on, in one sequential read.
+    DeviceResult readEeprom(int address, int length, QByteArray& held);
 
     // The steps of an EEPROM text written in 32-byte pieces from the address.
     static std::vector<WriteStep> eepromSteps(int address, const QString& text);
     static WriteStep keyBytesStep(int channelIndex, PackedKeys packed);
     static WriteStep bridgeStep(const BridgeBlock& block);
+    static WriteStep eraseStep();
 
 private:
     DeviceResult readBack(int address, int length, ByteText& bytes);

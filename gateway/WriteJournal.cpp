@@ -11,8 +11,13 @@
 
 namespace {
 
-constexpr char Header[] = "TK570 unfinished transfer 2";
-// A transfer holds at most 169 pieces, 32 key byte pairs and two bridge blocks, each twice.
+// Version 3 added the erase of every channel, the first step of a factory reset; a file of
+// version 2, written before, holds the other kinds only and is read as it was.
+constexpr char Header[] = "TK570 unfinished transfer 3";
+constexpr char HeaderWithoutErase[] = "TK570 unfinished transfer 2";
+// A transfer holds at most 169 pieces, 32 key byte pairs and two bridge blocks; a factory reset
+// the erase, the 256 pieces of the cleared memory, the bridge block and the default names' 7
+// pieces; each with its bytes twice.
 constexpr qint64 MaxFileSize = 128 * 1024;
 
 const char* kindName(WriteStep::Kind kind) {
@@ -23,6 +28,8 @@ const char* kindName(WriteStep::Kind kind) {
             return "keys";
         case WriteStep::Kind::BridgeBlock:
             return "bridge";
+        case WriteStep::Kind::EraseChannels:
+            return "erase";
     }
     return "";
 }
@@ -35,8 +42,10 @@ std::optional<QByteArray> hexBytes(const QByteArray& text) {
     return bytes;
 }
 
-// "kind target new-bytes before-bytes", the last "-" when the target's bytes were not known.
-std::optional<JournaledStep> parseStep(const QByteArray& line) {
+// "kind target new-bytes before-bytes", the last "-" when the target's bytes were not known. An
+// erase leaves no channel learned: its new bytes are the empty occupancy, its earlier bytes the
+// occupancy it found.
+std::optional<JournaledStep> parseStep(const QByteArray& line, bool erases) {
     const QList<QByteArray> fields = line.split(' ');
     if (fields.size() != 4) {
         return std::nullopt;
@@ -65,6 +74,8 @@ std::optional<JournaledStep> parseStep(const QByteArray& line) {
         step.kind = WriteStep::Kind::KeyBytes;
     } else if (fields[0] == "bridge" && step.target == 0 && step.bytes.size() == BridgeBlockSize) {
         step.kind = WriteStep::Kind::BridgeBlock;
+    } else if (erases && fields[0] == "erase" && step.target == 0 && step.bytes == occupancyBytes(0)) {
+        step.kind = WriteStep::Kind::EraseChannels;
     } else {
         return std::nullopt;
     }
@@ -117,7 +128,9 @@ std::optional<JournaledTransfer> WriteJournal::unfinished(const QString& interfa
         return std::nullopt;
     }
     const QList<QByteArray> lines = read.bytes.split('\n');
-    if (lines.size() < 2 || lines[0] != Header || !lines[1].startsWith("occupied ")) {
+    const bool erases = !lines.isEmpty() && lines[0] == Header;
+    if (lines.size() < 2 || (!erases && lines[0] != HeaderWithoutErase) ||
+        !lines[1].startsWith("occupied ")) {
         return std::nullopt;
     }
     JournaledTransfer transfer;
@@ -131,7 +144,7 @@ std::optional<JournaledTransfer> WriteJournal::unfinished(const QString& interfa
         if (lines[i].isEmpty()) {
             continue;
         }
-        const std::optional<JournaledStep> step = parseStep(lines[i]);
+        const std::optional<JournaledStep> step = parseStep(lines[i], erases);
         if (!step) {
             return std::nullopt;
         }

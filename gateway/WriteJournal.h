@@ -20,13 +20,17 @@ struct JournaledStep {
 struct JournaledTransfer {
     std::uint32_t occupied = 0;
     std::vector<JournaledStep> steps;
+    // A factory reset: its first step erases every channel.
+    bool resets() const {
+        return !steps.empty() && steps.front().step.kind == WriteStep::Kind::EraseChannels;
+    }
     friend bool operator==(const JournaledTransfer&, const JournaledTransfer&) = default;
 };
 
-// The writes of a transfer, kept in a file until every one of them was done and read back. A
-// transfer cut short by a lost interface, a crash or a fault leaves its file behind, and the
-// next connect through the same interface offers to complete it, but only on the gateway it was
-// meant for, so that the gateway never keeps a mix of old and new bytes that nobody chose.
+// The writes of a transfer or a factory reset, kept in a file until every one of them was done
+// and read back. One cut short by a lost interface, a crash or a fault leaves its file behind,
+// and the next connect through the same interface offers to complete it, but only on the gateway
+// it was meant for, so that the gateway never keeps a mix of old and new bytes that nobody chose.
 // Without a folder nothing is kept.
 class WriteJournal {
 public:

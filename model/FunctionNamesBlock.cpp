@@ -1,6 +1,9 @@
 #include "model/FunctionNamesBlock.h"
 
 #include <QStringList>
+#include <algorithm>
+
+#include "device/EepromMap.h"
 
 QString buildFunctionNamesText(const DaliFunctionTable& table) {
     QString text;
@@ -29,4 +32,20 @@ std::array<QString, 8> splitFunctionNames(const QString& namesText) {
         nameSlots[static_cast<std::size_t>(i)] = pieces[i];
     }
     return nameSlots;
+}
+
+bool isPartlyCleared(const QString& block) {
+    const QString firstPiece = block.left(EepromMap::PieceSize);
+    return firstPiece.size() == EepromMap::PieceSize && firstPiece.count(u'0') == EepromMap::PieceSize &&
+           !functionNamesBeforeEnd(block).isEmpty();
+}
+
+bool codesOfAGatewayWithoutTable(const BridgeBlock& block) {
+    const auto codes = block.begin() + BridgeCodeBytes;
+    DaliFunctionTable defaults;
+    loadDefaultFunctions(defaults, 0);  // the codes are the same in every language
+    const BridgeBlock defaultBlock = buildBridgeBlock(defaults);
+    return std::all_of(block.begin(), codes, [](std::uint8_t b) { return b == 0x00; }) ||
+           std::all_of(block.begin(), codes, [](std::uint8_t b) { return b == 0xFF; }) ||
+           std::equal(block.begin(), codes, defaultBlock.begin());
 }

@@ -176,8 +176,7 @@ TEST_F(CommandLine, UsageErrorsEndWithStatusTwoOneLineAndThePointerToTheHelp) {
 // The simulated gateway's faults from the command line: each kind takes effect where it says,
 // counted from the start (reports 1 and 2 switch the interface's I2C function on, transaction 1
 // is the probe of the DALI bridge, 2 that of the EEPROM). The connect ends with the fault's cause
-// and writes nothing. A byte read inverted (here one of the bridge block's function codes) is
-// not seen on the bus: the connect takes in something else than the gateway holds.
+// and writes nothing.
 TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
     const QByteArray before = stateBytes();
     const Result plain = run({QStringLiteral("show"), QStringLiteral("--json")});
@@ -185,7 +184,7 @@ TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
     const struct {
         const char* fault;
         int status;
-        const char* said;  // empty: the configuration is shown, but not as the gateway holds it
+        const char* said;
     } cases[] = {
         {"unplug@3", 1,
          "Cause: DALI bridge at address 0x40, checking its presence: interface gone (unplugged)."},
@@ -193,22 +192,24 @@ TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
          "Cause: DALI bridge at address 0x40, checking its presence: no answer within 1000 ms."},
         {"nack@1", 1, "Cause: DALI bridge at address 0x40, checking its presence: no acknowledge (NACK)"},
         {"nack@2", 1, "Cause: memory (EEPROM) at address 0xA0, checking its presence: no acknowledge (NACK)"},
-        {"invert@7", 0, ""},
     };
     for (const auto& c : cases) {
         const Result result = run({QStringLiteral("--simulate-fault=") + QString::fromLatin1(c.fault),
                                    QStringLiteral("show"), QStringLiteral("--json")});
         EXPECT_EQ(result.status, c.status) << c.fault << ": " << result.err.toStdString();
-        if (*c.said) {
-            EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.said)))
-                << c.fault << ": " << result.err.toStdString();
-            EXPECT_EQ(stateBytes(), before) << c.fault;
-        } else {
-            // Shown as misread, told as a misread, or (while a misread goes unchecked) written back.
-            EXPECT_TRUE(result.out != plain.out || result.err != plain.err || stateBytes() != before)
-                << c.fault;
-            writeState(buildingState());
-        }
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.said)))
+            << c.fault << ": " << result.err.toStdString();
+        EXPECT_EQ(stateBytes(), before) << c.fault;
+    }
+    // Data byte 7 is the low byte of the function names' address: that block is read from another
+    // place, which is noticed, and read again. Byte 7401 lies inside the name "Dimmen": a byte
+    // inside a name has no check the bus could give, it is shown as read (and never written).
+    for (const auto& [fault, shownAsHeld] : {std::pair{"invert@7", true}, std::pair{"invert@7401", false}}) {
+        const Result result = run({QStringLiteral("--simulate-fault=") + QString::fromLatin1(fault),
+                                   QStringLiteral("show"), QStringLiteral("--json")});
+        EXPECT_EQ(result.status, 0) << fault << ": " << result.err.toStdString();
+        EXPECT_EQ(result.out == plain.out, shownAsHeld) << fault << ": " << result.out.toStdString();
+        EXPECT_EQ(stateBytes(), before) << fault;
     }
     // Two kinds at once, each at its own count: the bridge's probe is not acknowledged before
     // the interface would be pulled.
@@ -724,6 +725,85 @@ TEST_F(CommandLine, CtrlCEndsARestoreAtASafePointAndTheNextConnectCompletesIt) {
         EXPECT_FALSE(
             QFileInfo::exists(settingsFolder() + QStringLiteral("/unfinished-transfer-00001A2B.txt")));
     }
+}
+
+// A factory reset cut short after erasing the channels and clearing the first 2 KiB, its journal
+// as the reset keeps it: `show` tells the unfinished reset and leaves it; --complete-unfinished
+// leaves the factory state, with the reset's English default names.
+TEST_F(CommandLine, AnUnfinishedFactoryResetIsToldAndCompleteUnfinishedLeavesTheFactoryState) {
+    const SimulatorState original = readState();
+    const QByteArray englishDefaults =
+        "ON/OFF 1-Button-Operation all;ON/OFF 2-Button-Operation all;DIMMING 1-Button-Operation all;"
+        "DIMMING 2-Button-Operation all;DEADMAN 1-Button-Operation all;DIMMING 25% all;DIMMING 75% all;"
+        "SCENE 0-15 all;END";
+    const QByteArray defaultCodes =
+        QByteArray::fromHex("03010200063EBEF5FFFFFFFFFFFEFEFF").leftJustified(32, '\0');
+    auto before = [&original](int address, int size) {
+        return address >= 0x1800 && address < 0x1C00
+                   ? QByteArray("-")
+                   : QByteArray(reinterpret_cast<const char*>(original.gateway.eeprom.data() + address), size)
+                         .toHex();
+    };
+    QByteArray journal = "TK570 unfinished transfer 3\noccupied 00000005\nerase 0 00000000 00000005\n";
+    for (int address = 0; address < 0x2000; address += 32) {
+        journal += "eeprom " + QByteArray::number(address, 16) + ' ' + QByteArray(32, '0').toHex() + ' ' +
+                   before(address, 32) + '\n';
+    }
+    journal += "bridge 0 " + defaultCodes.toHex() + ' ' +
+               QByteArray(reinterpret_cast<const char*>(original.gateway.bridgeBlock.data()), 32).toHex() +
+               '\n';
+    for (int offset = 0; offset < englishDefaults.size(); offset += 32) {
+        const QByteArray piece = englishDefaults.mid(offset, 32);
+        journal += "eeprom " + QByteArray::number(0x1C00 + offset, 16) + ' ' + piece.toHex() + ' ' +
+                   before(0x1C00 + offset, static_cast<int>(piece.size())) + '\n';
+    }
+    ASSERT_TRUE(QDir().mkpath(settingsFolder()));
+    const QString journalPath = settingsFolder() + QStringLiteral("/unfinished-transfer-00001A2B.txt");
+    writeFile(journalPath, journal);
+    SimulatorState cut = original;
+    cut.gateway.channels = {};
+    std::fill_n(cut.gateway.eeprom.begin(), 0x800, '0');
+    writeState(cut);
+
+    const Result left = run({QStringLiteral("show"), QStringLiteral("--yes")});
+    EXPECT_EQ(left.status, 0) << left.err.toStdString();
+    EXPECT_TRUE(left.err.contains(QStringLiteral("unfinished factory reset"))) << left.err.toStdString();
+    EXPECT_TRUE(left.err.contains(QStringLiteral("--complete-unfinished"))) << left.err.toStdString();
+    EXPECT_EQ(readState(), cut);
+    EXPECT_TRUE(QFileInfo::exists(journalPath));
+
+    const Result completed = run({QStringLiteral("show"), QStringLiteral("--complete-unfinished")});
+    EXPECT_EQ(completed.status, 0) << completed.err.toStdString();
+    EXPECT_TRUE(completed.err.contains(QStringLiteral("The factory settings have been restored.")))
+        << completed.err.toStdString();
+    const SimulatorState after = readState();
+    std::vector<std::uint8_t> factory(0x2000, '0');
+    std::copy(englishDefaults.begin(), englishDefaults.end(), factory.begin() + 0x1C00);
+    EXPECT_EQ(eepromBytes(after, 0, 0x2000), factory);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(after.gateway.bridgeBlock.data()), 16),
+              defaultCodes.left(16));
+    for (const TransceiverChannel& channel : after.gateway.channels) {
+        EXPECT_FALSE(channel.learned);
+    }
+    EXPECT_FALSE(QFileInfo::exists(journalPath));
+    EXPECT_TRUE(completed.out.contains(QStringLiteral("SCENE 0-15 all"))) << completed.out.toStdString();
+}
+
+// Function names partly cleared, no journal to tell why: told with the commands that repair it,
+// and nothing written, --yes or not.
+TEST_F(CommandLine, FunctionNamesThatDoNotMatchTheCodesAreToldAndLeftAlone) {
+    SimulatorState cut = readState();
+    std::fill_n(cut.gateway.eeprom.begin() + 0x1C00, 32, '0');
+    putText(cut.gateway, 0x1C20, "x;y;END");
+    writeState(cut);
+    const Result shown = run({QStringLiteral("show"), QStringLiteral("--yes")});
+    EXPECT_EQ(shown.status, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.err.contains(QStringLiteral("do not match the function codes")))
+        << shown.err.toStdString();
+    EXPECT_TRUE(shown.err.contains(QStringLiteral("tk570 factory-reset --yes"))) << shown.err.toStdString();
+    EXPECT_FALSE(shown.err.contains(QStringLiteral("Yes: reset")))
+        << "the window's choices are not the command's";
+    EXPECT_EQ(readState(), cut);
 }
 
 // Output that cannot be written is a failure, told on standard error.

@@ -59,6 +59,22 @@ inline GatewayState configuredGateway() {
     return state;
 }
 
+// A gateway someone configured: own function table, channels 1, 3 and 5 named with key codes,
+// channel 2 free.
+inline GatewayState gatewayInUse() {
+    GatewayState state;
+    putText(state, 0x1C00, QStringLiteral("Flur an;Flur aus;Dimmen;Treppe;Szene 1;b;c;d;END"));
+    state.bridgeBlock = {0x03, 0x01, 0x02, 0x05, 0x14, 0x3E, 0xBE, 0xF5,
+                         0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFE, 0xFE, 0xFF};
+    learnChannel(state, 1, 0x10, 0x00);
+    learnChannel(state, 3, 0x44, 0x66);
+    learnChannel(state, 5, 0x32, 0x8E);
+    putText(
+        state, 0x0000,
+        QStringLiteral("1;Flur;Auf;Ab;;\\2;;;;;\\3;Bad;Licht;Spiegel;Dusche;\\4;;;;;\\5;Küche;A;B;C;D\\END"));
+    return state;
+}
+
 // The core on a simulated gateway, a scripted user, a log in a temporary folder with a fixed
 // time, and the shipped language files; German unless told otherwise.
 class CoreFixture {

@@ -27,20 +27,8 @@ namespace {
 constexpr std::uint32_t NewTransmitter = 0xBEEF01;
 constexpr int MaxPositions = 120;
 
-// A gateway someone configured: own function table, channels 1, 3 and 5 named with key codes,
-// channel 2 free.
 GatewayState oldGateway() {
-    GatewayState state;
-    putText(state, 0x1C00, QStringLiteral("Flur an;Flur aus;Dimmen;Treppe;Szene 1;b;c;d;END"));
-    state.bridgeBlock = {0x03, 0x01, 0x02, 0x05, 0x14, 0x3E, 0xBE, 0xF5,
-                         0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFE, 0xFE, 0xFF};
-    learnChannel(state, 1, 0x10, 0x00);
-    learnChannel(state, 3, 0x44, 0x66);
-    learnChannel(state, 5, 0x32, 0x8E);
-    putText(
-        state, 0x0000,
-        QStringLiteral("1;Flur;Auf;Ab;;\\2;;;;;\\3;Bad;Licht;Spiegel;Dusche;\\4;;;;;\\5;Küche;A;B;C;D\\END"));
-    return state;
+    return gatewayInUse();
 }
 
 // What a gateway holds of a configuration: names, learned channels with their key bytes, codes.

@@ -223,6 +223,47 @@ private Q_SLOTS:
         QVERIFY(!s.kit.count());
     }
 
+    // A factory reset cut by a pulled cable: the next program's connect says so and, answered
+    // Yes, leaves the factory state.
+    void aFactoryResetCutShortIsOfferedAndCompletedAtTheNextConnect() {
+        DialogAnswerer answerer;
+        QTemporaryDir settings;
+        Setup s;
+        s.window->setSettingsFolder(settings.path());
+        s.connect();
+        int answers = 0;
+        s.clock.onEventsRun = [&] {
+            if (++answers == 600) {
+                s.kit.unplug(0);  // inside the clearing of the memory
+            }
+        };
+        s.window->run(CommandSet::FactorySettings);
+        s.clock.onEventsRun = nullptr;
+        s.window->deviceChanged();
+        QCOMPARE(s.endedWith, 1);
+        QVERIFY(s.gateway().eeprom[0x1C00] != '0');
+        QVERIFY(!s.gateway().channels[1].learned);
+        s.kit.plug(0);
+
+        MainWindow next(s.kit, s.clock, s.texts, s.log, Language::GermanId);
+        next.setSettingsFolder(settings.path());
+        next.show();
+        answerer.texts.clear();
+        next.run(CommandSet::Connect);  // the question is answered Yes
+        QCoreApplication::processEvents();
+        QVERIFY(!answerer.texts.isEmpty());
+        QVERIFY(answerer.texts.first().startsWith(QStringLiteral(
+            "Das Zurücksetzen dieses TK570 auf die Werkseinstellungen wurde nicht abgeschlossen")));
+        QVERIFY(answerer.texts.contains(QStringLiteral("Die Werkseinstellungen wurden wiederhergestellt.")));
+        QCOMPARE(textAt(s.gateway(), 0, 0x1C00), QString(0x1C00, u'0'));
+        QCOMPARE(textAt(s.gateway(), 0x1C00, static_cast<int>(defaultGermanNamesBlock().size())),
+                 defaultGermanNamesBlock());
+        for (const TransceiverChannel& channel : s.gateway().channels) {
+            QVERIFY(!channel.learned);
+        }
+        QVERIFY(!QFile::exists(settings.filePath(QStringLiteral("unfinished-transfer-00001A2B.txt"))));
+    }
+
     void losingTheInterfaceSaysTheConnectionWasInterruptedAndEndsWithStatusOne() {
         DialogAnswerer answerer;
         Setup s;

@@ -307,20 +307,35 @@ TEST(WriteJournalFile, KeepsEveryKindOfStepAndRefusesADamagedFile) {
             {{WriteStep::Kind::EepromPiece, 0x1C20, QByteArray("Flur;\xE4\xFF", 7)}, QByteArray("1234567")},
             {{WriteStep::Kind::KeyBytes, 31, QByteArray("\x32\x00", 2)}, std::nullopt},
             {{WriteStep::Kind::BridgeBlock, 0, QByteArray(32, '\x7E')}, QByteArray(32, '\xFF')},
+            {{WriteStep::Kind::EraseChannels, 0, QByteArray(4, '\0')}, QByteArray("\x80\x00\x00\x05", 4)},
         }};
     ASSERT_TRUE(journal.begin(QStringLiteral("0000ABCD"), transfer));
     EXPECT_EQ(journal.unfinished(QStringLiteral("0000ABCD")), transfer);
     EXPECT_FALSE(journal.unfinished(QStringLiteral("0000ABCE")));
 
+    // A file of the version before the erase step is read as it was.
+    QFile older(journal.pathFor(QStringLiteral("0000ABCD")));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    older.write("TK570 unfinished transfer 2\noccupied 00000005\neeprom 1c00 4142 -\nkeys 2 3200 3000\n");
+    older.close();
+    EXPECT_EQ(journal.unfinished(QStringLiteral("0000ABCD")),
+              (JournaledTransfer{
+                  5,
+                  {{{WriteStep::Kind::EepromPiece, 0x1C00, QByteArray("AB")}, std::nullopt},
+                   {{WriteStep::Kind::KeyBytes, 2, QByteArray("\x32\x00", 2)}, QByteArray("\x30\x00", 2)}}}));
+
     const QByteArray damaged[] = {
-        "TK570 unfinished transfer 2\noccupied 00000001\neeprom 1c10 41 -\n",  // not on a page start
-        "TK570 unfinished transfer 2\noccupied 00000001\nkeys 20 3200 -\n",    // channel 33
-        "TK570 unfinished transfer 2\noccupied 00000001\nbridge 0 7e7e -\n",   // a short block
-        "TK570 unfinished transfer 3\noccupied 00000001\neeprom 0 41 -\n",     // a newer format
-        "TK570 unfinished transfer 2\noccupied 00000001\neeprom 0 4g -\n",     // not hexadecimal
-        "TK570 unfinished transfer 2\noccupied 00000001\neeprom 0 41 4142\n",  // before of another size
-        "TK570 unfinished transfer 2\neeprom 0 41 -\n",                        // no gateway named
-        "TK570 unfinished transfer 1\neeprom 0 41\n",                          // no gateway named
+        "TK570 unfinished transfer 2\noccupied 00000001\neeprom 1c10 41 -\n",           // not on a page start
+        "TK570 unfinished transfer 2\noccupied 00000001\nkeys 20 3200 -\n",             // channel 33
+        "TK570 unfinished transfer 2\noccupied 00000001\nbridge 0 7e7e -\n",            // a short block
+        "TK570 unfinished transfer 4\noccupied 00000001\neeprom 0 41 -\n",              // a newer format
+        "TK570 unfinished transfer 2\noccupied 00000001\nerase 0 00000000 00000001\n",  // no erase in 2
+        "TK570 unfinished transfer 3\noccupied 00000001\nerase 0 00000001 -\n",  // an erase leaves none
+        "TK570 unfinished transfer 3\noccupied 00000001\nerase 1 00000000 -\n",  // an erase of all only
+        "TK570 unfinished transfer 2\noccupied 00000001\neeprom 0 4g -\n",       // not hexadecimal
+        "TK570 unfinished transfer 2\noccupied 00000001\neeprom 0 41 4142\n",    // before of another size
+        "TK570 unfinished transfer 2\neeprom 0 41 -\n",                          // no gateway named
+        "TK570 unfinished transfer 1\neeprom 0 41\n",                            // no gateway named
     };
     for (const QByteArray& text : damaged) {
         QFile file(journal.pathFor(QStringLiteral("0000ABCD")));

@@ -280,6 +280,41 @@ const QHash<int, QString>& germanTexts() {
          QStringLiteral(
              u"Eine Übertragung über dieses USB-Interface wurde unterbrochen, aber zu einem anderen TK570. "
              u"Sie wird an diesem TK570 nicht fortgesetzt und bleibt für jenen erhalten.")},
+        {TextId::UnfinishedReset,
+         QStringLiteral(
+             u"Das Zurücksetzen dieses TK570 auf die Werkseinstellungen wurde nicht abgeschlossen; "
+             u"das Gerät enthält deshalb teils seine alte Konfiguration, teils die "
+             u"Werkseinstellungen.\nJa: das Zurücksetzen jetzt abschließen.\nNein: das "
+             u"unterbrochene Zurücksetzen verwerfen.\nAbbrechen: beim nächsten Verbinden erneut "
+             u"fragen.")},
+        {TextId::UnfinishedResetOtherGateway,
+         QStringLiteral(
+             u"Ein Zurücksetzen auf die Werkseinstellungen über dieses USB-Interface wurde "
+             u"unterbrochen, aber an einem anderen TK570. Es wird an diesem TK570 nicht fortgesetzt "
+             u"und bleibt für jenen erhalten.")},
+        {TextId::UnfinishedResetLeft,
+         QStringLiteral(
+             u"Ein nicht abgeschlossenes Zurücksetzen dieses TK570 auf die Werkseinstellungen wurde "
+             u"gefunden und bleibt, wie es ist; beim nächsten Verbinden wird erneut gefragt. Mit "
+             u"--complete-unfinished oder an einem Terminal wird es abgeschlossen.")},
+        {TextId::FunctionsDoNotMatchCodes,
+         QStringLiteral(
+             u"Die Funktionsnamen dieses TK570 passen nicht zu den Funktionscodes der DALI-Bridge: "
+             u"Der Bereich der Funktionsnamen ist teilweise gelöscht, oder er enthält keine "
+             u"Funktionen, während die Bridge eigene Codes hält. So hinterlässt keine vollständige "
+             u"Übertragung und kein vollständiges Zurücksetzen ein Gerät; vermutlich wurde eines "
+             u"davon unterbrochen. Es wurde nichts geschrieben.")},
+        {TextId::FunctionsDoNotMatchChoices,
+         QStringLiteral(u"\n\nJa: auf die Werkseinstellungen zurücksetzen.\nNein: eine Sicherung "
+                        u"wiederherstellen.\nAbbrechen: das Gerät lassen, wie es ist.")},
+        {TextId::ResetJournalNotWritten,
+         QStringLiteral(
+             u"Das Zurücksetzen auf die Werkseinstellungen wurde nicht begonnen: Im Ordner „%1“ kann die "
+             u"Liste der Schreibvorgänge nicht gespeichert werden (%2). Es wurde nichts gelöscht.")},
+        {TextId::FunctionsDoNotMatchLeft,
+         QStringLiteral(u"Es wurde nichts geändert. „tk570 factory-reset --yes“ setzt das Gerät auf die "
+                        u"Werkseinstellungen zurück, „tk570 restore DATEI --yes“ stellt eine gesicherte "
+                        u"Konfiguration wieder her.")},
         {TextId::UnsavedWorkKept,
          QStringLiteral(u"Die noch nicht übertragenen Änderungen wurden gesichert. Beim nächsten Verbinden "
                         u"mit diesem TK570 werden sie zur Übernahme angeboten.")},
@@ -357,7 +392,8 @@ const QHash<int, QString>& germanTexts() {
              u"Beantwortet die Frage des Befehls mit Ja (restore, functions import, factory-reset).")},
         {TextId::CliCompleteUnfinishedOption,
          QStringLiteral(
-             u"Schließt eine nicht abgeschlossene Übertragung, die das Verbinden findet, ohne Frage ab.")},
+             u"Schließt eine nicht abgeschlossene Übertragung oder Werkseinstellung, die das Verbinden "
+             u"findet, ohne Frage ab.")},
         {TextId::CliJsonOption, QStringLiteral(u"show: gibt das JSON der Konfigurationsdatei aus.")},
         {TextId::CliFixedTimingOption,
          QStringLiteral(
@@ -641,6 +677,38 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::UnfinishedTransferOtherGateway,
          QStringLiteral(u"A transfer through this USB interface was cut short, but to another TK570. It is "
                         u"not continued on this TK570 and is kept for the other one.")},
+        {TextId::UnfinishedReset,
+         QStringLiteral(
+             u"Resetting this TK570 to the factory settings was not completed, so the device holds "
+             u"partly its old configuration, partly the factory settings.\nYes: complete the "
+             u"factory reset now.\nNo: discard the interrupted reset.\nCancel: ask again at the "
+             u"next connect.")},
+        {TextId::UnfinishedResetOtherGateway,
+         QStringLiteral(u"A factory reset through this USB interface was cut short, but of another TK570. It "
+                        u"is not continued on this TK570 and is kept for the other one.")},
+        {TextId::UnfinishedResetLeft,
+         QStringLiteral(
+             u"An unfinished factory reset of this TK570 was found and left as it is; the next "
+             u"connect asks again. To complete it, give --complete-unfinished or run the command on "
+             u"a terminal.")},
+        {TextId::FunctionsDoNotMatchCodes,
+         QStringLiteral(
+             u"The function names of this TK570 do not match the function codes of the DALI bridge: "
+             u"the function names block is partly cleared, or it holds no functions while the "
+             u"bridge holds codes of its own. No complete transfer or factory reset leaves a device "
+             u"like this; one of them was probably interrupted. Nothing was written.")},
+        {TextId::FunctionsDoNotMatchChoices,
+         QStringLiteral(
+             u"\n\nYes: reset to the factory settings.\nNo: restore a snapshot.\nCancel: leave the "
+             u"device as it is.")},
+        {TextId::ResetJournalNotWritten,
+         QStringLiteral(
+             u"The factory reset was not started: the list of its writes cannot be kept in the folder "
+             u"\"%1\" (%2). Nothing was erased.")},
+        {TextId::FunctionsDoNotMatchLeft,
+         QStringLiteral(
+             u"Nothing was changed. \"tk570 factory-reset --yes\" resets the device to the factory "
+             u"settings, \"tk570 restore FILE --yes\" restores a saved configuration.")},
         {TextId::UnsavedWorkKept, QStringLiteral(u"The changes not yet transferred were kept. The next "
                                                  u"connect to this TK570 offers to take them back.")},
         {TextId::UnsavedWorkFound,
@@ -708,7 +776,8 @@ const QHash<int, QString>& englishWindowTexts() {
          QStringLiteral(
              u"Answer the command's question with yes (restore, functions import, factory-reset).")},
         {TextId::CliCompleteUnfinishedOption,
-         QStringLiteral(u"Complete an unfinished transfer the connect finds, without asking.")},
+         QStringLiteral(
+             u"Complete an unfinished transfer or factory reset the connect finds, without asking.")},
         {TextId::CliJsonOption, QStringLiteral(u"show: print the configuration file's JSON.")},
         {TextId::CliFixedTimingOption,
          QStringLiteral(u"Write the EEPROM with the fixed waits instead of waiting for its acknowledge.")},

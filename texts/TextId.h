@@ -204,6 +204,14 @@ enum class TextId : int {
     SnapshotOtherGateway = 325,
     SnapshotOfOtherGatewayQuestion = 326,
     UnsavedWorkNotKept = 327,
+    // An unfinished factory reset, and functions that do not match the bridge's codes.
+    UnfinishedReset = 340,
+    UnfinishedResetOtherGateway = 341,
+    UnfinishedResetLeft = 342,
+    FunctionsDoNotMatchCodes = 343,
+    FunctionsDoNotMatchChoices = 344,
+    FunctionsDoNotMatchLeft = 345,
+    ResetJournalNotWritten = 346,
     KeyBytesNotCleared = 390,
     Connecting = 380,
     // The command line.
