@@ -806,6 +806,42 @@ TEST_F(CommandLine, FunctionNamesThatDoNotMatchTheCodesAreToldAndLeftAlone) {
     EXPECT_EQ(readState(), cut);
 }
 
+// The interface pulled at report N of `factory-reset --yes` (the connect of this gateway takes
+// about 900 reports on an IO-Warrior24, the reset some 1,800 more): `show` tells the unfinished
+// reset and leaves it, and --complete-unfinished leaves the factory state; a cut before the reset
+// began leaves the gateway as it was.
+TEST_F(CommandLine, AFactoryResetCutAtAnyReportIsToldAndCompletedByTheNextConnect) {
+    const SimulatorState original = readState();
+    int unfinished = 0;
+    for (int report = 200; report <= 3200; report += 150) {
+        writeState(original);
+        QDir(settingsFolder()).removeRecursively();
+        const Result cut = run({QStringLiteral("--simulate-fault=unplug@%1").arg(report),
+                                QStringLiteral("factory-reset"), QStringLiteral("--yes")});
+        const bool untouched = readState() == original;
+        const Result shown = run({QStringLiteral("show")});
+        EXPECT_EQ(shown.status, 0) << report;
+        const bool told = shown.err.contains(QStringLiteral("An unfinished factory reset of this TK570"));
+        EXPECT_EQ(told, cut.status != 0 && !untouched) << report << ": " << shown.err.toStdString();
+        unfinished += told ? 1 : 0;
+        const Result completed = run({QStringLiteral("show"), QStringLiteral("--complete-unfinished")});
+        EXPECT_EQ(completed.status, 0) << report;
+        const SimulatorState after = readState();
+        if (untouched && cut.status != 0) {
+            EXPECT_EQ(after, original) << report;
+            continue;
+        }
+        EXPECT_EQ(eepromBytes(after, 0, 0x1C00), std::vector<std::uint8_t>(0x1C00, '0')) << report;
+        const std::vector<std::uint8_t> names = eepromBytes(after, 0x1C00, 30);
+        EXPECT_EQ(std::string(names.begin(), names.end()), "ON/OFF 1-Button-Operation all;") << report;
+        for (const TransceiverChannel& channel : after.gateway.channels) {
+            EXPECT_FALSE(channel.learned) << report;
+        }
+        EXPECT_FALSE(
+            QFileInfo::exists(settingsFolder() + QStringLiteral("/unfinished-transfer-00001A2B.txt")));
+    }
+}
+
 // Output that cannot be written is a failure, told on standard error.
 TEST_F(CommandLine, StandardOutputThatCannotBeWrittenEndsWithStatusOne) {
     for (const QStringList& arguments :
