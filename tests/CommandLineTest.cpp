@@ -125,6 +125,78 @@ protected:
     }
 
     QTemporaryDir home;
+
+    // Every channel learned and named at length, on an IO-Warrior56 (1 ms a report: the connect is
+    // quick, a restore of every name still takes a while); `names` is the channel names text.
+    static SimulatorState allChannelsNamed(std::string& names) {
+        SimulatorState state;
+        state.productId = 0x1503;
+        putText(state.gateway, 0x1C00, "Flur an;Flur aus;Dimmen;Szene;a;b;c;d;END");
+        state.gateway.bridgeBlock = buildingState().gateway.bridgeBlock;
+        names.clear();
+        for (int channel = 1; channel <= 32; ++channel) {
+            state.gateway.channels[static_cast<std::size_t>(channel - 1)] = {
+                true, 0xA000u + static_cast<std::uint32_t>(channel), 0x10, 0x00};
+            names += std::to_string(channel) + ";Sender " + std::to_string(channel) +
+                     " im langen Flur;Licht;Rollo;Tür;Fenster\\";
+        }
+        names += "\\END";
+        putText(state.gateway, 0x0000, names);
+        return state;
+    }
+
+    // Backs the gateway up to all.json, changes every piece of its names and starts `restore
+    // all.json --yes` with the simulated latency; returns once the gateway kept `pieces` pieces of the
+    // names (lines of its write log), or once the restore ended.
+    void startRestoreOfEveryName(QProcess& process, const SimulatorState& original, int pieces) {
+        writeState(original);
+        ASSERT_EQ(run({QStringLiteral("backup"), file("all.json")}).status, 0);
+        SimulatorState changed = original;
+        for (std::size_t i = 0; i < 0x1800; ++i) {
+            if (changed.gateway.eeprom[i] == 'S') {
+                changed.gateway.eeprom[i] = 'Z';  // "Zender": other bytes in every piece
+            }
+        }
+        writeState(changed);
+        const QString writeLog = statePath() + QStringLiteral(".writes");
+        const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, home.path().toLocal8Bit().constData(), IN_MODIFY), 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TK570_CLI),
+                      {QStringLiteral("--language=en"), QStringLiteral("--simulate=") + statePath(),
+                       QStringLiteral("--simulate-latency"), QStringLiteral("restore"), file("all.json"),
+                       QStringLiteral("--yes")});
+        ASSERT_TRUE(process.waitForStarted());
+        int kept = 0;
+        while (kept < pieces && !process.waitForFinished(0)) {
+            pollfd ready{watch, POLLIN, 0};
+            ASSERT_GE(poll(&ready, 1, 1000), 0);
+            char events[4096];
+            while (read(watch, events, sizeof events) > 0) {
+            }
+            QFile log(writeLog);
+            kept = log.open(QIODevice::ReadOnly) ? static_cast<int>(log.readAll().count("\neeprom 0")) : 0;
+        }
+        ::close(watch);
+    }
+
+    // The next connect completes what the cut restore left: the gateway holds the backup's names.
+    void expectCompletedTo(const SimulatorState& original, const std::string& names,
+                           const std::string& what) {
+        const Result completed = run({QStringLiteral("show"), QStringLiteral("--complete-unfinished")});
+        EXPECT_EQ(completed.status, 0) << what << ": " << completed.err.toStdString();
+        const SimulatorState after = readState();
+        EXPECT_EQ(eepromBytes(after, 0, static_cast<int>(names.size())),
+                  eepromBytes(original, 0, static_cast<int>(names.size())))
+            << what;
+        EXPECT_EQ(after.gateway.channels, original.gateway.channels) << what;
+        EXPECT_FALSE(
+            QFileInfo::exists(settingsFolder() + QStringLiteral("/unfinished-transfer-00001A2B.txt")))
+            << what;
+    }
 };
 
 // A usage error is one line naming the problem and one pointing to the help, in the language
@@ -651,55 +723,11 @@ TEST_F(CommandLine, YesLeavesAnUnfinishedTransferAloneAndCompleteUnfinishedCompl
 // Ctrl+C in the middle of a restore: the piece under way is finished, the journal kept, the
 // tool says so and ends with 130; a second Ctrl+C ends it at once. The next connect completes it.
 TEST_F(CommandLine, CtrlCEndsARestoreAtASafePointAndTheNextConnectCompletesIt) {
+    std::string names;
+    const SimulatorState original = allChannelsNamed(names);
     for (const int interrupts : {1, 2}) {
-        SimulatorState original;
-        original.productId = 0x1503;  // 1 ms a report: the connect is quick, the write still takes time
-        putText(original.gateway, 0x1C00, "Flur an;Flur aus;Dimmen;Szene;a;b;c;d;END");
-        original.gateway.bridgeBlock = buildingState().gateway.bridgeBlock;
-        std::string names;
-        for (int channel = 1; channel <= 32; ++channel) {
-            original.gateway.channels[static_cast<std::size_t>(channel - 1)] = {
-                true, 0xA000u + static_cast<std::uint32_t>(channel), 0x10, 0x00};
-            names += std::to_string(channel) + ";Sender " + std::to_string(channel) +
-                     " im langen Flur;Licht;Rollo;Tür;Fenster\\";
-        }
-        putText(original.gateway, 0x0000, names + "\\END");
-        writeState(original);
-        ASSERT_EQ(run({QStringLiteral("backup"), file("all.json")}).status, 0);
-        SimulatorState changed = original;
-        QByteArray other = QByteArray::fromStdString(names);
-        other.replace("Sender", "Gerät ");  // other bytes in every piece
-        putText(changed.gateway, 0x0000, other.toStdString());
-        writeState(changed);
-
-        const QString writeLog = statePath() + QStringLiteral(".writes");
-        const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        ASSERT_GE(watch, 0);
-        ASSERT_GE(inotify_add_watch(watch, home.path().toLocal8Bit().constData(), IN_MODIFY), 0);
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TK570_CLI),
-                      {QStringLiteral("--language=en"), QStringLiteral("--simulate=") + statePath(),
-                       QStringLiteral("--simulate-latency"), QStringLiteral("restore"), file("all.json"),
-                       QStringLiteral("--yes")});
-        ASSERT_TRUE(process.waitForStarted());
-        // The first names piece the gateway kept (a line of its write log) says the transfer is
-        // under way.
-        bool writing = false;
-        while (!writing && process.state() == QProcess::Running) {
-            pollfd ready{watch, POLLIN, 0};
-            ASSERT_GT(poll(&ready, 1, 20000), 0) << "no write within 20 s";
-            char events[4096];
-            while (read(watch, events, sizeof events) > 0) {
-            }
-            QFile log(writeLog);
-            const QByteArray all = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-            writing = all.contains("\neeprom 00");
-        }
-        ::close(watch);
-        ASSERT_TRUE(writing);
+        startRestoreOfEveryName(process, original, 1);
         for (int i = 0; i < interrupts; ++i) {
             ::kill(static_cast<pid_t>(process.processId()), SIGINT);
         }
@@ -714,16 +742,23 @@ TEST_F(CommandLine, CtrlCEndsARestoreAtASafePointAndTheNextConnectCompletesIt) {
                 << err.toStdString();
         }
         EXPECT_NE(readState(), original) << "cut part-way";
+        expectCompletedTo(original, names, interrupts == 1 ? "one SIGINT" : "two SIGINTs");
+    }
+}
 
-        const Result completed = run({QStringLiteral("show"), QStringLiteral("--complete-unfinished")});
-        EXPECT_EQ(completed.status, 0) << completed.err.toStdString();
-        const SimulatorState after = readState();
-        EXPECT_EQ(eepromBytes(after, 0, static_cast<int>(names.size()) + 4),
-                  eepromBytes(original, 0, static_cast<int>(names.size()) + 4))
-            << interrupts;
-        EXPECT_EQ(after.gateway.channels, original.gateway.channels);
-        EXPECT_FALSE(
-            QFileInfo::exists(settingsFolder() + QStringLiteral("/unfinished-transfer-00001A2B.txt")));
+// kill -9 at any point of a restore: the simulated gateway keeps every piece whose write ended,
+// as a real EEPROM does, and the journal was on disk before the first; the next connect
+// completes the restore.
+TEST_F(CommandLine, AKilledRestoreIsCompletedByTheNextConnect) {
+    std::string names;
+    const SimulatorState original = allChannelsNamed(names);
+    for (const int pieces : {1, 2, 5, 11, 19, 27}) {
+        QProcess process;
+        startRestoreOfEveryName(process, original, pieces);
+        ASSERT_EQ(process.state(), QProcess::Running) << pieces << " pieces";
+        ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        expectCompletedTo(original, names, "killed after " + std::to_string(pieces) + " pieces");
     }
 }
 
