@@ -15,9 +15,16 @@
 //   no-interface    no usable node (held by another program, or no access): told and logged
 //   unplug          the chip goes during a long transfer: the transfer ends with a message
 //   full-read       a connect that reads everything
+//   interrupt       a restore and a factory reset cut by Ctrl+C (the program's stop request) and
+//                   by SIGKILL in the middle: the next program's connect reads the gateway through
+//                   the answers the cut one left in the driver and completes the journal
 //   hot-plug        with udevd running and no chip at the start: the program's own device watch
 //                   and device-change handling while the scenario plugs and pulls the emulated
 //                   chips (their gadgets wait unbound in configfs)
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,8 +45,10 @@
 #include "config/FactoryResetFlow.h"
 #include "connection/ConnectionFlow.h"
 #include "dali/FunctionsWindowModel.h"
+#include "device/StopRequest.h"
 #include "device/SystemClock.h"
 #include "gateway/GatewaySession.h"
+#include "gateway/WriteJournal.h"
 #include "hardware/DeviceWatch.h"
 #include "hardware/LinuxIowKit.h"
 #include "hardware/LinuxSystemCalls.h"
@@ -117,10 +126,50 @@ public:
 
 const QString FixedTimingNote = QStringLiteral("EEPROM: feste Wartezeiten ab jetzt");
 
+// The real interface library with a hand on the signal: before the n-th request report from the
+// arming on, the program sends itself a signal, as a user's Ctrl+C or a kill would reach it then.
+class CuttingKit : public IowKit {
+public:
+    explicit CuttingKit(IowKit& inner) : inner_(inner) {}
+    void cutAt(int report, int signalNumber) {
+        countdown_ = report;
+        signal_ = signalNumber;
+    }
+    long requests() const { return requests_; }
+
+    IowHandle openAll() override { return inner_.openAll(); }
+    FailureCause openProblem() const override { return inner_.openProblem(); }
+    std::string openProblemText() const override { return inner_.openProblemText(); }
+    void close(IowHandle handle) override { inner_.close(handle); }
+    unsigned count() override { return inner_.count(); }
+    IowHandle interfaceByNumber(unsigned number) override { return inner_.interfaceByNumber(number); }
+    std::uint16_t productId(IowHandle handle) override { return inner_.productId(handle); }
+    std::string serialNumber(IowHandle handle) override { return inner_.serialNumber(handle); }
+    void setReadTimeout(IowHandle handle, unsigned ms) override { inner_.setReadTimeout(handle, ms); }
+    void setWriteTimeout(IowHandle handle, unsigned ms) override { inner_.setWriteTimeout(handle, ms); }
+    std::size_t writeReport(IowHandle handle, int pipe, const std::uint8_t* buffer,
+                            std::size_t length) override {
+        ++requests_;
+        if (countdown_ > 0 && --countdown_ == 0) {
+            raise(signal_);
+        }
+        return inner_.writeReport(handle, pipe, buffer, length);
+    }
+    std::size_t readReport(IowHandle handle, int pipe, std::uint8_t* buffer, std::size_t length) override {
+        return inner_.readReport(handle, pipe, buffer, length);
+    }
+
+private:
+    IowKit& inner_;
+    int countdown_ = 0;
+    int signal_ = 0;
+    long requests_ = 0;
+};
+
 // The program: the real interface library over the driver's nodes, on real time.
 struct Program {
     explicit Program(const QString& languages)
-        : texts(languages), session(kit, clock, user, log, texts, Language::GermanId) {
+        : texts(languages), session(cutting, clock, user, log, texts, Language::GermanId) {
         log.open(logPath);
         session.setSettingsFolder(QStringLiteral("/tmp"));
     }
@@ -133,6 +182,7 @@ struct Program {
     const QString logPath = QStringLiteral("/tmp/tk570-log.txt");
     LinuxSystemCalls calls;
     LinuxIowKit kit{calls};
+    CuttingKit cutting{kit};
     SystemClock clock;
     VmUser user;
     LogFile log;
@@ -307,6 +357,145 @@ void unplug(Program& p) {
     check(p.user.endedWith == 1, "the lost interface ends the program");
 }
 
+// The names a restore of round `round` brings: both learned channels and their keys named at
+// full length, so that the transfer takes a while.
+void nameAtLength(ChannelTable& channels, int round) {
+    for (const int index : {0, 2}) {
+        ChannelRecord& record = channels[static_cast<std::size_t>(index)];
+        record.transmitterName =
+            QStringLiteral("Runde %1 Kanal %2 mit langem Namen").arg(round).arg(index + 1).left(32);
+        for (int key = 0; key < 4; ++key) {
+            record.keyNames[static_cast<std::size_t>(key)] =
+                QStringLiteral("Runde %1 Taste %2 mit langem Na").arg(round).arg(key).left(32);
+        }
+    }
+}
+
+StopRequest childStop;
+extern "C" void askChildToStop(int signalNumber) {
+    childStop.request(signalNumber);
+}
+
+// The program in a child process: connects, then restores round `round`'s names or resets the
+// gateway, and sends itself `signalNumber` before the command's request report `cutAt` (0:
+// never). Gives its exit (128 + the signal when it stopped on its own, the negative signal when
+// the signal ended it) and the request reports its command sent (when it lived to tell).
+std::pair<int, long> runInChild(Program& p, bool reset, int round, int signalNumber, int cutAt) {
+    int told[2];
+    if (pipe(told) != 0) {
+        return {-1000, 0};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(told[0]);
+        struct sigaction action {};
+        action.sa_handler = askChildToStop;
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, nullptr);
+        p.session.link().i2c().setStopRequest(&childStop);
+        p.connect();
+        if (!p.online()) {
+            _exit(90);
+        }
+        nameAtLength(p.session.model().channels, round);
+        const long before = p.cutting.requests();
+        p.cutting.cutAt(cutAt, signalNumber);
+        if (reset) {
+            FactoryResetFlow(p.session).factoryReset();
+        } else {
+            ConfigurationWriter(p.session).transferConfigurationCommand();
+        }
+        const long sent = p.cutting.requests() - before;
+        std::printf("  child: %s, %ld request reports, messages: %s\n", reset ? "reset" : "restore", sent,
+                    texts(p.user).c_str());
+        std::fflush(stdout);
+        if (write(told[1], &sent, sizeof sent) != sizeof sent) {
+            _exit(91);
+        }
+        ConnectionFlow(p.session).leave();
+        _exit(childStop.requested() ? 128 + childStop.signalNumber() : 0);
+    }
+    close(told[1]);
+    long sent = -1;
+    if (read(told[0], &sent, sizeof sent) != sizeof sent) {
+        sent = -1;
+    }
+    close(told[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), sent};
+}
+
+// Writes a function table of the installer's own through the functions window, so that a reset
+// has something to change also on a gateway reset before.
+void ownFunctionTable(Program& p) {
+    p.connect();
+    FunctionsWindowModel window(p.session, QStringLiteral("/tmp"), {});
+    window.open();
+    DaliFunction edited = window.table()[0];
+    edited.name = QStringLiteral("Eigene Funktion");
+    edited.valueByte = 0x24;
+    window.applyEdit(0, edited);
+    p.user.answers = {UserAnswer::Yes};
+    window.writeCommand();
+    ConnectionFlow(p.session).disconnectGateway();
+}
+
+void interrupt(Program& p) {
+    const QString journal = WriteJournal(QStringLiteral("/tmp")).pathFor(QStringLiteral("00001A2B"));
+    int round = 1;
+    for (const bool reset : {false, true}) {
+        if (reset) {
+            ownFunctionTable(p);
+        }
+        // An uncut run in a child tells how many request reports the command sends here.
+        const auto [whole, reports] = runInChild(p, reset, round++, 0, 0);
+        check(whole == 0 && reports > 10, std::string(reset ? "an uncut factory reset" : "an uncut restore") +
+                                              ": " + std::to_string(reports) + " request reports");
+        for (const int signalNumber : {SIGINT, SIGKILL}) {
+            if (reset) {
+                ownFunctionTable(p);
+            }
+            const std::string what = std::string(reset ? "factory reset" : "restore") + " cut by " +
+                                     (signalNumber == SIGINT ? "Ctrl+C" : "SIGKILL") + " at request report " +
+                                     std::to_string(reports / 3);
+            const auto [status, sent] =
+                runInChild(p, reset, round, signalNumber, static_cast<int>(reports / 3));
+            check(status == (signalNumber == SIGINT ? 130 : -SIGKILL),
+                  what + ": the child ended with " + std::to_string(status) + " after " +
+                      std::to_string(sent) + " request reports");
+            check(QFile::exists(journal), what + ": the journal was kept");
+
+            ChannelTable intended{};
+            nameAtLength(intended, round);
+            p.user.messages.clear();
+            p.user.answers = {UserAnswer::Yes};  // complete the unfinished one
+            p.connect();
+            const TextId question = reset ? TextId::UnfinishedReset : TextId::UnfinishedTransfer;
+            check(
+                p.online() && !p.user.messages.empty() && p.user.messages.front().textIds.front() == question,
+                what + ": the next connect reads the gateway and offers to complete it, messages: " +
+                    texts(p.user));
+            check(!QFile::exists(journal), what + ": completed, the journal is gone");
+            const ChannelTable& t = p.session.model().channels;
+            if (reset) {
+                check(p.session.model().listRows.empty() &&
+                          p.session.model().functions[0].name ==
+                              QStringLiteral("1: EIN/AUS 1-Tast-Bedienung Alle"),
+                      what + ": the gateway is in its factory state (" +
+                          std::to_string(p.session.model().listRows.size()) + " channels, function 1 '" +
+                          p.session.model().functions[0].name.toStdString() + "')");
+            } else {
+                check(t[0].transmitterName == intended[0].transmitterName &&
+                          t[2].keyNames == intended[2].keyNames,
+                      what + ": the gateway holds the restored names: " + t[0].transmitterName.toStdString());
+            }
+            ConnectionFlow(p.session).disconnectGateway();
+            ++round;
+        }
+    }
+}
+
 // The USB cable of the emulated chip <index>: its gadget bound to its dummy controller or not.
 bool setPlugged(int index, bool plugged) {
     QFile udc(QStringLiteral("/sys/kernel/config/usb_gadget/iow%1/UDC").arg(index));
@@ -405,6 +594,7 @@ int main(int argc, char** argv) {
         {"main-job", mainJob},       {"choose-second", chooseSecond}, {"device-missing", deviceMissing},
         {"lost-answer", lostAnswer}, {"no-interface", noInterface},   {"unplug", unplug},
         {"full-read", fullRead},     {"slow-eeprom", slowEeprom},     {"hot-plug", hotPlug},
+        {"interrupt", interrupt},
     };
     const auto scenario = scenarios.find(argv[1]);
     if (scenario == scenarios.end()) {

@@ -111,6 +111,10 @@ scenario hot-plug "iow.pid=1501 iow.pid2=1503 iow.around=hotplug iow.run=hot-plu
 # The 24 at its real pace of 8 ms a report: the fast timing's acknowledge polls through the driver.
 scenario main-job-24-8ms "iow.pid=1501 iow.run=main-job" "ok: the fast EEPROM timing held" \
     "SCENARIO main-job PASS" "VM-RESULT 0"
+# A restore and a factory reset cut by Ctrl+C and by SIGKILL in the middle, on both chips: the next
+# connect reads away the answers the cut program left in the driver and completes the journal.
+scenario interrupt-24 "iow.pid=1501 iow.interval=1 iow.run=interrupt" "SCENARIO interrupt PASS" "VM-RESULT 0"
+scenario interrupt-56 "iow.pid=1503 iow.run=interrupt" "SCENARIO interrupt PASS" "VM-RESULT 0"
 # An EEPROM that needs 12 ms for a write cycle: the transfer falls back to the fixed waits.
 scenario slow-eeprom "iow.pid=1503 iow.write_cycle=12 iow.run=slow-eeprom" \
     "ok: the slow EEPROM made the program fall back to the fixed waits (logged)" \
