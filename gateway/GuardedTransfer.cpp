@@ -7,6 +7,14 @@
 
 using Icon = UserMessage::Icon;
 
+// The bridge keeps only the code bytes of its block as written; the rest it fills itself.
+namespace {
+bool sameTarget(const WriteStep& step, const QByteArray& a, const QByteArray& b) {
+    return step.kind == WriteStep::Kind::BridgeBlock ? a.left(BridgeCodeBytes) == b.left(BridgeCodeBytes)
+                                                     : a == b;
+}
+}  // namespace
+
 // A names text longer than its block would run into the next one (the channel names into the
 // unused area and on, the function names past the end of the memory and round to address 0).
 bool GuardedTransfer::fits(const std::vector<WriteStep>& steps) {
@@ -60,17 +68,62 @@ bool GuardedTransfer::begin(const std::vector<WriteStep>& steps) {
     return true;
 }
 
+bool GuardedTransfer::confirmsWhatWasRead(const std::vector<WriteStep>& steps) {
+    for (std::size_t i = 0; i < steps.size();) {
+        const std::size_t end =
+            steps[i].kind == WriteStep::Kind::EepromPiece ? VerifiedWrite::runEnd(steps, i) : i + 1;
+        QByteArray believed;
+        bool known = true;
+        for (std::size_t k = i; k < end && known; ++k) {
+            const std::optional<QByteArray> held = s_.image().held(steps[k]);
+            known = held.has_value();
+            believed += held.value_or(QByteArray());
+        }
+        if (!known) {
+            i = end;
+            continue;  // nothing was read there that could decide what is written
+        }
+        bool confirmed = false;
+        for (int read = 0; read < 2 && !confirmed; ++read) {
+            QByteArray held;
+            if (const DeviceResult result = readPlaces(steps, i, end, held); !result.ok()) {
+                messages_.logFailure(QStringLiteral("Fehler"),
+                                     QStringLiteral("EEPROM konnte nicht gelesen werden"), result);
+                messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, result);
+                return false;
+            }
+            confirmed = sameTarget(steps[i], held, believed);
+        }
+        if (!confirmed) {
+            messages_.log(QStringLiteral("Fehler"), QStringLiteral("Gerät liest sich anders als beim Lesen"));
+            messages_.show({TextId::ReadError, TextId::GatewayDiffersFromRead}, TextId::ErrorCaption,
+                           Icon::Error);
+            return false;
+        }
+        i = end;
+    }
+    return true;
+}
+
+DeviceResult GuardedTransfer::readPlaces(const std::vector<WriteStep>& steps, std::size_t first,
+                                         std::size_t end, QByteArray& held) {
+    if (steps[first].kind != WriteStep::Kind::EepromPiece) {
+        return VerifiedWrite(s_).readTarget(steps[first], held);
+    }
+    const int length =
+        steps[end - 1].target + static_cast<int>(steps[end - 1].bytes.size()) - steps[first].target;
+    ByteText bytes;
+    const DeviceResult result = link_.eeprom().readFrom(steps[first].target, length, bytes);
+    held.clear();
+    for (char16_t c : bytes) {
+        held += static_cast<char>(c);
+    }
+    return result;
+}
+
 void GuardedTransfer::finish() {
     WriteJournal(s_.settingsFolder()).finish(s_.interfaceSerial());
 }
-
-// The bridge keeps only the code bytes of its block as written; the rest it fills itself.
-namespace {
-bool sameTarget(const WriteStep& step, const QByteArray& a, const QByteArray& b) {
-    return step.kind == WriteStep::Kind::BridgeBlock ? a.left(BridgeCodeBytes) == b.left(BridgeCodeBytes)
-                                                     : a == b;
-}
-}  // namespace
 
 GuardedTransfer::Match GuardedTransfer::match(const JournaledTransfer& transfer) {
     std::array<int, Transceiver::ChannelCount> occupied{};

@@ -79,7 +79,8 @@ enum class Fault {
     Unplug,
     BridgeGone,
     EepromGone,
-    TransceiverGone
+    TransceiverGone,
+    Inverted
 };
 const std::vector<std::pair<Fault, const char*>> Faults = {
     {Fault::Nack, "no acknowledge"},
@@ -90,6 +91,8 @@ const std::vector<std::pair<Fault, const char*>> Faults = {
     {Fault::BridgeGone, "bridge missing"},
     {Fault::EepromGone, "EEPROM missing"},
     {Fault::TransceiverGone, "transceiver missing"},
+    // Noise: one data byte on the bus, written or read, arrives inverted and acknowledged.
+    {Fault::Inverted, "inverted byte"},
 };
 
 enum class Outcome {
@@ -298,7 +301,11 @@ protected:
         SimInterface& sim = world.kit.simInterface(0);
         sim.clearLog();
         const std::size_t requestsBefore = p.faulting.requests();
+        constexpr int Uncounted = 1 << 30;  // counts the bus's data bytes down without firing
+        sim.faults().invertedByte = Uncounted;
         EXPECT_TRUE(command.run(p)) << command.name;
+        const int dataBytes = Uncounted - sim.faults().invertedByte;
+        sim.faults().invertedByte = 0;
         EXPECT_FALSE(p.told()) << command.name;
         int transactions = 0;
         int answers = 0;
@@ -321,7 +328,8 @@ protected:
                  {Fault::Unplug, requests},
                  {Fault::BridgeGone, requests},
                  {Fault::EepromGone, requests},
-                 {Fault::TransceiverGone, requests}}};
+                 {Fault::TransceiverGone, requests},
+                 {Fault::Inverted, dataBytes}}};
     }
 
     static std::vector<int> positions(int total) {
@@ -361,6 +369,9 @@ protected:
                 break;
             case Fault::AnswerLost:
                 faults.readTimeout = position;
+                break;
+            case Fault::Inverted:
+                faults.invertedByte = position;
                 break;
             case Fault::Unplug:
                 program->faulting.atRequest(position, [&] {

@@ -491,6 +491,11 @@ const QHash<int, QString>& germanTexts() {
         {TextId::TakeBackButton, QStringLiteral(u"&Übernehmen")},
         {TextId::DiscardButton, QStringLiteral(u"&Verwerfen")},
         {TextId::LaterButton, QStringLiteral(u"&Später")},
+        {TextId::GatewayDiffersFromRead,
+         QStringLiteral(u"\n\nDas TK570 enthält an den Stellen, die geschrieben werden sollen, nicht, was "
+                        u"gelesen wurde (eine Störung auf dem Bus, oder ein anderes Programm hat es "
+                        u"geändert). Es wurde nichts geschrieben. Bitte lesen Sie die Konfiguration neu "
+                        u"(Strg+R) und nehmen Sie Ihre Änderungen danach noch einmal vor.")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -837,6 +842,10 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::TakeBackButton, QStringLiteral(u"&Take back")},
         {TextId::DiscardButton, QStringLiteral(u"&Discard")},
         {TextId::LaterButton, QStringLiteral(u"&Later")},
+        {TextId::GatewayDiffersFromRead,
+         QStringLiteral(u"\n\nThe TK570 does not hold what was read at the places to be written (noise on "
+                        u"the bus, or another program changed it). Nothing was written. Please read the "
+                        u"configuration again (Ctrl+R) and make your changes once more.")},
     });
     return texts;
 }

@@ -321,5 +321,6 @@ enum class TextId : int {
     TakeBackButton = 604,
     DiscardButton = 605,
     LaterButton = 606,
+    GatewayDiffersFromRead = 607,
     Disconnect = 1001,
 };
