@@ -241,6 +241,9 @@ void FunctionsWindowModel::factoryDefaultsCommand() {
     }
     clearRows();
     fillRows();
+    if (written == I2cResult::NotStarted) {
+        return;  // told why already
+    }
     if (!written.ok()) {
         messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, written);
         return;

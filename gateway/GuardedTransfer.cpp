@@ -83,16 +83,22 @@ bool GuardedTransfer::confirmsWhatWasRead(const std::vector<WriteStep>& steps) {
             i = end;
             continue;  // nothing was read there that could decide what is written
         }
+        // A read that fails or disagrees is tried once more: one lost report or one misread
+        // byte is no reason to refuse the transfer.
         bool confirmed = false;
+        DeviceResult lastRead = I2cResult::Success;
         for (int read = 0; read < 2 && !confirmed; ++read) {
             QByteArray held;
-            if (const DeviceResult result = readPlaces(steps, i, end, held); !result.ok()) {
-                messages_.logFailure(QStringLiteral("Fehler"),
-                                     QStringLiteral("EEPROM konnte nicht gelesen werden"), result);
-                messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, result);
-                return false;
-            }
-            confirmed = sameTarget(steps[i], held, believed);
+            lastRead = readPlaces(steps, i, end, held);
+            confirmed = lastRead.ok() && sameTarget(steps[i], held, believed);
+        }
+        if (!lastRead.ok()) {
+            messages_.logFailure(QStringLiteral("Fehler"),
+                                 QStringLiteral("EEPROM konnte nicht gelesen werden"), lastRead);
+            // The transfer failed before its first write: told as the write's failure, the
+            // details name the read.
+            messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, lastRead);
+            return false;
         }
         if (!confirmed) {
             messages_.log(QStringLiteral("Fehler"), QStringLiteral("Gerät liest sich anders als beim Lesen"));

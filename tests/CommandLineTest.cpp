@@ -172,8 +172,9 @@ TEST_F(CommandLine, UsageErrorsEndWithStatusTwoOneLineAndThePointerToTheHelp) {
 // The simulated gateway's faults from the command line: each kind takes effect where it says,
 // counted from the start (reports 1 and 2 switch the interface's I2C function on, transaction 1
 // is the probe of the DALI bridge, 2 that of the EEPROM). The connect ends with the fault's cause
-// and writes nothing. A byte read inverted (here one of the bridge block's function codes) is
-// not seen on the bus: the connect takes in something else than the gateway holds.
+// and writes nothing. A byte read inverted is not seen on the bus: the connect takes in something
+// else than the gateway holds (byte 8429, counted over the connect's reads of the EEPROM, the key
+// bytes and the bridge block, is the bridge block's first function code, 0x01 read as 0xFE).
 TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
     const QByteArray before = stateBytes();
     const Result plain = run({QStringLiteral("show"), QStringLiteral("--json")});
@@ -189,7 +190,7 @@ TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
          "Cause: DALI bridge at address 0x40, checking its presence: no answer within 1000 ms."},
         {"nack@1", 1, "Cause: DALI bridge at address 0x40, checking its presence: no acknowledge (NACK)"},
         {"nack@2", 1, "Cause: memory (EEPROM) at address 0xA0, checking its presence: no acknowledge (NACK)"},
-        {"invert@7", 0, ""},
+        {"invert@8429", 0, ""},
     };
     for (const auto& c : cases) {
         const Result result = run({QStringLiteral("--simulate-fault=") + QString::fromLatin1(c.fault),
@@ -200,8 +201,16 @@ TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
                 << c.fault << ": " << result.err.toStdString();
             EXPECT_EQ(stateBytes(), before) << c.fault;
         } else {
-            // Shown as misread, told as a misread, or (while a misread goes unchecked) written back.
-            EXPECT_TRUE(result.out != plain.out || result.err != plain.err || stateBytes() != before)
+            // Shown as misread, told as a misread, or (while a misread goes unchecked) written back;
+            // the time of the showing aside.
+            const auto untimed = [](const QString& out) {
+                QStringList lines = out.split(u'\n');
+                lines.removeIf(
+                    [](const QString& line) { return line.contains(QStringLiteral("\"saved\"")); });
+                return lines;
+            };
+            EXPECT_TRUE(untimed(result.out) != untimed(plain.out) || result.err != plain.err ||
+                        stateBytes() != before)
                 << c.fault;
             writeState(buildingState());
         }
