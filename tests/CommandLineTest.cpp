@@ -173,8 +173,9 @@ TEST_F(CommandLine, UsageErrorsEndWithStatusTwoOneLineAndThePointerToTheHelp) {
 // counted from the start (reports 1 and 2 switch the interface's I2C function on, transaction 1
 // is the probe of the DALI bridge, 2 that of the EEPROM). The connect ends with the fault's cause
 // and writes nothing. A byte read inverted is not seen on the bus: the connect takes in something
-// else than the gateway holds (byte 8429, counted over the connect's reads of the EEPROM, the key
-// bytes and the bridge block, is the bridge block's first function code, 0x01 read as 0xFE).
+// else than the gateway holds (byte 8437, counted over the connect's reads of the EEPROM, the key
+// bytes, the occupancy until two reads agree and the bridge block, is the bridge block's first
+// function code, 0x01 read as 0xFE).
 TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
     const QByteArray before = stateBytes();
     const Result plain = run({QStringLiteral("show"), QStringLiteral("--json")});
@@ -190,7 +191,7 @@ TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
          "Cause: DALI bridge at address 0x40, checking its presence: no answer within 1000 ms."},
         {"nack@1", 1, "Cause: DALI bridge at address 0x40, checking its presence: no acknowledge (NACK)"},
         {"nack@2", 1, "Cause: memory (EEPROM) at address 0xA0, checking its presence: no acknowledge (NACK)"},
-        {"invert@8429", 0, ""},
+        {"invert@8437", 0, ""},
     };
     for (const auto& c : cases) {
         const Result result = run({QStringLiteral("--simulate-fault=") + QString::fromLatin1(c.fault),

@@ -168,6 +168,39 @@ TEST_F(Transfer, AnEepromThatTakesNoPieceWritesNoKeyBytesAndKeepsTheChangesUnsav
     EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), 0);
 }
 
+// The list read after a transfer shows the rows a later transfer writes key bytes for: one byte
+// misread anywhere in it (its occupancy reads, select or value, then the resting mode) is
+// outvoted, and the rows are those of a clean run.
+TEST_F(Transfer, OneMisreadByteInTheListReadAfterwardsShowsTheRightRows) {
+    const GatewayState old = f.gateway();
+    const ConfigurationModel before = f.session.model();
+    // The same transfer each time, from the same gateway and window; gives the data bytes left
+    // uncounted by the fault.
+    const auto transfer = [&](int invertedByte) {
+        f.gateway() = old;
+        f.session.restoreModel(before);
+        f.session.image().clear();  // as after a connect to the restored gateway
+        f.user.messages.clear();
+        f.sim().faults() = SimFaults{};
+        f.sim().faults().invertedByte = invertedByte;
+        ConfigurationWriter(f.session).transferConfigurationCommand();
+        return f.sim().faults().invertedByte;
+    };
+    constexpr int Uncounted = 1 << 30;  // counts the bus's data bytes down without firing
+    const int dataBytes = Uncounted - transfer(Uncounted);
+    const std::vector<ChannelRow> rows = f.session.model().listRows;
+    ASSERT_EQ(rows.size(), 3u);
+    // The last bytes: two occupancy reads of four registers (select and value each), then the
+    // resting mode (register and value).
+    constexpr int ListBytes = 2 * 4 * 2 + 2;
+    for (int position = dataBytes - ListBytes + 1; position <= dataBytes; ++position) {
+        transfer(position);
+        EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TransferQuestion}, {TextId::DataSaved}}))
+            << "byte " << position;
+        EXPECT_EQ(f.session.model().listRows, rows) << "byte " << position;
+    }
+}
+
 // One lost or refused report in the middle of a piece leaves old and new bytes mixed: every
 // piece and every channel's key bytes are read back and written again when they differ.
 TEST_F(Transfer, APieceOrKeyBytesSpoiledByOneFaultAreWrittenAgain) {
@@ -180,7 +213,9 @@ TEST_F(Transfer, APieceOrKeyBytesSpoiledByOneFaultAreWrittenAgain) {
     const ChannelTable intended = f.session.model().channels;
     const GatewayState old = f.gateway();
     for (const auto& [what, fault] : faults) {
-        for (int position : {4, 9, 40, 60, 200}) {
+        // The writing ends near transaction 45: the list read after it, which reads the occupancy
+        // until two reads agree, follows (a fault there is the list's, told as a read error).
+        for (int position : {4, 9, 40, 45, 200}) {
             f.gateway() = old;
             f.session.image().clear();  // as after a connect to the restored gateway
             f.session.model().channels = intended;
