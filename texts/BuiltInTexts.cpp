@@ -496,6 +496,10 @@ const QHash<int, QString>& germanTexts() {
                         u"gelesen wurde (eine Störung auf dem Bus, oder ein anderes Programm hat es "
                         u"geändert). Es wurde nichts geschrieben. Bitte lesen Sie die Konfiguration neu "
                         u"(Strg+R) und nehmen Sie Ihre Änderungen danach noch einmal vor.")},
+        {TextId::LearnedElsewhere,
+         QStringLiteral(u"\n\nDer Sender wurde nicht in den gewählten Kanal eingelernt (eine Störung auf "
+                        u"dem Bus), ein anderer Kanal hat sich geändert. Bitte prüfen Sie die Liste und "
+                        u"lernen Sie jeden fehlenden Sender noch einmal ein.")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -846,6 +850,10 @@ const QHash<int, QString>& englishWindowTexts() {
          QStringLiteral(u"\n\nThe TK570 does not hold what was read at the places to be written (noise on "
                         u"the bus, or another program changed it). Nothing was written. Please read the "
                         u"configuration again (Ctrl+R) and make your changes once more.")},
+        {TextId::LearnedElsewhere,
+         QStringLiteral(u"\n\nThe transmitter was not learned into the chosen channel (noise on the bus); "
+                        u"another channel changed. Please check the list and learn every missing "
+                        u"transmitter again.")},
     });
     return texts;
 }

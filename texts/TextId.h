@@ -322,5 +322,6 @@ enum class TextId : int {
     DiscardButton = 605,
     LaterButton = 606,
     GatewayDiffersFromRead = 607,
+    LearnedElsewhere = 608,
     Disconnect = 1001,
 };
