@@ -55,7 +55,7 @@ DeviceResult ConfigurationWriter::writeSteps(const std::vector<WriteStep>& steps
         return I2cResult::Success;  // the gateway holds all of it already
     }
     GuardedTransfer guard(s_);
-    if (!guard.begin(steps)) {
+    if (!guard.confirmsWhatWasRead(steps) || !guard.begin(steps)) {
         return I2cResult::NotStarted;
     }
     Progress& progress = s_.progressWindow(TextId::Writing);

@@ -134,7 +134,7 @@ DeviceResult FunctionsWindowModel::writeFunctionTable() {
     }
     // Kept until done, so that a write cut short can be completed at the next connect.
     s_.keepSnapshot();
-    if (!guard.begin(steps)) {
+    if (!guard.confirmsWhatWasRead(steps) || !guard.begin(steps)) {
         return I2cResult::NotStarted;
     }
     Progress& progress = s_.progressWindow(TextId::Writing);
@@ -241,6 +241,9 @@ void FunctionsWindowModel::factoryDefaultsCommand() {
     }
     clearRows();
     fillRows();
+    if (written == I2cResult::NotStarted) {
+        return;  // told why already
+    }
     if (!written.ok()) {
         messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, written);
         return;

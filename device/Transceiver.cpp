@@ -1,5 +1,8 @@
 #include "device/Transceiver.h"
 
+#include <algorithm>
+#include <vector>
+
 PackedKeys packKeyCodes(const KeyCodes& codes) {
     constexpr int Bits = Transceiver::KeyCodeBits;
     constexpr std::uint8_t Mask = Transceiver::KeyCodeMask;
@@ -94,23 +97,21 @@ DeviceResult Transceiver::readChannelBitmap(std::array<int, ChannelCount>& chann
 }
 
 DeviceResult Transceiver::readConfirmedChannelBitmap(std::array<int, ChannelCount>& channels, int& count) {
-    std::array<int, ChannelCount> previous = channels;
-    int previousCount = count;
-    if (const DeviceResult first = readChannelBitmap(channels, count); !first.ok()) {
-        return first;
-    }
+    // Any two reads that agree count: one misread between two good reads is outvoted.
     constexpr int MaxReads = 3;
-    for (int reads = 1; reads < MaxReads; ++reads) {
-        previous = channels;
-        previousCount = count;
-        channels.fill(0);
-        count = 0;
-        if (const DeviceResult again = readChannelBitmap(channels, count); !again.ok()) {
-            return again;
+    std::vector<std::array<int, ChannelCount>> reads;
+    for (int read = 0; read < MaxReads; ++read) {
+        std::array<int, ChannelCount> bitmap{};
+        int bits = 0;
+        if (const DeviceResult result = readChannelBitmap(bitmap, bits); !result.ok()) {
+            return result;
         }
-        if (channels == previous && count == previousCount) {
+        if (std::find(reads.begin(), reads.end(), bitmap) != reads.end()) {
+            channels = bitmap;
+            count = bits;
             return I2cResult::Success;
         }
+        reads.push_back(bitmap);
     }
     return {I2cResult::ReadBackDiffers, FailureCause::ReadsDisagree, Address, DeviceStep::ReadRegister,
             OccupancyRegister};

@@ -72,8 +72,9 @@ public:
     // Stores channel number n (1..32) in element n - 1 for every occupied channel and counts it.
     DeviceResult readChannelBitmap(std::array<int, ChannelCount>& channels, int& count);
     // The same, for a read that decides a write (which channel a transmitter is learned into,
-    // which channels' names a transfer keeps): the bus has no checksum, so the bitmap counts only
-    // when two reads in a row agree; three that do not fail with FailureCause::ReadsDisagree.
+    // which channels' names a transfer keeps, the rows the list shows): the bus has no checksum,
+    // so the bitmap counts only when two reads agree; three that all differ fail with
+    // FailureCause::ReadsDisagree.
     DeviceResult readConfirmedChannelBitmap(std::array<int, ChannelCount>& channels, int& count);
     // Writes the mode register and, on success, waits 100 ms (1000 ms for mode 0).
     DeviceResult writeModeAndWait(std::uint8_t mode);

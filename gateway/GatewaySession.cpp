@@ -52,7 +52,8 @@ DeviceResult GatewaySession::readChannelKeyBytes(int channelIndex) {
 }
 
 // The rows stay as they were when the occupancy cannot be read: they are what a transfer
-// writes key bytes for.
+// writes key bytes for. The occupancy counts only when two reads agree: one misread byte would
+// show a free channel as learned, or hide a learned one, without a word.
 DeviceResult GatewaySession::refreshChannelList(bool quiet) {
     // The fast timing does not set the mode again that the module is known to be in already (the
     // command set it, and nothing since changed it); the fixed timing keeps the wait as it was.
@@ -61,7 +62,7 @@ DeviceResult GatewaySession::refreshChannelList(bool quiet) {
     }
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count);
+    const DeviceResult read = link_.transceiver().readConfirmedChannelBitmap(occupied, count);
     if (!read.ok()) {
         messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, UserMessage::Icon::Error, read);
         return read;

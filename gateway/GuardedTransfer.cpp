@@ -8,6 +8,14 @@
 
 using Icon = UserMessage::Icon;
 
+// The bridge keeps only the code bytes of its block as written; the rest it fills itself.
+namespace {
+bool sameTarget(const WriteStep& step, const QByteArray& a, const QByteArray& b) {
+    return step.kind == WriteStep::Kind::BridgeBlock ? a.left(BridgeCodeBytes) == b.left(BridgeCodeBytes)
+                                                     : a == b;
+}
+}  // namespace
+
 // A names text longer than its block would run into the next one (the channel names into the
 // unused area and on, the function names past the end of the memory and round to address 0).
 bool GuardedTransfer::fits(const std::vector<WriteStep>& steps) {
@@ -68,6 +76,65 @@ bool GuardedTransfer::begin(const std::vector<WriteStep>& steps, std::uint32_t o
         return false;
     }
     return true;
+}
+
+bool GuardedTransfer::confirmsWhatWasRead(const std::vector<WriteStep>& steps) {
+    for (std::size_t i = 0; i < steps.size();) {
+        const std::size_t end =
+            steps[i].kind == WriteStep::Kind::EepromPiece ? VerifiedWrite::runEnd(steps, i) : i + 1;
+        QByteArray believed;
+        bool known = true;
+        for (std::size_t k = i; k < end && known; ++k) {
+            const std::optional<QByteArray> held = s_.image().held(steps[k]);
+            known = held.has_value();
+            believed += held.value_or(QByteArray());
+        }
+        if (!known) {
+            i = end;
+            continue;  // nothing was read there that could decide what is written
+        }
+        // A read that fails or disagrees is tried once more: one lost report or one misread
+        // byte is no reason to refuse the transfer.
+        bool confirmed = false;
+        DeviceResult lastRead = I2cResult::Success;
+        for (int read = 0; read < 2 && !confirmed; ++read) {
+            QByteArray held;
+            lastRead = readPlaces(steps, i, end, held);
+            confirmed = lastRead.ok() && sameTarget(steps[i], held, believed);
+        }
+        if (!lastRead.ok()) {
+            messages_.logFailure(QStringLiteral("Fehler"),
+                                 QStringLiteral("EEPROM konnte nicht gelesen werden"), lastRead);
+            // The transfer failed before its first write: told as the write's failure, the
+            // details name the read.
+            messages_.showFailure({TextId::WriteError}, TextId::ErrorCaption, Icon::Error, lastRead);
+            return false;
+        }
+        if (!confirmed) {
+            messages_.log(QStringLiteral("Fehler"), QStringLiteral("Gerät liest sich anders als beim Lesen"));
+            messages_.show({TextId::ReadError, TextId::GatewayDiffersFromRead}, TextId::ErrorCaption,
+                           Icon::Error);
+            return false;
+        }
+        i = end;
+    }
+    return true;
+}
+
+DeviceResult GuardedTransfer::readPlaces(const std::vector<WriteStep>& steps, std::size_t first,
+                                         std::size_t end, QByteArray& held) {
+    if (steps[first].kind != WriteStep::Kind::EepromPiece) {
+        return VerifiedWrite(s_).readTarget(steps[first], held);
+    }
+    const int length =
+        steps[end - 1].target + static_cast<int>(steps[end - 1].bytes.size()) - steps[first].target;
+    ByteText bytes;
+    const DeviceResult result = link_.eeprom().readFrom(steps[first].target, length, bytes);
+    held.clear();
+    for (char16_t c : bytes) {
+        held += static_cast<char>(c);
+    }
+    return result;
 }
 
 void GuardedTransfer::finish() {

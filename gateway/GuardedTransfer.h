@@ -18,6 +18,12 @@ public:
     // Whether every EEPROM piece of the planned steps lies inside its names block; the user is
     // told and the log written when not. Checked on the whole plan, before anything is left out.
     bool fits(const std::vector<WriteStep>& planned);
+    // The bus has no checksum, and a transfer writes what the window shows, which was read: a
+    // misread byte would be written back over the gateway's own. Before the first write every
+    // place about to change is read once more and must hold what the program believes it holds
+    // (a second read may mend a misread of the first). False, the user told and nothing
+    // written, when a place reads otherwise.
+    bool confirmsWhatWasRead(const std::vector<WriteStep>& steps);
     // Keeps the steps about to be written in the journal, with the channels the list shows
     // occupied; false (the user told) when that fails.
     bool begin(const std::vector<WriteStep>& steps);
@@ -41,4 +47,9 @@ public:
     // the whole transfer leaves there already (as far as match() read them); stops at the first
     // step that fails and gives its result.
     DeviceResult complete(const JournaledTransfer& transfer, Progress& progress);
+
+private:
+    // Reads the steps [first, end) as they stand (a run of EEPROM pieces at once).
+    DeviceResult readPlaces(const std::vector<WriteStep>& steps, std::size_t first, std::size_t end,
+                            QByteArray& held);
 };

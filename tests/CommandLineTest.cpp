@@ -273,6 +273,12 @@ TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
             << c.fault << ": " << result.err.toStdString();
         EXPECT_EQ(stateBytes(), before) << c.fault;
     }
+    // The time of the showing aside.
+    const auto untimed = [](const QString& out) {
+        QStringList lines = out.split(u'\n');
+        lines.removeIf([](const QString& line) { return line.contains(QStringLiteral("\"saved\"")); });
+        return lines;
+    };
     // Data byte 7 is the low byte of the function names' address: that block is read from another
     // place, which is noticed, and read again. Byte 7401 lies inside the name "Dimmen": a byte
     // inside a name has no check the bus could give, it is shown as read (and never written).
@@ -280,7 +286,8 @@ TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
         const Result result = run({QStringLiteral("--simulate-fault=") + QString::fromLatin1(fault),
                                    QStringLiteral("show"), QStringLiteral("--json")});
         EXPECT_EQ(result.status, 0) << fault << ": " << result.err.toStdString();
-        EXPECT_EQ(result.out == plain.out, shownAsHeld) << fault << ": " << result.out.toStdString();
+        EXPECT_EQ(untimed(result.out) == untimed(plain.out), shownAsHeld)
+            << fault << ": " << result.out.toStdString();
         EXPECT_EQ(stateBytes(), before) << fault;
     }
     // Two kinds at once, each at its own count: the bridge's probe is not acknowledged before

@@ -150,9 +150,9 @@ TEST_F(Transfer, AnEepromThatTakesNoPieceWritesNoKeyBytesAndKeepsTheChangesUnsav
     ASSERT_GT(before, 0);
     f.sim().faults().missingDevices.insert(0xA0);
     ConfigurationWriter(f.session).transferConfigurationCommand();
-    // The fast timing failed first, so the piece was tried again with the fixed waits.
-    EXPECT_EQ(f.logEntries(), (LogEntries{{"Hinweis", "EEPROM: feste Wartezeiten ab jetzt"},
-                                          {"Fehler", "Fehler beim Schreiben des EEPROMs"}}));
+    // The confirming read of the changed run, before the first write, meets the missing EEPROM
+    // (twice): the transfer ends there and nothing is written.
+    EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "EEPROM konnte nicht gelesen werden"}}));
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TransferQuestion}, {TextId::WriteError}}));
     EXPECT_TRUE(keyByteWrites().empty());
     EXPECT_EQ(f.session.model().channels[4].channelMark, 1);
@@ -168,6 +168,39 @@ TEST_F(Transfer, AnEepromThatTakesNoPieceWritesNoKeyBytesAndKeepsTheChangesUnsav
     EXPECT_EQ(countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels), 0);
 }
 
+// The list read after a transfer shows the rows a later transfer writes key bytes for: one byte
+// misread anywhere in it (its occupancy reads, select or value, then the resting mode) is
+// outvoted, and the rows are those of a clean run.
+TEST_F(Transfer, OneMisreadByteInTheListReadAfterwardsShowsTheRightRows) {
+    const GatewayState old = f.gateway();
+    const ConfigurationModel before = f.session.model();
+    // The same transfer each time, from the same gateway and window; gives the data bytes left
+    // uncounted by the fault.
+    const auto transfer = [&](int invertedByte) {
+        f.gateway() = old;
+        f.session.restoreModel(before);
+        f.session.image().clear();  // as after a connect to the restored gateway
+        f.user.messages.clear();
+        f.sim().faults() = SimFaults{};
+        f.sim().faults().invertedByte = invertedByte;
+        ConfigurationWriter(f.session).transferConfigurationCommand();
+        return f.sim().faults().invertedByte;
+    };
+    constexpr int Uncounted = 1 << 30;  // counts the bus's data bytes down without firing
+    const int dataBytes = Uncounted - transfer(Uncounted);
+    const std::vector<ChannelRow> rows = f.session.model().listRows;
+    ASSERT_EQ(rows.size(), 3u);
+    // The last bytes: two occupancy reads of four registers (select and value each), then the
+    // resting mode (register and value).
+    constexpr int ListBytes = 2 * 4 * 2 + 2;
+    for (int position = dataBytes - ListBytes + 1; position <= dataBytes; ++position) {
+        transfer(position);
+        EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TransferQuestion}, {TextId::DataSaved}}))
+            << "byte " << position;
+        EXPECT_EQ(f.session.model().listRows, rows) << "byte " << position;
+    }
+}
+
 // One lost or refused report in the middle of a piece leaves old and new bytes mixed: every
 // piece and every channel's key bytes are read back and written again when they differ.
 TEST_F(Transfer, APieceOrKeyBytesSpoiledByOneFaultAreWrittenAgain) {
@@ -180,7 +213,9 @@ TEST_F(Transfer, APieceOrKeyBytesSpoiledByOneFaultAreWrittenAgain) {
     const ChannelTable intended = f.session.model().channels;
     const GatewayState old = f.gateway();
     for (const auto& [what, fault] : faults) {
-        for (int position : {4, 9, 40, 60, 200}) {
+        // The writing ends near transaction 45: the list read after it, which reads the occupancy
+        // until two reads agree, follows (a fault there is the list's, told as a read error).
+        for (int position : {4, 9, 40, 45, 200}) {
             f.gateway() = old;
             f.session.image().clear();  // as after a connect to the restored gateway
             f.session.model().channels = intended;
@@ -414,18 +449,45 @@ TEST_P(EepromTiming, OneLateAnswerAnywhereKeepsTheFastTiming) {
 // A single lost or refused report is written again with the fast timing; only a second failure
 // in a row gives it up.
 TEST_P(EepromTiming, OnlyTwoFailuresInARowEndTheFastTiming) {
-    f.sim().faults().nackTransaction = 1;  // the piece's write
+    // The confirming read of the changed run (the address set, the read) comes first: the
+    // third transaction is the piece's write.
+    constexpr int PiecesWrite = 3;
+    f.sim().faults().nackTransaction = PiecesWrite;
     ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
     EXPECT_TRUE(namesAsModel());
     EXPECT_TRUE(f.session.usesFastTiming());
     EXPECT_TRUE(f.logEntries().empty());
 
     f.session.model().channels[0].keyNames[0] = QStringLiteral("Licht");
-    f.sim().faults().missingDevices.insert(0xA0);  // every try fails
+    f.sim().faults().sticky = true;  // every try of the write fails, the confirming read passes
+    f.sim().faults().nackTransaction = PiecesWrite;
     EXPECT_NE(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
     EXPECT_FALSE(f.session.usesFastTiming());
     EXPECT_EQ(f.logEntries().front(),
               (LogEntries::value_type{"Hinweis", "EEPROM: feste Wartezeiten ab jetzt"}));
+}
+
+// One lost or refused report in the read that confirms the places before the first write is no
+// reason to refuse the transfer: the places are read again, and the piece is written.
+TEST_P(EepromTiming, OneFaultInTheConfirmingReadReadsItAgain) {
+    const std::pair<const char*, int SimFaults::*> faults[] = {
+        {"not acknowledged", &SimFaults::nackTransaction},
+        {"answer lost", &SimFaults::readTimeout},
+        {"answer short", &SimFaults::shortAnswer},
+        {"request short", &SimFaults::shortWrite},
+    };
+    int edit = 0;
+    for (const auto& [what, fault] : faults) {
+        for (int position : {1, 2}) {  // the confirming read's address set and its read
+            f.session.model().channels[0].keyNames[0] = QStringLiteral("Lamp%1").arg(++edit % 10);
+            f.sim().faults().*fault = position;
+            ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success)
+                << what << " at " << position;
+            EXPECT_TRUE(namesAsModel()) << what << " at " << position;
+            f.sim().faults() = SimFaults{};
+        }
+    }
+    EXPECT_TRUE(f.logEntries().empty());
 }
 
 // The ask for the acknowledge leaves the pointer at the piece: its read-back sets no address of
@@ -437,7 +499,8 @@ TEST_P(EepromTiming, EachPieceIsAddressedOnceForItsReadBack) {
         f.sim().clearLog();
         ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
         EXPECT_TRUE(namesAsModel());
-        EXPECT_EQ(acceptedAddressWrites(), 1) << (fixed ? "fixed" : "fast");
+        // With the fixed waits the confirming read before the write sets the address once more.
+        EXPECT_EQ(acceptedAddressWrites(), fixed ? 2 : 1) << (fixed ? "fixed" : "fast");
     }
 }
 
@@ -453,7 +516,9 @@ TEST_P(EepromTiming, KeyBytesAreReadBackWithoutFixedWaitsInTheFastTiming) {
         ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
         EXPECT_EQ(f.gateway().channels[0].customByte1, fixed ? 0x20 : 0x42);
         EXPECT_EQ(f.gateway().channels[0].customByte2, 0x06);
-        EXPECT_EQ(count(10), fixed ? 2 : 0) << (fixed ? "fixed" : "fast");
+        // The confirming read of the key bytes before the write reads them as a read does, with
+        // its two waits; the read-back after the write waits only with the fixed timing.
+        EXPECT_EQ(count(10), fixed ? 4 : 2) << (fixed ? "fixed" : "fast");
     }
 }
 
@@ -463,12 +528,16 @@ TEST_P(EepromTiming, AChangedRangeIsReadBackOnceAndEachPieceCompared) {
     // Per piece the bus carries the address and its 32 bytes, then the accepted ask's address.
     const int piece = 2 + 32 + 2;
     int edit = 0;
-    for (int garbled : {0, 5 * piece + 20}) {
+    for (bool garble : {false, true}) {
         ++edit;
         for (ChannelRecord& record : f.session.model().channels) {
             record.transmitterName = QStringLiteral("Sender %1").arg(edit);
         }
         const QString expected = buildChannelNamesText(f.session.model().channels);
+        // The confirming read of the whole range comes before the first write: its address and
+        // its bytes. The garbled byte lies in the sixth piece's write.
+        const int confirmingRead = 2 + static_cast<int>(expected.size());
+        const int garbled = garble ? confirmingRead + 5 * piece + 20 : 0;
         f.sim().clearLog();
         f.sim().faults().invertedByte = garbled;
         ASSERT_EQ(ConfigurationWriter(f.session).writeConfiguration(), I2cResult::Success);
@@ -483,11 +552,12 @@ TEST_P(EepromTiming, AChangedRangeIsReadBackOnceAndEachPieceCompared) {
                 ++readRequests;
             }
         }
-        // Without a fault each byte once, in reads of many pieces at a time; with one, the spoiled
-        // piece read on its own, written again and read back.
-        EXPECT_EQ(bytesRead, expected.size() + (garbled ? 2 * 32 : 0)) << "garbled byte " << garbled;
+        // Without a fault each byte twice (the confirming read, the read-back), each time in reads
+        // of many pieces at a time; with one, the spoiled piece read on its own, written again and
+        // read back.
+        EXPECT_EQ(bytesRead, 2 * expected.size() + (garbled ? 2 * 32 : 0)) << "garbled byte " << garbled;
         if (!garbled) {
-            EXPECT_LT(readRequests, static_cast<int>(eepromWriteAddresses(f.sim().log()).size()) / 2);
+            EXPECT_LT(readRequests / 2, static_cast<int>(eepromWriteAddresses(f.sim().log()).size()) / 2);
         }
     }
 }

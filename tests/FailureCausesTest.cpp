@@ -187,8 +187,15 @@ TEST(FailureCauses, AWriteBrokenThreeWaysSaysWhich) {
         {&Faults[2], QStringLiteral("Ursache: Speicher (EEPROM) an Adresse 0xA0, ab 0x0000 schreiben: keine "
                                     "Antwort innerhalb von 1000 ms.")},
     };
+    // The gateway image knows nothing of the place (as after a write that failed), so no
+    // confirming read comes first: the write itself meets the fault.
+    Command write = Commands[2];
+    write.prepare = [](Program& p) {
+        Commands[2].prepare(p);
+        p.f.session.image().clear();
+    };
     for (const auto& [fault, cause] : cases) {
-        const Told told = runUnderFault(Commands[2], *fault);
+        const Told told = runUnderFault(write, *fault);
         EXPECT_EQ(told.details, cause) << fault->name;
         const QStringList written{QStringLiteral("Fehler"),
                                   QStringLiteral("Fehler beim Schreiben des EEPROMs"), cause};

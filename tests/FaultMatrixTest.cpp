@@ -1,7 +1,8 @@
 // Every command against every fault of the simulated gateway at every transaction position (or
 // an even spread of them): the gateway must end with the new configuration and say so, or tell
 // the user and hold the old or the new configuration, or a state that the same command, run
-// once more, turns into the new one. Prints the matrix of outcomes per interface class.
+// once more, turns into the new one. Prints the matrix of outcomes per interface class, and the
+// inverted byte's runs of the commands it is not yet judged for in a table of their own.
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,8 @@ enum class Fault {
     Unplug,
     BridgeGone,
     EepromGone,
-    TransceiverGone
+    TransceiverGone,
+    Inverted
 };
 const std::vector<std::pair<Fault, const char*>> Faults = {
     {Fault::Nack, "no acknowledge"},
@@ -78,6 +80,8 @@ const std::vector<std::pair<Fault, const char*>> Faults = {
     {Fault::BridgeGone, "bridge missing"},
     {Fault::EepromGone, "EEPROM missing"},
     {Fault::TransceiverGone, "transceiver missing"},
+    // Noise: one data byte on the bus, written or read, arrives inverted and acknowledged.
+    {Fault::Inverted, "inverted byte"},
 };
 
 enum class Outcome {
@@ -286,7 +290,11 @@ protected:
         SimInterface& sim = world.kit.simInterface(0);
         sim.clearLog();
         const std::size_t requestsBefore = p.faulting.requests();
+        constexpr int Uncounted = 1 << 30;  // counts the bus's data bytes down without firing
+        sim.faults().invertedByte = Uncounted;
         EXPECT_TRUE(command.run(p)) << command.name;
+        const int dataBytes = Uncounted - sim.faults().invertedByte;
+        sim.faults().invertedByte = 0;
         EXPECT_FALSE(p.told()) << command.name;
         int transactions = 0;
         int answers = 0;
@@ -309,7 +317,8 @@ protected:
                  {Fault::Unplug, requests},
                  {Fault::BridgeGone, requests},
                  {Fault::EepromGone, requests},
-                 {Fault::TransceiverGone, requests}}};
+                 {Fault::TransceiverGone, requests},
+                 {Fault::Inverted, dataBytes}}};
     }
 
     static std::vector<int> positions(int total) {
@@ -350,6 +359,9 @@ protected:
             case Fault::AnswerLost:
                 faults.readTimeout = position;
                 break;
+            case Fault::Inverted:
+                faults.invertedByte = position;
+                break;
             case Fault::Unplug:
                 program->faulting.atRequest(position, [&] {
                     world.kit.unplug(0);
@@ -378,6 +390,9 @@ protected:
 
         const bool told = program->told();
         const Configuration now(world.gateway());
+        gatewayAfterFault_ = now == old         ? GatewayAfter::Old
+                             : now == ref.after ? GatewayAfter::New
+                                                : GatewayAfter::Other;
         // After the fault, a program that connects afresh reads the old or the new configuration.
         const bool readsOld = now == old && connectAfresh(world.gateway()) == oldRead_;
         const bool readsNew = now == ref.after && connectAfresh(world.gateway()) == ref.read;
@@ -425,9 +440,20 @@ protected:
         return Configuration(world.gateway()) == ref.after ? Outcome::ToldCompleted : Outcome::ToldLeftBroken;
     }
 
+    // What the gateway held right after the last fault run, before any rerun: as before, as
+    // intended, or bytes nobody asked for.
+    enum class GatewayAfter { Old, New, Other };
+    GatewayAfter gatewayAfterFault_ = GatewayAfter::Old;
+
     ConfigurationModel connected_;
     std::optional<ModelView> oldRead_;
 };
+
+// The inverted byte (noise the bus has no checksum against) is judged only for the commands
+// listed here; for the others its runs are counted in a table of their own, figures without
+// pass or fail, split by what the gateway held afterwards: a misread shown but never written
+// leaves it as before or as intended, a stray write leaves bytes nobody asked for.
+const std::set<std::string> JudgedUnderInvertedByte = {"functions write"};
 
 TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
     const Configuration old(oldGateway());
@@ -439,12 +465,39 @@ TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
     }
     std::printf("\n");
     int bad = 0;
+    struct Unjudged {
+        const char* command = nullptr;
+        int runs = 0;
+        int allowed = 0;
+        int shownNotWritten = 0;  // gateway as before or as intended, the window or the result wrong
+        int strayWrites = 0;      // gateway holds bytes nobody asked for
+        std::vector<int> strayPositions;
+    };
+    std::vector<Unjudged> unjudged;
     for (const Command& command : commands()) {
         const Reference ref = reference(command);
         for (const auto& [fault, faultName] : Faults) {
             std::map<Outcome, int> counts;
             std::vector<int> badPositions;
             const std::vector<int> chosen = positions(ref.events.at(fault));
+            if (fault == Fault::Inverted && !JudgedUnderInvertedByte.count(command.name)) {
+                Unjudged figures;
+                figures.command = command.name;
+                for (int position : chosen) {
+                    const Outcome outcome = runWithFault(command, ref, old, fault, position);
+                    ++figures.runs;
+                    if (allowed(outcome)) {
+                        ++figures.allowed;
+                    } else if (gatewayAfterFault_ == GatewayAfter::Other) {
+                        ++figures.strayWrites;
+                        figures.strayPositions.push_back(position);
+                    } else {
+                        ++figures.shownNotWritten;
+                    }
+                }
+                unjudged.push_back(figures);
+                continue;
+            }
             for (int position : chosen) {
                 const Outcome outcome = runWithFault(command, ref, old, fault, position);
                 ++counts[outcome];
@@ -462,6 +515,16 @@ TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
                 ++bad;
             }
         }
+    }
+    std::printf("\nInverted byte, report only (figures, not judged)\n%-18s %5s %7s %15s %12s  %s\n",
+                "command", "runs", "allowed", "shown,unwritten", "stray-write", "stray positions");
+    for (const Unjudged& u : unjudged) {
+        std::string strays;
+        for (int position : u.strayPositions) {
+            strays += std::to_string(position) + " ";
+        }
+        std::printf("%-18s %5d %7d %15d %12d  %s\n", u.command, u.runs, u.allowed, u.shownNotWritten,
+                    u.strayWrites, strays.c_str());
     }
     std::fflush(stdout);
     EXPECT_EQ(bad, 0);

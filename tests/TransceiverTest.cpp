@@ -63,6 +63,37 @@ TEST(ChannelBitmapRead, StopsAtTheFirstFailedRegisterKeepingWhatWasFound) {
     EXPECT_EQ(channels[11], 0);
 }
 
+// A read that decides a write counts only when two reads of the occupancy agree: one byte
+// misread in any of them is outvoted by the other two, the first or the second alike. Per
+// register the bus carries the select and the value: eight data bytes per read.
+TEST(ChannelBitmapRead, ConfirmedReadOutvotesOneMisreadByteInAnyRead) {
+    const struct {
+        const char* what;
+        int invertedByte;
+        int reads;
+    } cases[] = {
+        {"no fault", 0, 2},
+        {"the first read's value of 0x20", 2, 3},
+        {"the second read's value of 0x20", 10, 3},
+        {"the second read's value of 0x21", 12, 3},
+        {"the second read's select of 0x21", 11, 3},
+    };
+    for (const auto& c : cases) {
+        SimulatedGatewayFixture f;
+        learn(f.state(), {2, 12});
+        f.sim().faults().invertedByte = c.invertedByte;
+        std::array<int, 32> channels{};
+        int count = 0;
+        ASSERT_EQ(f.transceiver.readConfirmedChannelBitmap(channels, count), I2cResult::Success) << c.what;
+        EXPECT_EQ(count, 2) << c.what;
+        std::array<int, 32> expected{};
+        expected[1] = 2;
+        expected[11] = 12;
+        EXPECT_EQ(channels, expected) << c.what;
+        EXPECT_EQ(f.clock.waits().size(), static_cast<std::size_t>(4 * c.reads)) << c.what;
+    }
+}
+
 TEST(RegisterAccess, RequestReportsAreByteExact) {
     SimulatedGatewayFixture f;
     std::uint8_t value = 0;

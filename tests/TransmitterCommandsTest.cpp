@@ -73,6 +73,34 @@ TEST(AddTransmitter, AnOccupancyCheckThatFailsNeverLearnsOverALearnedChannel) {
     EXPECT_EQ(f.mode(), 2);
 }
 
+// One byte inverted anywhere on the bus while learning (a register, a value, the channel select
+// that has no read-back): the new transmitter is in the chosen channel and every other channel
+// as it was, or the user is told. A select turned into another channel's number is seen in the
+// list read afterwards, which must show the chosen channel and one row more than before.
+TEST(AddTransmitter, OneInvertedByteLearnsIntoTheChosenChannelOrIsTold) {
+    int told = 0;
+    for (int position = 1; position <= 60; ++position) {
+        Online f({1, 2, 4});
+        const GatewayState before = f.gateway();
+        f.pressAt(3, NewTransmitter, 0);
+        f.user.names = {QStringLiteral("Neu")};
+        f.sim().faults().invertedByte = position;
+        f.commands.addTransmitter();
+        f.sim().faults() = SimFaults{};
+        GatewayState intended = before;
+        intended.channels[2].learned = true;
+        intended.channels[2].transmitterId = NewTransmitter;
+        intended.channels[2].customByte1 = 0;
+        intended.channels[2].customByte2 = 0;
+        if (f.gateway().channels == intended.channels) {
+            continue;
+        }
+        ++told;
+        EXPECT_FALSE(f.user.messages.empty()) << "byte " << position;
+    }
+    EXPECT_GT(told, 0) << "no byte reached the channel select";
+}
+
 TEST(AddTransmitter, WithAllChannelsFreeTakesChannelOne) {
     Online f({});
     f.pressAt(0, NewTransmitter, 1);

@@ -527,6 +527,15 @@ const QHash<int, QString>& germanTexts() {
         {TextId::TakeBackButton, QStringLiteral(u"&Übernehmen")},
         {TextId::DiscardButton, QStringLiteral(u"&Verwerfen")},
         {TextId::LaterButton, QStringLiteral(u"&Später")},
+        {TextId::GatewayDiffersFromRead,
+         QStringLiteral(u"\n\nDas TK570 enthält an den Stellen, die geschrieben werden sollen, nicht, was "
+                        u"gelesen wurde (eine Störung auf dem Bus, oder ein anderes Programm hat es "
+                        u"geändert). Es wurde nichts geschrieben. Bitte lesen Sie die Konfiguration neu "
+                        u"(Strg+R) und nehmen Sie Ihre Änderungen danach noch einmal vor.")},
+        {TextId::LearnedElsewhere,
+         QStringLiteral(u"\n\nDer Sender wurde nicht in den gewählten Kanal eingelernt (eine Störung auf "
+                        u"dem Bus), ein anderer Kanal hat sich geändert. Bitte prüfen Sie die Liste und "
+                        u"lernen Sie jeden fehlenden Sender noch einmal ein.")},
         {TextId::Disconnect, QStringLiteral(u"Verbindung trennen")},
     });
     return texts;
@@ -906,6 +915,14 @@ const QHash<int, QString>& englishWindowTexts() {
         {TextId::TakeBackButton, QStringLiteral(u"&Take back")},
         {TextId::DiscardButton, QStringLiteral(u"&Discard")},
         {TextId::LaterButton, QStringLiteral(u"&Later")},
+        {TextId::GatewayDiffersFromRead,
+         QStringLiteral(u"\n\nThe TK570 does not hold what was read at the places to be written (noise on "
+                        u"the bus, or another program changed it). Nothing was written. Please read the "
+                        u"configuration again (Ctrl+R) and make your changes once more.")},
+        {TextId::LearnedElsewhere,
+         QStringLiteral(u"\n\nThe transmitter was not learned into the chosen channel (noise on the bus); "
+                        u"another channel changed. Please check the list and learn every missing "
+                        u"transmitter again.")},
     });
     return texts;
 }

@@ -329,5 +329,7 @@ enum class TextId : int {
     TakeBackButton = 604,
     DiscardButton = 605,
     LaterButton = 606,
+    GatewayDiffersFromRead = 607,
+    LearnedElsewhere = 608,
     Disconnect = 1001,
 };

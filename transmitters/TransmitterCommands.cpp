@@ -1,5 +1,7 @@
 #include "transmitters/TransmitterCommands.h"
 
+#include <algorithm>
+
 #include "gateway/VerifiedWrite.h"
 #include "model/ChannelTable.h"
 #include "transmitters/LearnSession.h"
@@ -16,6 +18,14 @@ void TransmitterCommands::clearLearnedKeyBytes(int channelIndex) {
         messages_.showFixed(messages_.text(TextId::KeyBytesNotCleared).arg(channelIndex + 1),
                             messages_.text(TextId::ErrorCaption), Icon::Warning, messages_.details(cleared));
     }
+}
+
+bool TransmitterCommands::listShowsLearned(int channelIndex, int occupiedBefore) const {
+    const std::vector<ChannelRow>& rows = model_.listRows;
+    const bool listed = std::any_of(rows.begin(), rows.end(), [channelIndex](const ChannelRow& row) {
+        return row.index == channelIndex;
+    });
+    return listed && static_cast<int>(rows.size()) == occupiedBefore + 1;
 }
 
 void TransmitterCommands::addTransmitter() {
@@ -44,7 +54,14 @@ void TransmitterCommands::addTransmitter() {
             ChannelRecord& record = model_.channels[static_cast<std::size_t>(channel)];
             record.channelNumber = channel + 1;
             record.transmitterName = name;
-            ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
+            // The channel select has no read-back: one inverted byte learns into another channel,
+            // over a transmitter perhaps. The list, read until two reads agree, must show the
+            // chosen channel and exactly one channel more than before.
+            if (s_.refreshChannelList(true).ok() && !listShowsLearned(channel, count)) {
+                messages_.log(QStringLiteral("Fehler"), QStringLiteral("Sender in anderen Kanal eingelernt"));
+                messages_.show({TextId::WriteError, TextId::LearnedElsewhere}, TextId::ErrorCaption,
+                               Icon::Error);
+            }
             // Learning takes the first free channel, so every channel before it has a row.
             s_.selectRow(channel);
         } else if (result == LearnSession::AlreadyKnown) {

@@ -18,4 +18,6 @@ private:
     // is logged and told: the channel stays learned, its key functions perhaps an earlier
     // transmitter's until the next transfer writes them.
     void clearLearnedKeyBytes(int channelIndex);
+    // Whether the list read after a learn shows the chosen channel and one row more than before.
+    bool listShowsLearned(int channelIndex, int occupiedBefore) const;
 };
