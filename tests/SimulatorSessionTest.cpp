@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -144,6 +146,7 @@ TEST_F(SimulatorSessionDeathTest, AProgramThatDiedLeavesTheFileFree) {
     EXPECT_EQ(session.open(path), "");
 }
 
+#ifndef _WIN32  // fork, kill and file-size limits are POSIX's
 // A program writing four EEPROM pieces ("A" x 32 at 0100, "B" at 0120, "C" at 0140, "D" at
 // 0160) through a session, killed by SIGKILL right after its request report `killAfter` went
 // out, before its answer was read; 0 never kills it.
@@ -274,6 +277,7 @@ TEST_F(SimulatorSessionDeathTest, AWriteTheLogCannotKeepIsNotAcknowledged) {
     ASSERT_EQ(session.open(path), "");
     EXPECT_EQ(session.kit().simInterface(0).gateway()->state().eeprom[0x0100], 'A');
 }
+#endif
 
 // A transmitter learned over the radio is kept at once, as the module keeps it, and so are the
 // channel's custom bytes written over the bus.
