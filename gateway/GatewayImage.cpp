@@ -115,6 +115,23 @@ std::optional<QByteArray> GatewayImage::held(const WriteStep& step) const {
     return std::nullopt;
 }
 
+std::optional<char> GatewayImage::eepromByte(int address) const {
+    if (address < 0 || address >= EepromSize || !known_.test(static_cast<std::size_t>(address))) {
+        return std::nullopt;
+    }
+    return eeprom_[address];
+}
+
+std::vector<std::pair<int, QByteArray>> GatewayImage::knownKeyBytes() const {
+    std::vector<std::pair<int, QByteArray>> known;
+    for (int channel = 0; channel < Channels; ++channel) {
+        if (const auto& bytes = keys_[static_cast<std::size_t>(channel)]) {
+            known.emplace_back(channel, *bytes);
+        }
+    }
+    return known;
+}
+
 std::vector<WriteStep> GatewayImage::changedSteps(const std::vector<WriteStep>& steps) const {
     std::vector<WriteStep> changed;
     for (const WriteStep& step : steps) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "device/EepromMap.h"
@@ -32,6 +33,10 @@ public:
     // What the gateway is known to hold where the step writes, as many bytes as the step has;
     // none when any of them is unknown.
     std::optional<QByteArray> held(const WriteStep& step) const;
+    // The EEPROM byte at the address, when known.
+    std::optional<char> eepromByte(int address) const;
+    // The learned channels' key bytes known, by channel index.
+    std::vector<std::pair<int, QByteArray>> knownKeyBytes() const;
     // The steps that would change something, in their order.
     std::vector<WriteStep> changedSteps(const std::vector<WriteStep>& steps) const;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gateway/StrayWrites.h"
+
 namespace {
 
 // Characters above 255 are stored as a reduced byte: the comparison is made on the bytes.
@@ -48,6 +50,7 @@ DeviceResult VerifiedWrite::eepromPiece(int address, const QString& piece) {
         if (result.ok()) {
             result = {I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers, Eeprom::Address,
                       DeviceStep::ReadBack, address};
+            undoStrayCopies(StrayWrites(s_).eepromRepairs(step));
         }
         if (fast) {
             s_.fastTimingMissed(result);  // twice in a row: written again with the fixed waits
@@ -130,6 +133,9 @@ DeviceResult VerifiedWrite::mend(const WriteStep& piece) {
         s_.image().take(piece);
         return read;
     }
+    if (read.ok()) {
+        undoStrayCopies(StrayWrites(s_).eepromRepairs(piece));
+    }
     if (s_.usesFastTiming()) {
         s_.fastTimingMissed(read.ok()
                                 ? DeviceResult{I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers,
@@ -204,6 +210,9 @@ DeviceResult VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
                          ? DeviceResult{I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers,
                                         Transceiver::Address, DeviceStep::ReadBack, channelIndex}
                          : read.result.withCode(I2cResult::AnswerShort);
+            if (read.failedStep == Transceiver::KeyReadStep::None) {
+                undoStrayCopies(StrayWrites(s_).keyBytesRepairs(channelIndex));
+            }
         }
         if (fast) {
             s_.fastTimingMissed(result);  // twice in a row: the pairs after this get their waits again
@@ -251,6 +260,27 @@ DeviceResult VerifiedWrite::eraseChannels() {
                   DeviceStep::ReadBack, Transceiver::OccupancyRegister};  // channels still learned
     }
     return result;
+}
+
+void VerifiedWrite::undoStrayCopies(const std::vector<WriteStep>& repairs) {
+    if (repairing_) {
+        return;  // a repair that does not read back is not chased further
+    }
+    repairing_ = true;
+    for (const WriteStep& repair : repairs) {
+        const QString place = repair.kind == WriteStep::Kind::KeyBytes
+                                  ? QStringLiteral("Kanal %1").arg(repair.target + 1)
+                                  : QStringLiteral("EEPROM 0x%1").arg(repair.target, 4, 16, QLatin1Char('0'));
+        if (const DeviceResult restored = step(repair); restored.ok()) {
+            messages_.log(QStringLiteral("Hinweis"),
+                          QStringLiteral("Fehlgeleitete Schreibdaten zurückgesetzt: ") + place);
+        } else {
+            messages_.logFailure(QStringLiteral("Fehler"),
+                                 QStringLiteral("Fehlgeleitete Schreibdaten nicht zurücksetzbar: ") + place,
+                                 restored);
+        }
+    }
+    repairing_ = false;
 }
 
 DeviceResult VerifiedWrite::step(const WriteStep& step) {

@@ -65,4 +65,9 @@ private:
     bool readsBackTogether(std::span<const WriteStep> pieces);
     // A piece of the run is read back on its own and written again if it differs.
     DeviceResult mend(const WriteStep& piece);
+    // Puts back what a write that did not read back may have changed elsewhere; the log names
+    // each place.
+    void undoStrayCopies(const std::vector<WriteStep>& repairs);
+
+    bool repairing_ = false;
 };

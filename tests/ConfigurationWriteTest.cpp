@@ -553,9 +553,9 @@ TEST_P(EepromTiming, AChangedRangeIsReadBackOnceAndEachPieceCompared) {
             }
         }
         // Without a fault each byte twice (the confirming read, the read-back), each time in reads
-        // of many pieces at a time; with one, the spoiled piece read on its own, written again and
-        // read back.
-        EXPECT_EQ(bytesRead, 2 * expected.size() + (garbled ? 2 * 32 : 0)) << "garbled byte " << garbled;
+        // of many pieces at a time; with one, the spoiled piece read on its own, the two places
+        // an inverted address byte would have sent it to, and its read-back after the rewrite.
+        EXPECT_EQ(bytesRead, 2 * expected.size() + (garbled ? 4 * 32 : 0)) << "garbled byte " << garbled;
         if (!garbled) {
             EXPECT_LT(readRequests / 2, static_cast<int>(eepromWriteAddresses(f.sim().log()).size()) / 2);
         }
