@@ -134,7 +134,13 @@ DeviceResult ConnectionFlow::probeAndInitialise() {
     // missing rest as empty: every read must succeed.
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
+    DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count);
+    if (read.ok() && count == 0) {
+        // "No transmitters" leaves the list empty, and a transfer would write it so: one misread
+        // byte must not say it.
+        read = link_.transceiver().readConfirmedChannelBitmap(occupied, count);
+    }
+    if (!read.ok()) {
         messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
         return read;
     }
