@@ -8,11 +8,13 @@
 
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "CoreFixture.h"
@@ -39,6 +41,12 @@ struct Configuration {
     std::array<std::uint8_t, 16> codes;
     explicit Configuration(const GatewayState& state) : eeprom(state.eeprom), channels(state.channels) {
         std::copy_n(state.bridgeBlock.begin(), 16, codes.begin());
+        // A free channel's key bytes are never shown and are cleared when a transmitter is learned.
+        for (TransceiverChannel& channel : channels) {
+            if (!channel.learned) {
+                channel = TransceiverChannel{};
+            }
+        }
     }
     friend bool operator==(const Configuration&, const Configuration&) = default;
 };
@@ -93,7 +101,8 @@ enum class Outcome {
     Untold,
     ToldLeftBroken,
     ToldModelChanged,
-    ReadBackWrong
+    ReadBackWrong,
+    MisreadNeverWritten
 };
 const std::vector<std::pair<Outcome, const char*>> Outcomes = {
     {Outcome::SuccessNew, "ok"},
@@ -105,10 +114,11 @@ const std::vector<std::pair<Outcome, const char*>> Outcomes = {
     {Outcome::ToldLeftBroken, "BAD:broken"},
     {Outcome::ToldModelChanged, "BAD:model"},
     {Outcome::ReadBackWrong, "BAD:read"},
+    {Outcome::MisreadNeverWritten, "misread,unwritten"},
 };
 bool allowed(Outcome outcome) {
     return outcome == Outcome::SuccessNew || outcome == Outcome::ToldOld || outcome == Outcome::ToldNew ||
-           outcome == Outcome::ToldCompleted;
+           outcome == Outcome::ToldCompleted || outcome == Outcome::MisreadNeverWritten;
 }
 
 const std::set<int> FailureTexts = {104, 105, 106, 107, 108, 130, 132, 172, 185};
@@ -250,6 +260,7 @@ protected:
         s.link().setReportTimeouts();
         s.link().i2c().setI2cMode(1);
         s.restoreModel(connected_);
+        s.image() = connectedImage_;  // what the connect read
     }
 
     void SetUp() override {
@@ -258,6 +269,7 @@ protected:
         ConnectionFlow(p.session).connectGateway();
         ASSERT_TRUE(p.session.link().hasInterface());
         connected_ = p.session.model();
+        connectedImage_ = p.session.image();
         oldRead_ = connectAfresh(oldGateway());
     }
 
@@ -278,7 +290,50 @@ protected:
         ModelView model;
         std::optional<ModelView> read;  // what a fresh connect reads afterwards
         std::map<Fault, int> events;    // events of each fault's kind that the command causes
+        // The positions of the bytes that say where a write goes: an EEPROM write's two address
+        // bytes, a transceiver write's register and value. Each is tried under the inverted byte.
+        std::vector<int> placeBytes;
     };
+
+    // Counts the bus's data bytes as the simulated interface does (every byte written but a
+    // transaction's device address, every byte read) and notes the positions of the bytes that
+    // choose a write's place.
+    static std::vector<int> placeBytePositions(const std::vector<ReportLogEntry>& log, bool wide) {
+        std::vector<int> chosen;
+        int position = 0;
+        std::uint8_t device = 0;
+        int inTransaction = 0;
+        for (const ReportLogEntry& entry : log) {
+            if (entry.direction != ReportLogEntry::Direction::ToInterface || entry.bytes.size() < 3) {
+                continue;
+            }
+            if (entry.bytes[0] == Wire::ReadReport) {
+                position += entry.bytes[Wire::StatusByte];
+                continue;
+            }
+            if (entry.bytes[0] != Wire::WriteReport) {
+                continue;
+            }
+            const std::uint8_t flags = entry.bytes[Wire::StatusByte];
+            const std::size_t count =
+                std::min<std::size_t>(flags & (wide ? Wire::WideCountMask : Wire::EightByteCountMask),
+                                      entry.bytes.size() - Wire::FirstBusByte);
+            std::size_t next = Wire::FirstBusByte;
+            if (flags & Wire::StartFlag) {
+                device = entry.bytes[next++];
+                inTransaction = 0;
+            }
+            for (; next < Wire::FirstBusByte + count; ++next, ++inTransaction) {
+                ++position;
+                const bool eepromAddress = device == Wire::EepromAddress && inTransaction < 2;
+                const bool registerWrite = device == Wire::TransceiverAddress && inTransaction < 2;
+                if (eepromAddress || registerWrite) {
+                    chosen.push_back(position);
+                }
+            }
+        }
+        return chosen;
+    }
 
     Reference reference(const Command& command) {
         World world(product());
@@ -307,6 +362,7 @@ protected:
             }
         }
         const int requests = static_cast<int>(p.faulting.requests() - requestsBefore);
+        const bool wide = product() == Wire::IoWarrior56;
         return {Configuration(world.gateway()),
                 ModelView(p.session.model()),
                 connectAfresh(world.gateway()),
@@ -318,7 +374,8 @@ protected:
                  {Fault::BridgeGone, requests},
                  {Fault::EepromGone, requests},
                  {Fault::TransceiverGone, requests},
-                 {Fault::Inverted, dataBytes}}};
+                 {Fault::Inverted, dataBytes}},
+                placeBytePositions(sim.log(), wide)};
     }
 
     static std::vector<int> positions(int total) {
@@ -400,6 +457,10 @@ protected:
             if (!reachedEnd) {
                 return Outcome::Untold;
             }
+            if (fault == Fault::Inverted && now == ref.after &&
+                !(ModelView(program->session.model()) == ref.model)) {
+                return misreadNeverWritten(*program, world);
+            }
             if (!(now == ref.after && ModelView(program->session.model()) == ref.model)) {
                 return Outcome::SuccessWrong;
             }
@@ -440,12 +501,46 @@ protected:
         return Configuration(world.gateway()) == ref.after ? Outcome::ToldCompleted : Outcome::ToldLeftBroken;
     }
 
+    // A misread that a read cannot tell (a character of a name, the key bytes of a channel
+    // selected wrongly) is shown as read; it must never reach the gateway. A later transfer of
+    // an unrelated change (a rename where there are transmitters, else a function edited) must
+    // write what the same change writes after a clean connect, or nothing and say so.
+    Outcome misreadNeverWritten(Program& p, World& world) {
+        const GatewayState shown = world.gateway();
+        World clean(product(), shown);
+        Program q(clean.kit, clean.clock, clean.folder.path(), fixedTiming());
+        ConnectionFlow(q.session).connectGateway();
+        const Command& change =
+            q.session.model().listRows.size() >= 2 ? named("rename and write") : named("functions write");
+        change.prepare(q);
+        change.run(q);
+        const Configuration expected(clean.gateway());
+        const std::size_t before = p.user.messages.size();
+        p.window.reset();
+        change.prepare(p);
+        change.run(p);
+        const Configuration now(world.gateway());
+        if (now == expected || (now == Configuration(shown) && p.told(before))) {
+            return Outcome::MisreadNeverWritten;
+        }
+        return Outcome::SuccessWrong;
+    }
+
+    static const Command& named(const std::string& name) {
+        for (const Command& command : commands()) {
+            if (command.name == name) {
+                return command;
+            }
+        }
+        throw std::logic_error("no command " + name);
+    }
     // What the gateway held right after the last fault run, before any rerun: as before, as
     // intended, or bytes nobody asked for.
     enum class GatewayAfter { Old, New, Other };
     GatewayAfter gatewayAfterFault_ = GatewayAfter::Old;
 
     ConfigurationModel connected_;
+    GatewayImage connectedImage_;
     std::optional<ModelView> oldRead_;
 };
 
@@ -453,7 +548,7 @@ protected:
 // listed here; for the others its runs are counted in a table of their own, figures without
 // pass or fail, split by what the gateway held afterwards: a misread shown but never written
 // leaves it as before or as intended, a stray write leaves bytes nobody asked for.
-const std::set<std::string> JudgedUnderInvertedByte = {"functions write"};
+const std::set<std::string> NotYetJudgedUnderInvertedByte = {"learn", "search"};
 
 TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
     const Configuration old(oldGateway());
@@ -472,15 +567,30 @@ TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
         int shownNotWritten = 0;  // gateway as before or as intended, the window or the result wrong
         int strayWrites = 0;      // gateway holds bytes nobody asked for
         std::vector<int> strayPositions;
+        std::vector<int> shownPositions;
     };
     std::vector<Unjudged> unjudged;
+    // A developer's shortcut: TK570_MATRIX_COMMAND and TK570_MATRIX_FAULT run one row only.
+    const char* onlyCommand = std::getenv("TK570_MATRIX_COMMAND");
+    const char* onlyFault = std::getenv("TK570_MATRIX_FAULT");
     for (const Command& command : commands()) {
+        if (onlyCommand && std::string(onlyCommand) != command.name) {
+            continue;
+        }
         const Reference ref = reference(command);
         for (const auto& [fault, faultName] : Faults) {
+            if (onlyFault && std::string(onlyFault) != faultName) {
+                continue;
+            }
             std::map<Outcome, int> counts;
             std::vector<int> badPositions;
-            const std::vector<int> chosen = positions(ref.events.at(fault));
-            if (fault == Fault::Inverted && !JudgedUnderInvertedByte.count(command.name)) {
+            std::vector<int> chosen = positions(ref.events.at(fault));
+            if (fault == Fault::Inverted) {
+                std::set<int> all(chosen.begin(), chosen.end());
+                all.insert(ref.placeBytes.begin(), ref.placeBytes.end());
+                chosen.assign(all.begin(), all.end());
+            }
+            if (fault == Fault::Inverted && NotYetJudgedUnderInvertedByte.count(command.name)) {
                 Unjudged figures;
                 figures.command = command.name;
                 for (int position : chosen) {
@@ -493,6 +603,7 @@ TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
                         figures.strayPositions.push_back(position);
                     } else {
                         ++figures.shownNotWritten;
+                        figures.shownPositions.push_back(position);
                     }
                 }
                 unjudged.push_back(figures);
@@ -521,6 +632,10 @@ TEST_P(FaultMatrix, EveryFaultAtEveryPositionIsSuccessOrToldAndRecoverable) {
     for (const Unjudged& u : unjudged) {
         std::string strays;
         for (int position : u.strayPositions) {
+            strays += std::to_string(position) + " ";
+        }
+        strays += "/ shown at ";
+        for (int position : u.shownPositions) {
             strays += std::to_string(position) + " ";
         }
         std::printf("%-18s %5d %7d %15d %12d  %s\n", u.command, u.runs, u.allowed, u.shownNotWritten,
