@@ -1,6 +1,7 @@
 #include "device/Transceiver.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 PackedKeys packKeyCodes(const KeyCodes& codes) {
@@ -16,6 +17,30 @@ KeyCodes unpackKeyBytes(PackedKeys packed) {
     return {static_cast<std::uint8_t>(packed.ab & Mask), static_cast<std::uint8_t>(packed.ab >> Bits),
             static_cast<std::uint8_t>(packed.cd & Mask), static_cast<std::uint8_t>(packed.cd >> Bits)};
 }
+
+namespace {
+
+// Reads until two reads agree, at most three times: one misread between two good reads is
+// outvoted. Three reads that all differ give `disagreeing`.
+template <typename Value, typename ReadOnce>
+DeviceResult readUntilTwoAgree(Value& value, ReadOnce readOnce, const DeviceResult& disagreeing) {
+    constexpr int MaxReads = 3;
+    std::vector<Value> reads;
+    for (int read = 0; read < MaxReads; ++read) {
+        Value candidate{};
+        if (const DeviceResult result = readOnce(candidate); !result.ok()) {
+            return result;
+        }
+        if (std::find(reads.begin(), reads.end(), candidate) != reads.end()) {
+            value = candidate;
+            return I2cResult::Success;
+        }
+        reads.push_back(candidate);
+    }
+    return disagreeing;
+}
+
+}  // namespace
 
 TransceiverOutcome outcomeOfStatus(std::uint8_t status) {
     switch (status & Transceiver::OutcomeMask) {
@@ -97,24 +122,17 @@ DeviceResult Transceiver::readChannelBitmap(std::array<int, ChannelCount>& chann
 }
 
 DeviceResult Transceiver::readConfirmedChannelBitmap(std::array<int, ChannelCount>& channels, int& count) {
-    // Any two reads that agree count: one misread between two good reads is outvoted.
-    constexpr int MaxReads = 3;
-    std::vector<std::array<int, ChannelCount>> reads;
-    for (int read = 0; read < MaxReads; ++read) {
-        std::array<int, ChannelCount> bitmap{};
-        int bits = 0;
-        if (const DeviceResult result = readChannelBitmap(bitmap, bits); !result.ok()) {
-            return result;
-        }
-        if (std::find(reads.begin(), reads.end(), bitmap) != reads.end()) {
-            channels = bitmap;
-            count = bits;
-            return I2cResult::Success;
-        }
-        reads.push_back(bitmap);
+    using Bitmap = std::pair<std::array<int, ChannelCount>, int>;
+    Bitmap agreed;
+    const DeviceResult result =
+        readUntilTwoAgree(agreed, [this](Bitmap& read) { return readChannelBitmap(read.first, read.second); },
+                          {I2cResult::ReadBackDiffers, FailureCause::ReadsDisagree, Address,
+                           DeviceStep::ReadRegister, OccupancyRegister});
+    if (result.ok()) {
+        channels = agreed.first;
+        count = agreed.second;
     }
-    return {I2cResult::ReadBackDiffers, FailureCause::ReadsDisagree, Address, DeviceStep::ReadRegister,
-            OccupancyRegister};
+    return result;
 }
 
 DeviceResult Transceiver::writeModeAndWait(std::uint8_t mode) {
@@ -166,6 +184,48 @@ Transceiver::KeyBytesRead Transceiver::readKeyBytes(int channelIndex, int before
 
 DeviceResult Transceiver::startLearning(int channelIndex) {
     return writeChannelSequence(channelIndex, Learn);
+}
+
+DeviceResult Transceiver::startLearning(int channelIndex, PackedKeys marker) {
+    if (const DeviceResult prepared = writeTransceiverRegister(ModeRegister, Prepare); !prepared.ok()) {
+        return prepared;
+    }
+    for (int attempt = 0; attempt < SelectAttempts; ++attempt) {
+        const KeyBytesRead read = readKeyBytes(channelIndex);
+        if (read.failedStep != KeyReadStep::None) {
+            return read.result;
+        }
+        if (read.packed == marker) {
+            return writeTransceiverRegister(ModeRegister, Learn);
+        }
+    }
+    return {I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers, Address, DeviceStep::SelectChannel,
+            channelIndex};
+}
+
+DeviceResult Transceiver::readConfirmedRegister(std::uint8_t reg, std::uint8_t& value) {
+    return readUntilTwoAgree(
+        value, [this, reg](std::uint8_t& read) { return readTransceiverRegister(reg, read); },
+        {I2cResult::ReadBackDiffers, FailureCause::ReadsDisagree, Address, DeviceStep::ReadRegister, reg});
+}
+
+DeviceResult Transceiver::readConfirmedOutcome(TransceiverOutcome& outcome) {
+    std::uint8_t status = 0;
+    if (const DeviceResult read = readTransceiverRegister(StatusRegister, status); !read.ok()) {
+        return read;
+    }
+    outcome = outcomeOfStatus(status);
+    if (outcome == TransceiverOutcome::Waiting) {
+        return I2cResult::Success;
+    }
+    std::uint8_t again = 0;
+    if (const DeviceResult read = readTransceiverRegister(StatusRegister, again); !read.ok()) {
+        return read;
+    }
+    if (outcomeOfStatus(again) != outcome) {
+        outcome = TransceiverOutcome::Waiting;  // the next tick reads it afresh
+    }
+    return I2cResult::Success;
 }
 
 DeviceResult Transceiver::eraseChannel(int channelIndex) {

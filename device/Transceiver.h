@@ -92,6 +92,21 @@ public:
     KeyBytesRead readKeyBytes(int channelIndex, int beforeReadMs = Waits::BeforeRegisterReadMs);
     // Mode 1, channel index, mode 5: the module then waits for a new transmitter.
     DeviceResult startLearning(int channelIndex);
+    // The same, for a channel whose key bytes were set to `marker`, a pair no other learned
+    // channel holds: the channel select has no read-back, and one inverted byte selects another
+    // channel (31 - c) or none, so after mode 1 and the select both key bytes are read, and mode 5
+    // follows only when they are the marker. A mismatch selects again, SelectAttempts times in
+    // all; then it fails as the channel's select (ReadBackDiffers) and nothing is learned.
+    DeviceResult startLearning(int channelIndex, PackedKeys marker);
+    static constexpr int SelectAttempts = 3;
+    // Reads a register until two reads agree, at most three times; three different values fail
+    // with FailureCause::ReadsDisagree. For a value that is shown or acted on (the channel and key
+    // of a received press).
+    DeviceResult readConfirmedRegister(std::uint8_t reg, std::uint8_t& value);
+    // The status register's outcome; one that ends a wait (learned, received, rejected) counts only
+    // when a second read agrees, otherwise Waiting: 0x00 misread as 0xFF would report a learned
+    // transmitter that was never there.
+    DeviceResult readConfirmedOutcome(TransceiverOutcome& outcome);
     // Mode 1, channel index, mode 6, stopping at the first failed write.
     DeviceResult eraseChannel(int channelIndex);
     // Erases all 32 channels, 10 ms apart; stops at the first write that fails.

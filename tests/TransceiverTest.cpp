@@ -2,14 +2,26 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "ScriptedIowKit.h"
 #include "SimulatedGatewayFixture.h"
+#include "TransactionPositions.h"
 #include "device/I2cResult.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The transceiver on an interface that gives the answers the test plans.
+struct ScriptedTransceiver {
+    ScriptedTransceiver() { link.setHandle(IowHandle(1)); }
+    std::tuple<ScriptedIowKit&, Transceiver&> parts() { return {kit, transceiver}; }
+    ScriptedIowKit kit;
+    VirtualClock clock;
+    I2cLink link{kit, clock};
+    Transceiver transceiver{link};
+};
 
 void learn(GatewayState& state, std::initializer_list<int> channelNumbers) {
     for (int n : channelNumbers) {
@@ -132,11 +144,8 @@ TEST(RegisterAccess, AnswerStatusMustBeTheCountOfBytesWritten) {
         {"read", 0x81, true, -3},    {"read", 0x02, true, -3},   {"read", 0x01, false, -1},
     };
     for (const StatusCase& c : cases) {
-        ScriptedIowKit kit;
-        VirtualClock clock;
-        I2cLink link(kit, clock);
-        link.setHandle(IowHandle(1));
-        Transceiver transceiver(link);
+        ScriptedTransceiver f;
+        auto [kit, transceiver] = f.parts();
         const std::string op = c.operation;
         DeviceResult result = I2cResult::NotTransferred;
         if (op == "select") {
@@ -188,11 +197,8 @@ TEST(RegisterAccess, AFailedSelectFailsTheRead) {
 }
 
 TEST(RegisterAccess, ReadGivesMinusTwoWhenTheRequestIsShort) {
-    ScriptedIowKit kit;
-    VirtualClock clock;
-    I2cLink link(kit, clock);
-    link.setHandle(IowHandle(1));
-    Transceiver transceiver(link);
+    ScriptedTransceiver f;
+    auto [kit, transceiver] = f.parts();
     kit.failWrites();
     kit.answer({0x02, 0x02});
     std::uint8_t value = 0;
@@ -282,6 +288,95 @@ TEST(Radio, LearningStoresANewTransmitterAndRefusesAKnownOne) {
     f.kit.pressKey(0x1001, 1);  // learned in channel 1 already
     EXPECT_EQ(outcomeOfStatus(status(f)), TransceiverOutcome::Rejected);
     EXPECT_FALSE(f.state().channels[3].learned);
+}
+
+// The channel select has no read-back: learning starts (mode 5) only once the selected channel
+// reads back the marker written into it. Channel index 2 is chosen; its inverted index 29 is
+// learned. Data bytes: mode 1 (1, 2), the select (3, 4), custom byte 1 (5, 6) and 2 (7, 8).
+TEST(Radio, LearningStartsOnlyOnceTheSelectedChannelReadsBackItsMarker) {
+    constexpr PackedKeys Marker{0xA5, 0x3E};
+    const struct {
+        const char* what;
+        bool marked;
+        int invertedByte;
+        I2cResult result;
+        std::size_t selects;
+    } cases[] = {
+        {"no fault", true, 0, I2cResult::Success, 1},
+        {"the select's register, ignored", true, 3, I2cResult::Success, 2},
+        {"the select's index, 2 taken as 29", true, 4, I2cResult::Success, 2},
+        {"custom byte 1 read back", true, 6, I2cResult::Success, 2},
+        {"custom byte 2's register", true, 7, I2cResult::Success, 2},
+        {"no marker in the channel", false, 0, I2cResult::ReadBackDiffers, Transceiver::SelectAttempts},
+    };
+    for (const auto& c : cases) {
+        SimulatedGatewayFixture f;
+        learn(f.state(), {30});
+        f.state().channels[29].customByte1 = 0x53;
+        f.state().channels[29].customByte2 = 0xF0;
+        if (c.marked) {
+            f.state().channels[2].customByte1 = Marker.ab;
+            f.state().channels[2].customByte2 = Marker.cd;
+        }
+        const GatewayState before = f.state();
+        f.sim().faults().invertedByte = c.invertedByte;
+        const DeviceResult started = f.transceiver.startLearning(2, Marker);
+        EXPECT_EQ(started.code, c.result) << c.what;
+        EXPECT_EQ(registerWritePositions(f.sim().log(), Transceiver::ChannelRegister, 2).size(), c.selects)
+            << c.what;
+        f.kit.pressKey(0xBEEF, 0);
+        EXPECT_EQ(f.state().channels[29], before.channels[29]) << c.what;
+        EXPECT_EQ(f.state().channels[2].learned, started.ok()) << c.what;
+        if (!started.ok()) {
+            EXPECT_EQ(started.step, DeviceStep::SelectChannel) << c.what;
+            EXPECT_EQ(f.gateway().transceiver().mode(), Transceiver::Prepare) << c.what;
+        }
+    }
+}
+
+// A read that is shown or acted on counts when two reads agree; an outcome that ends a wait
+// counts when a second status read gives it too. Each read is a select and a read report.
+TEST(Radio, ConfirmedReadsOutvoteOneMisreadAndTellThreeDifferentValues) {
+    using Outcome = TransceiverOutcome;
+    const struct {
+        const char* what;
+        bool status;
+        Bytes values;
+        I2cResult result;
+        std::uint8_t value;
+        Outcome outcome;
+    } cases[] = {
+        {"channel read twice alike", false, {4, 4}, I2cResult::Success, 4, {}},
+        {"channel misread first", false, {27, 4, 4}, I2cResult::Success, 4, {}},
+        {"channel misread second", false, {4, 27, 4}, I2cResult::Success, 4, {}},
+        {"channel three ways", false, {4, 27, 0}, I2cResult::ReadBackDiffers, 0x77, {}},
+        {"status waiting, read once", true, {0x00}, I2cResult::Success, 0, Outcome::Waiting},
+        {"status 0x00 misread as 0xFF", true, {0xFF, 0x00}, I2cResult::Success, 0, Outcome::Waiting},
+        {"status learned, read twice", true, {0xC0, 0xC1}, I2cResult::Success, 0, Outcome::Success},
+        {"status rejected, read twice", true, {0x80, 0x80}, I2cResult::Success, 0, Outcome::Rejected},
+        {"status learned, then rejected", true, {0xC0, 0x80}, I2cResult::Success, 0, Outcome::Waiting},
+    };
+    for (const auto& c : cases) {
+        ScriptedTransceiver f;
+        auto [kit, transceiver] = f.parts();
+        for (const std::uint8_t value : c.values) {
+            kit.answer({0x02, 0x02});
+            kit.answer({0x03, 0x01, value});
+        }
+        std::uint8_t value = 0x77;
+        Outcome outcome = Outcome::Waiting;
+        const DeviceResult read =
+            c.status ? transceiver.readConfirmedOutcome(outcome)
+                     : transceiver.readConfirmedRegister(Transceiver::ChannelRegister, value);
+        EXPECT_EQ(read.code, c.result) << c.what;
+        EXPECT_EQ(kit.written().size(), 2 * c.values.size()) << c.what;
+        if (c.status) {
+            EXPECT_EQ(outcome, c.outcome) << c.what;
+        } else {
+            EXPECT_EQ(value, c.value) << c.what;
+            EXPECT_EQ(read.cause, read.ok() ? FailureCause::None : FailureCause::ReadsDisagree) << c.what;
+        }
+    }
 }
 
 TEST(Radio, SearchingReportsChannelAndKeyOfALearnedTransmitter) {

@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t NewTransmitter = 0xBEEF01;
 
 // Channels 1, 2, 4, 5 and 7 learned (their ids are 0xA000 + number), a named block.
-GatewayState learned(std::initializer_list<int> channels) {
+GatewayState learned(const std::vector<int>& channels) {
     GatewayState state = configuredGateway();
     for (int channel : channels) {
         learnChannel(state, channel, 0x53, 0xF0);
@@ -23,7 +23,7 @@ GatewayState learned(std::initializer_list<int> channels) {
 }
 
 struct Online : CoreFixture {
-    explicit Online(std::initializer_list<int> channels) : Online(learned(channels)) {}
+    explicit Online(const std::vector<int>& channels) : Online(learned(channels)) {}
     explicit Online(const GatewayState& state, std::uint16_t productId = 0x1501)
         : CoreFixture(state, productId) {
         connect();
@@ -40,6 +40,19 @@ struct Online : CoreFixture {
     int mode() { return sim().gateway()->transceiver().mode(); }
     TransmitterCommands commands{session};
 };
+
+// Set as SimFaults::invertedByte, it counts the bus's data bytes down without firing.
+constexpr int Uncounted = 1 << 30;
+
+// Runs the command on a new gateway with the n-th data byte inverted; with Uncounted, what is left
+// of the count tells how many data bytes the command put on the bus.
+template <typename Command>
+std::unique_ptr<Online> runInverted(const GatewayState& state, int invertedByte, Command command) {
+    auto f = std::make_unique<Online>(state);
+    f->sim().faults().invertedByte = invertedByte;
+    command(*f);
+    return f;
+}
 
 TEST(AddTransmitter, LearnsIntoTheFirstFreeChannelNamesItAndSelectsItsRow) {
     Online f({1, 2, 4});
@@ -74,35 +87,68 @@ TEST(AddTransmitter, AnOccupancyCheckThatFailsNeverLearnsOverALearnedChannel) {
 }
 
 // One byte inverted anywhere on the bus while learning (a register, a value, the channel select
-// that has no read-back): the new transmitter is in the chosen channel and every other channel
-// as it was, or the user is told. A select turned into another channel's number is seen in the
-// list read afterwards, which must show the chosen channel and one row more than before.
+// that has no read-back, a status read): the new transmitter is in the chosen channel and every
+// learned channel keeps its transmitter, or the user is told; the name is asked for only when the
+// transmitter was learned. Channel index 2 is chosen; an inverted select (2 -> 29) reaches channel
+// 30. Its free key bytes (0, 0) serve as the marker unless a learned channel holds them too; then a
+// marker is written first. A free channel 30 holds the same bytes: a learn there is told. A stray
+// key-byte write into channel 30 is the verified write's to mend; here the transmitters count.
 TEST(AddTransmitter, OneInvertedByteLearnsIntoTheChosenChannelOrIsTold) {
-    int told = 0;
-    for (int position = 1; position <= 60; ++position) {
-        Online f({1, 2, 4});
-        const GatewayState before = f.gateway();
+    GatewayState thirtyHoldsZeros = learned({1, 2, 4});
+    learnChannel(thirtyHoldsZeros, 30, 0, 0);
+    const struct {
+        const char* what;
+        GatewayState state;
+    } cases[] = {
+        {"channel 30 free", learned({1, 2, 4})},
+        {"channel 30 learned", learned({1, 2, 4, 30})},
+        {"channel 30 learned with the free channel's key bytes", thirtyHoldsZeros},
+    };
+    const auto learn = [](Online& f) {
         f.pressAt(3, NewTransmitter, 0);
         f.user.names = {QStringLiteral("Neu")};
-        f.sim().faults().invertedByte = position;
         f.commands.addTransmitter();
-        f.sim().faults() = SimFaults{};
-        GatewayState intended = before;
-        intended.channels[2].learned = true;
-        intended.channels[2].transmitterId = NewTransmitter;
-        intended.channels[2].customByte1 = 0;
-        intended.channels[2].customByte2 = 0;
-        if (f.gateway().channels == intended.channels) {
-            continue;
+    };
+    for (const auto& c : cases) {
+        const int dataBytes = Uncounted - runInverted(c.state, Uncounted, learn)->sim().faults().invertedByte;
+        int right = 0;
+        for (int position = 1; position <= dataBytes; ++position) {
+            const std::unique_ptr<Online> f = runInverted(c.state, position, learn);
+            const std::string at = std::string(c.what) + ", byte " + std::to_string(position) + " of " +
+                                   std::to_string(dataBytes);
+            const bool told = !f->user.messages.empty();
+            for (std::size_t k = 0; k < c.state.channels.size(); ++k) {
+                const TransceiverChannel& was = c.state.channels[k];
+                const TransceiverChannel& now = f->gateway().channels[k];
+                if (was.learned) {
+                    EXPECT_TRUE(now.learned && now.transmitterId == was.transmitterId)
+                        << at << ", index " << k;
+                } else if (k != 2 && now.learned) {
+                    EXPECT_TRUE(told) << at << ", learned into index " << k;
+                }
+            }
+            const TransceiverChannel& chosen = f->gateway().channels[2];
+            const bool learnedRight = chosen.learned && chosen.transmitterId == NewTransmitter &&
+                                      chosen.customByte1 == 0 && chosen.customByte2 == 0;
+            const auto& now = f->gateway().channels;
+            if (!f->user.nameDialogs.empty()) {
+                EXPECT_TRUE(std::any_of(now.begin(), now.end(), [](const TransceiverChannel& k) {
+                    return k.learned && k.transmitterId == NewTransmitter;
+                })) << at;
+            }
+            if (learnedRight && !told) {
+                ++right;
+            } else {
+                EXPECT_TRUE(told) << at;
+            }
         }
-        ++told;
-        EXPECT_FALSE(f.user.messages.empty()) << "byte " << position;
+        // Most bytes are outvoted, read again or selected again; a lost mode write is told.
+        EXPECT_GT(right, dataBytes / 2) << c.what;
     }
-    EXPECT_GT(told, 0) << "no byte reached the channel select";
 }
 
 TEST(AddTransmitter, WithAllChannelsFreeTakesChannelOne) {
-    Online f({});
+    Online f(std::vector<int>{});
     f.pressAt(0, NewTransmitter, 1);
     f.user.names = {QStringLiteral("Erster")};
     f.commands.addTransmitter();
@@ -303,6 +349,30 @@ TEST(SearchTransmitter, KeyCOfChannelFiveSelectsItsRowAndTheKey) {
     EXPECT_EQ(f.session.model().listRows[3].channelNumber, 5);
     EXPECT_EQ(f.session.model().currentChannel, 4);
     EXPECT_EQ(f.mode(), 2);
+}
+
+// One byte inverted anywhere while searching (the status, the channel or key register, their
+// selects): the row and key shown are those of the key pressed, or nothing is shown and the user
+// is told; no byte of the gateway changes.
+TEST(SearchTransmitter, OneInvertedByteShowsThePressedKeyOrIsTold) {
+    const GatewayState channels = learned({1, 2, 4, 5});
+    const auto search = [](Online& f) {
+        f.pressAt(4, 0xA005, 2);
+        f.commands.searchTransmitter();
+    };
+    const int dataBytes = Uncounted - runInverted(channels, Uncounted, search)->sim().faults().invertedByte;
+    for (int position = 1; position <= dataBytes; ++position) {
+        const std::unique_ptr<Online> f = runInverted(channels, position, search);
+        const std::string at = "byte " + std::to_string(position) + " of " + std::to_string(dataBytes);
+        EXPECT_EQ(f->gateway().channels, channels.channels) << at;
+        if (f->user.foundChannel == -1) {
+            EXPECT_FALSE(f->user.messages.empty()) << at;
+        } else {
+            EXPECT_EQ(f->user.foundChannel, 4) << at;
+            EXPECT_EQ(f->user.foundKey, 2) << at;
+            EXPECT_EQ(f->session.model().currentChannel, 4) << at;
+        }
+    }
 }
 
 TEST(SearchTransmitter, AnUnknownTransmitterIsTold) {

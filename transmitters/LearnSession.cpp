@@ -1,6 +1,9 @@
 #include "transmitters/LearnSession.h"
 
+#include <algorithm>
+
 #include "device/I2cResult.h"
+#include "gateway/VerifiedWrite.h"
 
 using Icon = UserMessage::Icon;
 
@@ -29,14 +32,75 @@ std::optional<LearnSession::Result> LearnSession::open() {
     if (fixedChannel_ >= 0) {
         chosenChannel_ = fixedChannel_;
     }
-    s_.image().forgetKeyBytes();  // learning may set the channel's key bytes
-    const DeviceResult started = link_.transceiver().startLearning(chosenChannel_);
+    const DeviceResult started = markAndStartLearning(occupied);
+    // Learning may set the chosen channel's key bytes; the marker is not what it holds then.
+    s_.image().forget(VerifiedWrite::keyBytesStep(chosenChannel_, {}));
     timerRunning_ = started.ok();
     if (!timerRunning_) {
         // The module never started learning.
         messages_.showFailure({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error, started);
     }
     return std::nullopt;
+}
+
+DeviceResult LearnSession::markAndStartLearning(const std::array<int, Transceiver::ChannelCount>& occupied) {
+    std::vector<PackedKeys> held;
+    if (const DeviceResult read = keyBytesOfOtherLearnedChannels(occupied, held); !read.ok()) {
+        return read;
+    }
+    // What the free channel holds serves as the marker when no learned channel holds it too:
+    // then nothing is written, and a learn cut short leaves the gateway as it was.
+    const Transceiver::KeyBytesRead present = link_.transceiver().readKeyBytes(chosenChannel_);
+    if (present.failedStep != Transceiver::KeyReadStep::None) {
+        return present.result;
+    }
+    PackedKeys marker = present.packed;
+    if (std::find(held.begin(), held.end(), marker) != held.end()) {
+        marker = markerNotIn(held, chosenChannel_);
+        // A marker write whose select went astray is written again; its stray copy is the
+        // verified write's to mend.
+        if (const DeviceResult marked = VerifiedWrite(s_).keyBytes(chosenChannel_, marker); !marked.ok()) {
+            return marked;  // nothing is learned into a channel whose marker is not known to be there
+        }
+    }
+    const DeviceResult started = link_.transceiver().startLearning(chosenChannel_, marker);
+    if (started.cause == FailureCause::ReadBackDiffers) {
+        messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Kanal nicht einstellbar"), started);
+    }
+    return started;
+}
+
+DeviceResult LearnSession::keyBytesOfOtherLearnedChannels(
+    const std::array<int, Transceiver::ChannelCount>& occupied, std::vector<PackedKeys>& held) {
+    for (int index = 0; index < Transceiver::ChannelCount; ++index) {
+        if (occupied[static_cast<std::size_t>(index)] == 0 || index == chosenChannel_) {
+            continue;
+        }
+        if (const std::optional<QByteArray> known = s_.image().held(VerifiedWrite::keyBytesStep(index, {}))) {
+            held.push_back(
+                {static_cast<std::uint8_t>(known->at(0)), static_cast<std::uint8_t>(known->at(1))});
+            continue;
+        }
+        const Transceiver::KeyBytesRead read = link_.transceiver().readKeyBytes(index);
+        if (read.failedStep != Transceiver::KeyReadStep::None) {
+            return read.result;
+        }
+        held.push_back(read.packed);
+    }
+    return I2cResult::Success;
+}
+
+PackedKeys LearnSession::markerNotIn(const std::vector<PackedKeys>& held, int channelIndex) {
+    // The second byte differs from channel to channel, so that a marker a cancelled learn left in
+    // another free channel never confirms a select that went there; 32 first bytes are enough to
+    // miss the pairs of 31 other channels.
+    const auto second = static_cast<std::uint8_t>(MarkerBase.cd ^ channelIndex);
+    for (int tried = 0;; ++tried) {
+        const PackedKeys marker{static_cast<std::uint8_t>(MarkerBase.ab + tried), second};
+        if (std::find(held.begin(), held.end(), marker) == held.end()) {
+            return marker;
+        }
+    }
 }
 
 std::optional<LearnSession::Result> LearnSession::tick() {
@@ -49,18 +113,17 @@ std::optional<LearnSession::Result> LearnSession::tick() {
         }
         result = Cancelled;
     }
-    std::uint8_t status = 0;
-    if (const DeviceResult read =
-            link_.transceiver().readTransceiverRegister(Transceiver::StatusRegister, status);
-        !read.ok()) {
+    // A failed read counts as still waiting; an outcome counts only when read twice.
+    TransceiverOutcome outcome = TransceiverOutcome::Waiting;
+    if (const DeviceResult read = link_.transceiver().readConfirmedOutcome(outcome); !read.ok()) {
         if (read.cause == FailureCause::InterfaceGone) {
             // Not a time-out: the lost interface is told as such once the dialog has closed.
             timerRunning_ = false;
             return Cancelled;
         }
-        status = 0;
+        outcome = TransceiverOutcome::Waiting;
     }
-    switch (outcomeOfStatus(status)) {
+    switch (outcome) {
         case TransceiverOutcome::Rejected:
             timerRunning_ = false;
             learnedChannel_ = 0;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <vector>
 
 #include "device/Waits.h"
 #include "gateway/SessionParts.h"
 
 // The learn dialog's work: put the first free channel into learn mode and watch the status
-// register on every 100 ms tick for at most 100 ticks.
+// register on every 100 ms tick for at most 100 ticks. The channel select has no read-back, so
+// learning starts only once the selected channel reads back a marker: key bytes no other learned
+// channel holds, the chosen channel's own when they are such, else a pair written there first.
 class LearnSession : private SessionParts {
 public:
     // How the learn dialog ends (gateway/UserPort.h), its values named here too.
@@ -38,6 +42,17 @@ public:
     int learnedChannel() const { return learnedChannel_; }
 
 private:
+    // The marker's first pair tried; the second byte is made the channel's own.
+    static constexpr PackedKeys MarkerBase{0xA5, 0x3C};
+    // A marker pair that none of the held pairs is, its second byte MarkerBase.cd ^ channelIndex.
+    static PackedKeys markerNotIn(const std::vector<PackedKeys>& held, int channelIndex);
+    // Finds or writes the chosen channel's marker and starts learning there once it is confirmed.
+    DeviceResult markAndStartLearning(const std::array<int, Transceiver::ChannelCount>& occupied);
+    // The key bytes of every learned channel but the chosen one: what the session's image knows,
+    // the rest read.
+    DeviceResult keyBytesOfOtherLearnedChannels(const std::array<int, Transceiver::ChannelCount>& occupied,
+                                                std::vector<PackedKeys>& held);
+
     int ticks_ = 0;
     int fixedChannel_ = -1;
     QString prompt_;

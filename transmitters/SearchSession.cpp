@@ -19,10 +19,9 @@ std::optional<SearchSession::Result> SearchSession::tick() {
         messages_.show({TextId::TimeExceeded}, TextId::NoteCaption, Icon::Error);
         result = NotFound;
     }
-    std::uint8_t status = 0;
-    if (const DeviceResult read =
-            link_.transceiver().readTransceiverRegister(Transceiver::StatusRegister, status);
-        !read.ok()) {
+    // An outcome counts only when read twice: 0x00 misread as 0xFF is no key press.
+    TransceiverOutcome outcome = TransceiverOutcome::Waiting;
+    if (const DeviceResult read = link_.transceiver().readConfirmedOutcome(outcome); !read.ok()) {
         timerRunning_ = false;
         // The search ended without finding: say why. A lost interface is told as such once the
         // dialog has closed.
@@ -31,7 +30,7 @@ std::optional<SearchSession::Result> SearchSession::tick() {
         }
         return NotFound;
     }
-    switch (outcomeOfStatus(status)) {
+    switch (outcome) {
         case TransceiverOutcome::Rejected:
             timerRunning_ = false;
             result = Unknown;
@@ -40,11 +39,12 @@ std::optional<SearchSession::Result> SearchSession::tick() {
             timerRunning_ = false;
             std::uint8_t channel = 0;
             std::uint8_t key = 0;
-            // A channel or key that was not read would select another transmitter's row.
+            // A channel or key that was not read, or misread, would select another transmitter's
+            // row: each counts when two reads agree.
             DeviceResult read =
-                link_.transceiver().readTransceiverRegister(Transceiver::ChannelRegister, channel);
+                link_.transceiver().readConfirmedRegister(Transceiver::ChannelRegister, channel);
             if (read.ok()) {
-                read = link_.transceiver().readTransceiverRegister(Transceiver::KeyNumberRegister, key);
+                read = link_.transceiver().readConfirmedRegister(Transceiver::KeyNumberRegister, key);
             }
             if (!read.ok()) {
                 messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);

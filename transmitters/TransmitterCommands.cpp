@@ -10,7 +10,6 @@
 using Icon = UserMessage::Icon;
 
 void TransmitterCommands::clearLearnedKeyBytes(int channelIndex) {
-    s_.image().forgetKeyBytes();
     const DeviceResult cleared = VerifiedWrite(s_).keyBytes(channelIndex, {0, 0});
     if (!cleared.ok()) {
         messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("PXM31 Custom Bytes nicht gelöscht"),
@@ -54,10 +53,11 @@ void TransmitterCommands::addTransmitter() {
             ChannelRecord& record = model_.channels[static_cast<std::size_t>(channel)];
             record.channelNumber = channel + 1;
             record.transmitterName = name;
-            // The channel select has no read-back: one inverted byte learns into another channel,
-            // over a transmitter perhaps. The list, read until two reads agree, must show the
-            // chosen channel and exactly one channel more than before.
+            // Learning starts only once the selected channel reads back its marker; should it
+            // still have gone elsewhere, the list, read until two reads agree, shows it: it must
+            // hold the chosen channel and exactly one channel more than before.
             if (s_.refreshChannelList(true).ok() && !listShowsLearned(channel, count)) {
+                s_.image().forgetKeyBytes();  // the channel learned into may have new key bytes
                 messages_.log(QStringLiteral("Fehler"), QStringLiteral("Sender in anderen Kanal eingelernt"));
                 messages_.show({TextId::WriteError, TextId::LearnedElsewhere}, TextId::ErrorCaption,
                                Icon::Error);
