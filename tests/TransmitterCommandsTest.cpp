@@ -87,12 +87,12 @@ TEST(AddTransmitter, AnOccupancyCheckThatFailsNeverLearnsOverALearnedChannel) {
 }
 
 // One byte inverted anywhere on the bus while learning (a register, a value, the channel select
-// that has no read-back, a status read): the new transmitter is in the chosen channel and every
-// learned channel keeps its transmitter, or the user is told; the name is asked for only when the
-// transmitter was learned. Channel index 2 is chosen; an inverted select (2 -> 29) reaches channel
-// 30. Its free key bytes (0, 0) serve as the marker unless a learned channel holds them too; then a
-// marker is written first. A free channel 30 holds the same bytes: a learn there is told. A stray
-// key-byte write into channel 30 is the verified write's to mend; here the transmitters count.
+// that has no read-back, a status read): every learned channel keeps its transmitter and key
+// bytes, and the new transmitter is in the chosen channel or the user is told; the name is asked
+// for only when the transmitter was learned. Channel index 2 is chosen; an inverted select
+// (2 -> 29) reaches channel 30. The chosen channel's key bytes (0, 0) serve as the marker unless a
+// learned channel holds them too; then a marker is written first, and a stray copy of it is put
+// back by the verified write. A free channel 30 holding the same bytes can be learned into: told.
 TEST(AddTransmitter, OneInvertedByteLearnsIntoTheChosenChannelOrIsTold) {
     GatewayState thirtyHoldsZeros = learned({1, 2, 4});
     learnChannel(thirtyHoldsZeros, 30, 0, 0);
