@@ -88,11 +88,11 @@ TEST(AddTransmitter, AnOccupancyCheckThatFailsNeverLearnsOverALearnedChannel) {
 
 // One byte inverted anywhere on the bus while learning (a register, a value, the channel select
 // that has no read-back, a status read): every learned channel keeps its transmitter and key
-// bytes, and the new transmitter is in the chosen channel or the user is told; the name is asked
-// for only when the transmitter was learned. Channel index 2 is chosen; an inverted select
-// (2 -> 29) reaches channel 30. The chosen channel's key bytes (0, 0) serve as the marker unless a
-// learned channel holds them too; then a marker is written first, and a stray copy of it is put
-// back by the verified write. A free channel 30 holding the same bytes can be learned into: told.
+// bytes, and the new transmitter is in the chosen channel or the user is told (and only then); the name is
+// asked for only when the transmitter was learned. Channel index 2 is chosen; an inverted select (2 -> 29)
+// reaches channel 30. The chosen channel's key bytes (0, 0) serve as the marker unless a learned channel
+// holds them too; then a marker is written first, and a stray copy of it is put back by the verified write. A
+// free channel 30 holding the same bytes can be learned into: told.
 TEST(AddTransmitter, OneInvertedByteLearnsIntoTheChosenChannelOrIsTold) {
     GatewayState thirtyHoldsZeros = learned({1, 2, 4});
     learnChannel(thirtyHoldsZeros, 30, 0, 0);
@@ -136,11 +136,9 @@ TEST(AddTransmitter, OneInvertedByteLearnsIntoTheChosenChannelOrIsTold) {
                     return k.learned && k.transmitterId == NewTransmitter;
                 })) << at;
             }
-            if (learnedRight && !told) {
-                ++right;
-            } else {
-                EXPECT_TRUE(told) << at;
-            }
+            // Told exactly when it went wrong: a right learn gives no false alarm.
+            EXPECT_NE(learnedRight, told) << at;
+            right += learnedRight ? 1 : 0;
         }
         // Most bytes are outvoted, read again or selected again; a lost mode write is told.
         EXPECT_GT(right, dataBytes / 2) << c.what;

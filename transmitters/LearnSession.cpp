@@ -21,6 +21,7 @@ std::optional<LearnSession::Result> LearnSession::open() {
         messages_.showFailure({TextId::NoConnection}, TextId::ErrorCaption, Icon::Error, read);
         return std::nullopt;  // the dialog waits for Cancel
     }
+    occupiedBefore_ = count;
     chosenChannel_ = 0;
     for (int index = 0; index < Transceiver::ChannelCount && fixedChannel_ < 0; ++index) {
         link_.clock().sleepMs(Waits::LearnScanPerChannelMs);
@@ -48,20 +49,28 @@ DeviceResult LearnSession::markAndStartLearning(const std::array<int, Transceive
     if (const DeviceResult read = keyBytesOfOtherLearnedChannels(occupied, held); !read.ok()) {
         return read;
     }
-    // What the free channel holds serves as the marker when no learned channel holds it too:
-    // then nothing is written, and a learn cut short leaves the gateway as it was.
     const Transceiver::KeyBytesRead present = link_.transceiver().readKeyBytes(chosenChannel_);
     if (present.failedStep != Transceiver::KeyReadStep::None) {
         return present.result;
     }
-    PackedKeys marker = present.packed;
-    if (std::find(held.begin(), held.end(), marker) != held.end()) {
-        marker = markerNotIn(held, chosenChannel_);
-        // A marker write whose select went astray is written again; its stray copy is the
-        // verified write's to mend.
-        if (const DeviceResult marked = VerifiedWrite(s_).keyBytes(chosenChannel_, marker); !marked.ok()) {
-            return marked;  // nothing is learned into a channel whose marker is not known to be there
+    // The chosen channel's own key bytes serve as the marker when no learned channel holds them
+    // too: then nothing is written, and a learn cut short leaves the gateway as it was.
+    if (std::find(held.begin(), held.end(), present.packed) == held.end()) {
+        const DeviceResult started = link_.transceiver().startLearning(chosenChannel_, present.packed);
+        if (started.cause != FailureCause::ReadBackDiffers) {
+            return started;
         }
+        // Their read may have been the misread one: a marker written and read back settles it,
+        // written as every key-byte write is, in the receive mode.
+        if (const DeviceResult mode = s_.setTransceiverMode(Transceiver::Receive); !mode.ok()) {
+            return mode;
+        }
+    }
+    const PackedKeys marker = markerNotIn(held, chosenChannel_);
+    // A marker write whose select went astray is written again; its stray copy is put back by the
+    // verified write.
+    if (const DeviceResult marked = VerifiedWrite(s_).keyBytes(chosenChannel_, marker); !marked.ok()) {
+        return marked;  // nothing is learned into a channel whose marker is not known to be there
     }
     const DeviceResult started = link_.transceiver().startLearning(chosenChannel_, marker);
     if (started.cause == FailureCause::ReadBackDiffers) {

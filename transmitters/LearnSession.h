@@ -40,6 +40,8 @@ public:
     int ticks() const { return ticks_; }
     int chosenChannel() const { return chosenChannel_; }
     int learnedChannel() const { return learnedChannel_; }
+    // The learned channels before learning, as the confirmed read at the start found them.
+    int occupiedBefore() const { return occupiedBefore_; }
 
 private:
     // The marker's first pair tried; the second byte is made the channel's own.
@@ -58,6 +60,7 @@ private:
     QString prompt_;
     bool tellsTimeOut_ = true;
     int chosenChannel_ = 0;
+    int occupiedBefore_ = 0;
     int learnedChannel_ = 0;
     bool timerRunning_ = false;
 };

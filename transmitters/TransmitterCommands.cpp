@@ -55,8 +55,9 @@ void TransmitterCommands::addTransmitter() {
             record.transmitterName = name;
             // Learning starts only once the selected channel reads back its marker; should it
             // still have gone elsewhere, the list, read until two reads agree, shows it: it must
-            // hold the chosen channel and exactly one channel more than before.
-            if (s_.refreshChannelList(true).ok() && !listShowsLearned(channel, count)) {
+            // hold the chosen channel and exactly one channel more than the learn's own confirmed
+            // read found (the command's first read decides only whether a channel is free).
+            if (s_.refreshChannelList(true).ok() && !listShowsLearned(channel, learn.occupiedBefore())) {
                 s_.image().forgetKeyBytes();  // the channel learned into may have new key bytes
                 messages_.log(QStringLiteral("Fehler"), QStringLiteral("Sender in anderen Kanal eingelernt"));
                 messages_.show({TextId::WriteError, TextId::LearnedElsewhere}, TextId::ErrorCaption,
