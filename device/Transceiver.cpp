@@ -182,6 +182,17 @@ Transceiver::KeyBytesRead Transceiver::readKeyBytes(int channelIndex, int before
     return read;
 }
 
+DeviceResult Transceiver::readConfirmedKeyBytes(int channelIndex, PackedKeys& packed) {
+    return readUntilTwoAgree(packed,
+                             [this, channelIndex](PackedKeys& read) {
+                                 const KeyBytesRead once = readKeyBytes(channelIndex);
+                                 read = once.packed;
+                                 return once.result;
+                             },
+                             {I2cResult::ReadBackDiffers, FailureCause::ReadsDisagree, Address,
+                              DeviceStep::ReadRegister, CustomByte1Register});
+}
+
 DeviceResult Transceiver::startLearning(int channelIndex) {
     return writeChannelSequence(channelIndex, Learn);
 }

@@ -90,6 +90,9 @@ public:
     // Selects the channel and reads both key bytes, waiting beforeReadMs before each read (0 when
     // the caller judges the read by its answers alone).
     KeyBytesRead readKeyBytes(int channelIndex, int beforeReadMs = Waits::BeforeRegisterReadMs);
+    // The key bytes, read until two reads agree (at most three; three different fail with
+    // FailureCause::ReadsDisagree), for a read that decides whether to write.
+    DeviceResult readConfirmedKeyBytes(int channelIndex, PackedKeys& packed);
     // Mode 1, channel index, mode 5: the module then waits for a new transmitter.
     DeviceResult startLearning(int channelIndex);
     // The same, for a channel whose key bytes were set to `marker`, a pair no other learned

@@ -88,11 +88,12 @@ TEST(AddTransmitter, AnOccupancyCheckThatFailsNeverLearnsOverALearnedChannel) {
 
 // One byte inverted anywhere on the bus while learning (a register, a value, the channel select
 // that has no read-back, a status read): every learned channel keeps its transmitter and key
-// bytes, and the new transmitter is in the chosen channel or the user is told (and only then); the name is
-// asked for only when the transmitter was learned. Channel index 2 is chosen; an inverted select (2 -> 29)
-// reaches channel 30. The chosen channel's key bytes (0, 0) serve as the marker unless a learned channel
-// holds them too; then a marker is written first, and a stray copy of it is put back by the verified write. A
-// free channel 30 holding the same bytes can be learned into: told.
+// bytes, and the new transmitter is in the chosen channel or, then only, the user is told; the
+// name is asked for only when the transmitter was learned. Channel index 2 is chosen; an inverted
+// select (2 -> 29) reaches channel 30. The chosen channel's key bytes (0, 0) serve as the marker
+// unless a learned channel holds them too; then a marker is written first, and a stray copy of
+// it is put back by the verified write. A free channel 30 holding the same bytes can be learned
+// into: told.
 TEST(AddTransmitter, OneInvertedByteLearnsIntoTheChosenChannelOrIsTold) {
     GatewayState thirtyHoldsZeros = learned({1, 2, 4});
     learnChannel(thirtyHoldsZeros, 30, 0, 0);
@@ -121,8 +122,7 @@ TEST(AddTransmitter, OneInvertedByteLearnsIntoTheChosenChannelOrIsTold) {
                 const TransceiverChannel& was = c.state.channels[k];
                 const TransceiverChannel& now = f->gateway().channels[k];
                 if (was.learned) {
-                    EXPECT_TRUE(now.learned && now.transmitterId == was.transmitterId)
-                        << at << ", index " << k;
+                    EXPECT_EQ(now, was) << at << ", index " << k;
                 } else if (k != 2 && now.learned) {
                     EXPECT_TRUE(told) << at << ", learned into index " << k;
                 }

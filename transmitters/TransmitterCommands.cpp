@@ -10,6 +10,14 @@
 using Icon = UserMessage::Icon;
 
 void TransmitterCommands::clearLearnedKeyBytes(int channelIndex) {
+    // Key bytes written over the same bytes read back right even when the select went to another
+    // channel (31 - c) and cleared its key bytes there: a channel that holds zeros already is left
+    // alone, so that a clearing write always changes its channel and a stray one shows.
+    PackedKeys held;
+    if (link_.transceiver().readConfirmedKeyBytes(channelIndex, held).ok() && held == PackedKeys{}) {
+        s_.image().take(VerifiedWrite::keyBytesStep(channelIndex, held));
+        return;
+    }
     const DeviceResult cleared = VerifiedWrite(s_).keyBytes(channelIndex, {0, 0});
     if (!cleared.ok()) {
         messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("PXM31 Custom Bytes nicht gelöscht"),
