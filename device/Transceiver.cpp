@@ -198,6 +198,15 @@ DeviceResult Transceiver::startLearning(int channelIndex) {
 }
 
 DeviceResult Transceiver::startLearning(int channelIndex, PackedKeys marker) {
+    return writeConfirmedChannelSequence(channelIndex, marker, Learn);
+}
+
+DeviceResult Transceiver::eraseChannel(int channelIndex, PackedKeys marker) {
+    return writeConfirmedChannelSequence(channelIndex, marker, Erase);
+}
+
+DeviceResult Transceiver::writeConfirmedChannelSequence(int channelIndex, PackedKeys marker,
+                                                        std::uint8_t mode) {
     if (const DeviceResult prepared = writeTransceiverRegister(ModeRegister, Prepare); !prepared.ok()) {
         return prepared;
     }
@@ -207,7 +216,7 @@ DeviceResult Transceiver::startLearning(int channelIndex, PackedKeys marker) {
             return read.result;
         }
         if (read.packed == marker) {
-            return writeTransceiverRegister(ModeRegister, Learn);
+            return writeTransceiverRegister(ModeRegister, mode);
         }
     }
     return {I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers, Address, DeviceStep::SelectChannel,

@@ -112,10 +112,14 @@ public:
     DeviceResult readConfirmedOutcome(TransceiverOutcome& outcome);
     // Mode 1, channel index, mode 6, stopping at the first failed write.
     DeviceResult eraseChannel(int channelIndex);
+    // The same, mode 6 only once the selected channel reads back the marker, as for learning.
+    DeviceResult eraseChannel(int channelIndex, PackedKeys marker);
     // Erases all 32 channels, 10 ms apart; stops at the first write that fails.
     DeviceResult eraseAllChannels();
 
 private:
+    // Mode 1, then the channel selected until it reads back the marker, then the given mode.
+    DeviceResult writeConfirmedChannelSequence(int channelIndex, PackedKeys marker, std::uint8_t mode);
     // Mode 1, channel index, then the given mode, stopping at the first failed write.
     DeviceResult writeChannelSequence(int channelIndex, std::uint8_t mode);
     // The channel index into its register; a failure is the channel's.

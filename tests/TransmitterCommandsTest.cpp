@@ -54,6 +54,18 @@ std::unique_ptr<Online> runInverted(const GatewayState& state, int invertedByte,
     return f;
 }
 
+// Runs the command once for each data byte a clean run puts on the bus, that byte inverted, and
+// hands each run to the check with a label that names the byte; gives the number of bytes.
+template <typename Command, typename Check>
+int forEachInvertedByte(const GatewayState& state, const std::string& what, Command command, Check check) {
+    const int dataBytes = Uncounted - runInverted(state, Uncounted, command)->sim().faults().invertedByte;
+    for (int position = 1; position <= dataBytes; ++position) {
+        const std::unique_ptr<Online> f = runInverted(state, position, command);
+        check(*f, what + "byte " + std::to_string(position) + " of " + std::to_string(dataBytes));
+    }
+    return dataBytes;
+}
+
 TEST(AddTransmitter, LearnsIntoTheFirstFreeChannelNamesItAndSelectsItsRow) {
     Online f({1, 2, 4});
     f.pressAt(3, NewTransmitter, 0);
@@ -111,35 +123,32 @@ TEST(AddTransmitter, OneInvertedByteLearnsIntoTheChosenChannelOrIsTold) {
         f.commands.addTransmitter();
     };
     for (const auto& c : cases) {
-        const int dataBytes = Uncounted - runInverted(c.state, Uncounted, learn)->sim().faults().invertedByte;
         int right = 0;
-        for (int position = 1; position <= dataBytes; ++position) {
-            const std::unique_ptr<Online> f = runInverted(c.state, position, learn);
-            const std::string at = std::string(c.what) + ", byte " + std::to_string(position) + " of " +
-                                   std::to_string(dataBytes);
-            const bool told = !f->user.messages.empty();
-            for (std::size_t k = 0; k < c.state.channels.size(); ++k) {
-                const TransceiverChannel& was = c.state.channels[k];
-                const TransceiverChannel& now = f->gateway().channels[k];
-                if (was.learned) {
-                    EXPECT_EQ(now, was) << at << ", index " << k;
-                } else if (k != 2 && now.learned) {
-                    EXPECT_TRUE(told) << at << ", learned into index " << k;
+        const int dataBytes = forEachInvertedByte(
+            c.state, std::string(c.what) + ", ", learn, [&](Online& f, const std::string& at) {
+                const bool told = !f.user.messages.empty();
+                for (std::size_t k = 0; k < c.state.channels.size(); ++k) {
+                    const TransceiverChannel& was = c.state.channels[k];
+                    const TransceiverChannel& now = f.gateway().channels[k];
+                    if (was.learned) {
+                        EXPECT_EQ(now, was) << at << ", index " << k;
+                    } else if (k != 2 && now.learned) {
+                        EXPECT_TRUE(told) << at << ", learned into index " << k;
+                    }
                 }
-            }
-            const TransceiverChannel& chosen = f->gateway().channels[2];
-            const bool learnedRight = chosen.learned && chosen.transmitterId == NewTransmitter &&
-                                      chosen.customByte1 == 0 && chosen.customByte2 == 0;
-            const auto& now = f->gateway().channels;
-            if (!f->user.nameDialogs.empty()) {
-                EXPECT_TRUE(std::any_of(now.begin(), now.end(), [](const TransceiverChannel& k) {
-                    return k.learned && k.transmitterId == NewTransmitter;
-                })) << at;
-            }
-            // Told exactly when it went wrong: a right learn gives no false alarm.
-            EXPECT_NE(learnedRight, told) << at;
-            right += learnedRight ? 1 : 0;
-        }
+                const TransceiverChannel& chosen = f.gateway().channels[2];
+                const bool learnedRight = chosen.learned && chosen.transmitterId == NewTransmitter &&
+                                          chosen.customByte1 == 0 && chosen.customByte2 == 0;
+                const auto& now = f.gateway().channels;
+                if (!f.user.nameDialogs.empty()) {
+                    EXPECT_TRUE(std::any_of(now.begin(), now.end(), [](const TransceiverChannel& k) {
+                        return k.learned && k.transmitterId == NewTransmitter;
+                    })) << at;
+                }
+                // Told exactly when it went wrong: a right learn gives no false alarm.
+                EXPECT_NE(learnedRight, told) << at;
+                right += learnedRight ? 1 : 0;
+            });
         // Most bytes are outvoted, read again or selected again; a lost mode write is told.
         EXPECT_GT(right, dataBytes / 2) << c.what;
     }
@@ -358,19 +367,16 @@ TEST(SearchTransmitter, OneInvertedByteShowsThePressedKeyOrIsTold) {
         f.pressAt(4, 0xA005, 2);
         f.commands.searchTransmitter();
     };
-    const int dataBytes = Uncounted - runInverted(channels, Uncounted, search)->sim().faults().invertedByte;
-    for (int position = 1; position <= dataBytes; ++position) {
-        const std::unique_ptr<Online> f = runInverted(channels, position, search);
-        const std::string at = "byte " + std::to_string(position) + " of " + std::to_string(dataBytes);
-        EXPECT_EQ(f->gateway().channels, channels.channels) << at;
-        if (f->user.foundChannel == -1) {
-            EXPECT_FALSE(f->user.messages.empty()) << at;
+    forEachInvertedByte(channels, "", search, [&](Online& f, const std::string& at) {
+        EXPECT_EQ(f.gateway().channels, channels.channels) << at;
+        if (f.user.foundChannel == -1) {
+            EXPECT_FALSE(f.user.messages.empty()) << at;
         } else {
-            EXPECT_EQ(f->user.foundChannel, 4) << at;
-            EXPECT_EQ(f->user.foundKey, 2) << at;
-            EXPECT_EQ(f->session.model().currentChannel, 4) << at;
+            EXPECT_EQ(f.user.foundChannel, 4) << at;
+            EXPECT_EQ(f.user.foundKey, 2) << at;
+            EXPECT_EQ(f.session.model().currentChannel, 4) << at;
         }
-    }
+    });
 }
 
 TEST(SearchTransmitter, AnUnknownTransmitterIsTold) {
@@ -411,6 +417,47 @@ TEST(RemoveTransmitter, AnEraseFailureIsToldAndChangesNothing) {
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::DeleteError}}));
     EXPECT_TRUE(f.gateway().channels[6].learned);
     EXPECT_EQ(f.session.model().channels[6].channelNumber, 7);
+}
+
+// One byte inverted anywhere on the bus while removing channel 4's transmitter: an inverted
+// select (index 3 -> 28) would erase another channel. Every other learned channel keeps its
+// transmitter and key bytes; channel 4 is erased, or the user is told and it keeps both. With
+// key bytes of its own, channel 4 is erased without a write before; with the same bytes as the
+// others, a marker is written first and taken back when the erase fails.
+TEST(RemoveTransmitter, OneInvertedByteErasesTheChosenChannelOnlyOrIsTold) {
+    GatewayState ownBytes = learned({1, 2, 4, 29});
+    ownBytes.channels[3].customByte1 = 0x21;
+    const struct {
+        const char* what;
+        GatewayState state;
+    } cases[] = {
+        {"key bytes of its own", ownBytes},
+        {"the same key bytes as the others", learned({1, 2, 4, 29})},
+    };
+    const auto remove = [](Online& f) {
+        f.session.selectRow(2);
+        f.commands.removeTransmitter();
+    };
+    for (const auto& c : cases) {
+        int erased = 0;
+        const int dataBytes = forEachInvertedByte(
+            c.state, std::string(c.what) + ", ", remove, [&](Online& f, const std::string& at) {
+                const bool told = !f.user.messages.empty();
+                for (std::size_t k = 0; k < c.state.channels.size(); ++k) {
+                    if (k != 3 && c.state.channels[k].learned) {
+                        EXPECT_EQ(f.gateway().channels[k], c.state.channels[k]) << at << ", index " << k;
+                    }
+                }
+                const TransceiverChannel& chosen = f.gateway().channels[3];
+                if (chosen.learned) {
+                    EXPECT_TRUE(told) << at;
+                    EXPECT_EQ(chosen, c.state.channels[3]) << at;
+                } else {
+                    ++erased;
+                }
+            });
+        EXPECT_GT(erased, dataBytes / 2) << c.what;
+    }
 }
 
 TEST(RenameTransmitter, OkSetsRowAndRecordCancelChangesNothing) {

@@ -4,6 +4,7 @@
 
 #include "device/I2cResult.h"
 #include "gateway/VerifiedWrite.h"
+#include "transmitters/ChannelMarker.h"
 
 using Icon = UserMessage::Icon;
 
@@ -45,8 +46,8 @@ std::optional<LearnSession::Result> LearnSession::open() {
 }
 
 DeviceResult LearnSession::markAndStartLearning(const std::array<int, Transceiver::ChannelCount>& occupied) {
-    std::vector<PackedKeys> held;
-    if (const DeviceResult read = keyBytesOfOtherLearnedChannels(occupied, held); !read.ok()) {
+    ChannelMarker mark(s_, chosenChannel_);
+    if (const DeviceResult read = mark.readOthers(occupied); !read.ok()) {
         return read;
     }
     const Transceiver::KeyBytesRead present = link_.transceiver().readKeyBytes(chosenChannel_);
@@ -55,7 +56,7 @@ DeviceResult LearnSession::markAndStartLearning(const std::array<int, Transceive
     }
     // The chosen channel's own key bytes serve as the marker when no learned channel holds them
     // too: then nothing is written, and a learn cut short leaves the gateway as it was.
-    if (std::find(held.begin(), held.end(), present.packed) == held.end()) {
+    if (!mark.heldElsewhere(present.packed)) {
         const DeviceResult started = link_.transceiver().startLearning(chosenChannel_, present.packed);
         if (started.cause != FailureCause::ReadBackDiffers) {
             return started;
@@ -66,7 +67,7 @@ DeviceResult LearnSession::markAndStartLearning(const std::array<int, Transceive
             return mode;
         }
     }
-    const PackedKeys marker = markerNotIn(held, chosenChannel_);
+    const PackedKeys marker = mark.newMarker();
     // A marker write whose select went astray is written again; its stray copy is put back by the
     // verified write.
     if (const DeviceResult marked = VerifiedWrite(s_).keyBytes(chosenChannel_, marker); !marked.ok()) {
@@ -77,39 +78,6 @@ DeviceResult LearnSession::markAndStartLearning(const std::array<int, Transceive
         messages_.logFailure(QStringLiteral("Fehler"), QStringLiteral("Kanal nicht einstellbar"), started);
     }
     return started;
-}
-
-DeviceResult LearnSession::keyBytesOfOtherLearnedChannels(
-    const std::array<int, Transceiver::ChannelCount>& occupied, std::vector<PackedKeys>& held) {
-    for (int index = 0; index < Transceiver::ChannelCount; ++index) {
-        if (occupied[static_cast<std::size_t>(index)] == 0 || index == chosenChannel_) {
-            continue;
-        }
-        if (const std::optional<QByteArray> known = s_.image().held(VerifiedWrite::keyBytesStep(index, {}))) {
-            held.push_back(
-                {static_cast<std::uint8_t>(known->at(0)), static_cast<std::uint8_t>(known->at(1))});
-            continue;
-        }
-        const Transceiver::KeyBytesRead read = link_.transceiver().readKeyBytes(index);
-        if (read.failedStep != Transceiver::KeyReadStep::None) {
-            return read.result;
-        }
-        held.push_back(read.packed);
-    }
-    return I2cResult::Success;
-}
-
-PackedKeys LearnSession::markerNotIn(const std::vector<PackedKeys>& held, int channelIndex) {
-    // The second byte differs from channel to channel, so that a marker a cancelled learn left in
-    // another free channel never confirms a select that went there; 32 first bytes are enough to
-    // miss the pairs of 31 other channels.
-    const auto second = static_cast<std::uint8_t>(MarkerBase.cd ^ channelIndex);
-    for (int tried = 0;; ++tried) {
-        const PackedKeys marker{static_cast<std::uint8_t>(MarkerBase.ab + tried), second};
-        if (std::find(held.begin(), held.end(), marker) == held.end()) {
-            return marker;
-        }
-    }
 }
 
 std::optional<LearnSession::Result> LearnSession::tick() {

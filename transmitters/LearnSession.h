@@ -44,16 +44,8 @@ public:
     int occupiedBefore() const { return occupiedBefore_; }
 
 private:
-    // The marker's first pair tried; the second byte is made the channel's own.
-    static constexpr PackedKeys MarkerBase{0xA5, 0x3C};
-    // A marker pair that none of the held pairs is, its second byte MarkerBase.cd ^ channelIndex.
-    static PackedKeys markerNotIn(const std::vector<PackedKeys>& held, int channelIndex);
     // Finds or writes the chosen channel's marker and starts learning there once it is confirmed.
     DeviceResult markAndStartLearning(const std::array<int, Transceiver::ChannelCount>& occupied);
-    // The key bytes of every learned channel but the chosen one: what the session's image knows,
-    // the rest read.
-    DeviceResult keyBytesOfOtherLearnedChannels(const std::array<int, Transceiver::ChannelCount>& occupied,
-                                                std::vector<PackedKeys>& held);
 
     int ticks_ = 0;
     int fixedChannel_ = -1;

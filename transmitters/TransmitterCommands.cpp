@@ -4,6 +4,7 @@
 
 #include "gateway/VerifiedWrite.h"
 #include "model/ChannelTable.h"
+#include "transmitters/ChannelMarker.h"
 #include "transmitters/LearnSession.h"
 #include "transmitters/SearchSession.h"
 
@@ -129,16 +130,83 @@ void TransmitterCommands::removeTransmitter() {
     ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     if (user_.confirmRemoval(model_.channels[static_cast<std::size_t>(channel)].transmitterName,
                              channel + 1)) {
-        s_.image().forgetKeyBytes();  // an erased channel's key bytes are the module's business
-        if (const DeviceResult erased = link_.transceiver().eraseChannel(channel); !erased.ok()) {
+        if (const DeviceResult erased = eraseConfirmed(channel); !erased.ok()) {
             messages_.showFailure({TextId::DeleteError}, TextId::ErrorCaption, Icon::Error, erased);
         } else {
-            ignoreResult(link_.transceiver().writeKeyBytes(channel, {0, 0}),
-                         "an erased channel's key bytes are the module's; learning into it clears them");
+            s_.image().forget(VerifiedWrite::keyBytesStep(channel, {}));
+            // As after learning: zeros written over zeros would hide a write sent elsewhere.
+            PackedKeys held;
+            if (!(link_.transceiver().readConfirmedKeyBytes(channel, held).ok() && held == PackedKeys{})) {
+                if (const DeviceResult zeroed = VerifiedWrite(s_).keyBytes(channel, {0, 0}); !zeroed.ok()) {
+                    // The channel is free: learning into it clears its key bytes again.
+                    messages_.logFailure(QStringLiteral("Fehler"),
+                                         QStringLiteral("PXM31 Custom Bytes nicht gelöscht"), zeroed);
+                }
+            }
             clearChannelRecord(model_.channels, channel);
             ignoreResult(s_.refreshChannelList(true), "the list read shows its failure");
             s_.clearKeyPanel();
         }
     }
     ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
+}
+
+DeviceResult TransmitterCommands::eraseConfirmed(int channel) {
+    std::array<int, Transceiver::ChannelCount> occupied{};
+    int count = 0;
+    if (const DeviceResult read = link_.transceiver().readConfirmedChannelBitmap(occupied, count);
+        !read.ok()) {
+        return read;
+    }
+    ChannelMarker mark(s_, channel);
+    if (const DeviceResult read = mark.readOthers(occupied); !read.ok()) {
+        return read;
+    }
+    PackedKeys own;
+    if (const DeviceResult read = link_.transceiver().readConfirmedKeyBytes(channel, own); !read.ok()) {
+        return read;
+    }
+    // Its own key bytes mark the channel when no other learned channel holds them: nothing is
+    // written before the erase.
+    if (!mark.heldElsewhere(own)) {
+        DeviceResult erased = link_.transceiver().eraseChannel(channel, own);
+        if (erased.ok()) {
+            erased = checkErased(channel);
+        }
+        if (erased.cause != FailureCause::ReadBackDiffers) {
+            return erased;
+        }
+        if (const DeviceResult mode = s_.setTransceiverMode(Transceiver::Receive); !mode.ok()) {
+            return mode;
+        }
+    }
+    VerifiedWrite write(s_);
+    DeviceResult erased = write.keyBytes(channel, mark.newMarker());
+    if (erased.ok()) {
+        erased = link_.transceiver().eraseChannel(channel, mark.newMarker());
+    }
+    if (erased.ok()) {
+        erased = checkErased(channel);
+    }
+    if (!erased.ok()) {
+        // Not erased: the transmitter keeps its own key functions.
+        ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
+        if (const DeviceResult restored = write.keyBytes(channel, own); !restored.ok()) {
+            messages_.logFailure(QStringLiteral("Fehler"),
+                                 QStringLiteral("PXM31 Custom Bytes nicht zurückgesetzt"), restored);
+        }
+    }
+    return erased;
+}
+
+DeviceResult TransmitterCommands::checkErased(int channel) {
+    // A mode write that arrived as another mode erased nothing.
+    std::array<int, Transceiver::ChannelCount> occupied{};
+    int count = 0;
+    const DeviceResult read = link_.transceiver().readConfirmedChannelBitmap(occupied, count);
+    if (read.ok() && occupied[static_cast<std::size_t>(channel)] != 0) {
+        return {I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers, Transceiver::Address,
+                DeviceStep::ReadBack, Transceiver::OccupancyRegister};
+    }
+    return read;
 }

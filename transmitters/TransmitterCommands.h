@@ -18,6 +18,12 @@ private:
     // is logged and told: the channel stays learned, its key functions perhaps an earlier
     // transmitter's until the next transfer writes them.
     void clearLearnedKeyBytes(int channelIndex);
+    // Erases the channel once its select is confirmed (see ChannelMarker): one inverted select
+    // byte must never erase another transmitter. A marker written and then not erased is taken
+    // back.
+    DeviceResult eraseConfirmed(int channel);
+    // Success when the occupancy, read until two reads agree, shows the channel free.
+    DeviceResult checkErased(int channel);
     // Whether the list read after a learn shows the chosen channel and one row more than before.
     bool listShowsLearned(int channelIndex, int occupiedBefore) const;
 };
