@@ -219,3 +219,18 @@ TEST(ReplaceGateway, BackupResetReplaceAndRestoreBringBackTheGateway) {
     EXPECT_EQ(f.gateway().bridgeBlock, bridge);
     EXPECT_EQ(f.gateway().channels, channels);
 }
+
+// The occupancy read at the start decides which channels are learned into: one byte of it
+// inverted must never show a learned channel free and teach the file's transmitter over it.
+TEST(ReplaceGateway, OneMisreadOccupancyByteNeverLearnsOverALearnedChannel) {
+    GatewayState state = configuredGateway();
+    state.channels[3] = {true, 0xC004, 0x21, 0x43};  // channel 4 holds another transmitter
+    for (int position = 1; position <= 12; ++position) {
+        ResetGateway f(state);
+        f.pressFor({1, 4});
+        f.sim().faults().invertedByte = position;
+        ReplaceGatewayFlow(f.session).run(building({1, 4}));
+        f.sim().faults() = SimFaults{};
+        EXPECT_EQ(f.gateway().channels[3].transmitterId, 0xC004u) << "byte " << position;
+    }
+}

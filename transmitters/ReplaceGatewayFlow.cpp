@@ -36,7 +36,9 @@ ReplaceGatewayFlow::Outcome ReplaceGatewayFlow::run(const GatewayConfiguration& 
     ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
     std::array<int, Transceiver::ChannelCount> occupied{};
     int count = 0;
-    if (const DeviceResult read = link_.transceiver().readChannelBitmap(occupied, count); !read.ok()) {
+    // It decides which channels are learned into: read until two reads agree.
+    if (const DeviceResult read = link_.transceiver().readConfirmedChannelBitmap(occupied, count);
+        !read.ok()) {
         messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, Icon::Error, read);
         ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
         return outcome;
