@@ -185,6 +185,7 @@ DeviceResult VerifiedWrite::readBack(int address, int length, ByteText& bytes) {
 
 DeviceResult VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
     const WriteStep step = keyBytesStep(channelIndex, packed);
+    const std::optional<QByteArray> before = s_.image().held(step);
     s_.image().forget(step);
     DeviceResult result = I2cResult::NotTransferred;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
@@ -210,7 +211,10 @@ DeviceResult VerifiedWrite::keyBytes(int channelIndex, PackedKeys packed) {
                          ? DeviceResult{I2cResult::ReadBackDiffers, FailureCause::ReadBackDiffers,
                                         Transceiver::Address, DeviceStep::ReadBack, channelIndex}
                          : read.result.withCode(I2cResult::AnswerShort);
-            if (read.failedStep == Transceiver::KeyReadStep::None) {
+            // A write sent to another channel left this one as it was; other bytes are a write
+            // garbled here, or the fast timing's early read, and need no look elsewhere.
+            if (read.failedStep == Transceiver::KeyReadStep::None &&
+                (!before || keyBytesStep(channelIndex, read.packed).bytes == *before)) {
                 undoStrayCopies(StrayWrites(s_).keyBytesRepairs(channelIndex));
             }
         }
