@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
@@ -111,9 +112,21 @@ TEST(LogFile, ALockLeftByACrashStopsNobodyWhileARunningCopyHoldsItForHours) {
 }
 
 // A copy killed between making its lock file and writing its process id into it leaves an
-// empty lock that names no process. No running copy holds its system lock, so it is replaced,
-// and the log says so; one a running copy holds while it writes is left to it.
-TEST(LogFile, ALockFileThatNamesNoProcessIsReplacedUnlessARunningCopyHoldsIt) {
+// empty lock that names no process. A copy that ended without removing its lock names a process
+// number the system may give again at once (wine does), even to this very run. No running copy
+// holds the system lock of either, so it is replaced, and the log says so; one a running copy
+// holds is left to it.
+TEST(LogFile, ALockFileThatNamesNoOtherProcessIsReplacedUnlessARunningCopyHoldsIt) {
+    // A lock as QLockFile writes it for this process, taken and given back.
+    QByteArray thisProcess;
+    {
+        QTemporaryDir scratch;
+        QLockFile taken(scratch.path() + "/taken.lock");
+        ASSERT_TRUE(taken.tryLock());
+        QFile written(scratch.path() + "/taken.lock");
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        thisProcess = written.readAll();
+    }
     const struct {
         const char* what;
         QByteArray contents;
@@ -128,6 +141,10 @@ TEST(LogFile, ALockFileThatNamesNoProcessIsReplacedUnlessARunningCopyHoldsIt) {
          "05.03.2016 14:07:01\t\tInfo\t\tSperrdatei der Log-Datei ohne Prozessnummer war verwaist und wurde "
          "ersetzt\n"},
         {"empty, its copy still writing it", "", true, 2, ""},
+        {"this process's number, left by an ended copy", thisProcess, false, 0,
+         "05.03.2016 14:07:01\t\tInfo\t\tSperrdatei der Log-Datei eines beendeten Programms war verwaist und "
+         "wurde ersetzt\n"},
+        {"this process's number, a running copy holding it", thisProcess, true, 2, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

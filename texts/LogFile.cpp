@@ -1,7 +1,9 @@
 #include "texts/LogFile.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
+#include <QSysInfo>
 #include <filesystem>
 
 #include "texts/Utf16Le.h"
@@ -44,12 +46,18 @@ int LogFile::open(const QString& path) {
         qint64 pid = 0;
         QString host;
         QString application;
-        if (lock->error() != QLockFile::LockFailedError || lock->getLockInfo(&pid, &host, &application)) {
-            return refuse(lockPath, lock->error() == QLockFile::LockFailedError
-                                        ? QStringLiteral("another running copy holds it")
-                                        : QStringLiteral("the lock cannot be created"));
+        if (lock->error() != QLockFile::LockFailedError) {
+            return refuse(lockPath, QStringLiteral("the lock cannot be created"));
         }
-        note = replaceUnjudgedLock(lockPath);
+        if (!lock->getLockInfo(&pid, &host, &application)) {
+            note = replaceUnjudgedLock(lockPath);
+        } else if (pid == QCoreApplication::applicationPid() && host == QSysInfo::machineHostName()) {
+            // It names this very process, which has not taken it: a copy that ended without
+            // removing it, whose process number this run was given again (wine does so at once).
+            note = replaceEndedCopysLock(lockPath);
+        } else {
+            return refuse(lockPath, QStringLiteral("another running copy holds it"));
+        }
         if (note.isEmpty() || !lock->tryLock()) {
             return refuse(lockPath, QStringLiteral("another running copy holds it"));
         }
@@ -68,6 +76,18 @@ int LogFile::open(const QString& path) {
         writeEntry(QStringLiteral("Info"), note);
     }
     return 0;
+}
+
+QString LogFile::replaceEndedCopysLock(const QString& lockPath) {
+    // A running copy holds the system's lock on its lock file: the number alone is not enough.
+    SystemFile held = SystemFile::openWithoutWaiting(systemPath(lockPath));
+    if (!held.isOpen() || !held.isRegularFile() || held.tryLock() != SystemFile::Lock::Taken) {
+        return {};
+    }
+    held = SystemFile();
+    SystemFile::removeFile(systemPath(lockPath));
+    return QStringLiteral(
+        "Sperrdatei der Log-Datei eines beendeten Programms war verwaist und wurde ersetzt");
 }
 
 QString LogFile::replaceUnjudgedLock(const QString& lockPath) {

@@ -44,6 +44,7 @@ private:
     QString path_ = QStringLiteral("log.txt");
     // Takes the lock file's place when it names no process and no running copy holds it; the
     // note for the log, or empty when it is not taken.
+    QString replaceEndedCopysLock(const QString& lockPath);
     QString replaceUnjudgedLock(const QString& lockPath);
 
     std::unique_ptr<QLockFile> lock_;
