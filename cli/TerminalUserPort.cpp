@@ -53,7 +53,7 @@ UserAnswer TerminalUserPort::offerUnfinishedTransfer(const UserMessage& message)
     if (completeUnfinished_) {
         return UserAnswer::Yes;
     }
-    if (isatty(STDIN_FILENO) != 0) {
+    if (SystemFile::isTerminal(stdin)) {
         return askOnTerminal(message.caption + QStringLiteral(": ") + message.text) ? UserAnswer::Yes
                                                                                     : UserAnswer::Cancel;
     }
@@ -80,7 +80,7 @@ bool TerminalUserPort::confirm(const QString& question) {
 
 bool TerminalUserPort::askOnTerminal(const QString& question) {
     err_ << question << Qt::endl;
-    if (isatty(STDIN_FILENO) == 0) {
+    if (!SystemFile::isTerminal(stdin)) {
         return false;  // nobody to ask: nothing is changed
     }
     err_ << answerPrompt_ << Qt::flush;

@@ -4,8 +4,8 @@
 #include <memory>
 
 // Tells when USB devices come or go, on the thread of the windows, so the main window can check
-// whether its interface is still there. Each system has its form: udev's monitor on Linux; on
-// Windows it would be the device-change message of a registered device notification.
+// whether its interface is still there. Each system has its form: udev's monitor on Linux, the
+// device-change message on Windows.
 class DeviceWatch : public QObject {
     Q_OBJECT
 public:

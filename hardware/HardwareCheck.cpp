@@ -12,8 +12,7 @@
 #include "device/EepromMap.h"
 #include "device/GatewayLink.h"
 #include "device/SystemClock.h"
-#include "hardware/LinuxIowKit.h"
-#include "hardware/LinuxSystemCalls.h"
+#include "hardware/IowKitFactory.h"
 #include "hardware/PrintableText.h"
 #include "model/FunctionNamesBlock.h"
 
@@ -136,8 +135,8 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = answerArguments()) {
         return *status;
     }
-    LinuxSystemCalls calls;
-    LinuxIowKit kit(calls);
+    IowKitFactory backends;
+    IowKit& kit = backends.realInterfaces();
     SystemClock clock;
     GatewayLink link(kit, clock);
     if (!link.openAll()) {
@@ -146,7 +145,7 @@ int main(int argc, char** argv) {
         const std::string words =
             cause == FailureCause::NoInterface ? std::string() : std::string(" (") + wordsFor(cause) + ")";
         std::printf("No IO-Warrior interface found%s.%s%s\n", words.c_str(),
-                    kit.lastProblem().empty() ? "" : " ", kit.lastProblem().c_str());
+                    kit.openProblemText().empty() ? "" : " ", kit.openProblemText().c_str());
         std::printf(
             "Is it plugged in, is the iowarrior driver loaded (lsmod | grep iowarrior), and may you use\n"
             "/dev/usb/iowarrior* (see the README, real hardware)?\n");

@@ -1,7 +1,24 @@
 #include "hardware/IowKitFactory.h"
 
+#ifdef _WIN32
+#include "device/SystemClock.h"
+#include "sim/SimulatedIowKit.h"
+#else
 #include "hardware/LinuxIowKit.h"
 #include "hardware/LinuxSystemCalls.h"
+#endif
+
+#ifdef _WIN32
+struct IowKitFactory::RealInterfaces {
+    SystemClock clock;  // placeholder until the HID backend
+    SimulatedIowKit kit{clock};
+};
+#else
+struct IowKitFactory::RealInterfaces {
+    LinuxSystemCalls calls;
+    LinuxIowKit kit{calls};
+};
+#endif
 
 IowKitFactory::IowKitFactory() = default;
 
@@ -9,10 +26,9 @@ IowKitFactory::~IowKitFactory() = default;
 
 IowKit& IowKitFactory::realInterfaces() {
     if (!realInterfaces_) {
-        systemCalls_ = std::make_unique<LinuxSystemCalls>();
-        realInterfaces_ = std::make_unique<LinuxIowKit>(*systemCalls_);
+        realInterfaces_ = std::make_unique<RealInterfaces>();
     }
-    return *realInterfaces_;
+    return realInterfaces_->kit;
 }
 
 SimulatorSession* IowKitFactory::simulatedGateway(const std::string& statePath, Clock& clock,

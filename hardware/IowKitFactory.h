@@ -7,12 +7,9 @@
 #include "device/IowKit.h"
 #include "sim/SimulatorSession.h"
 
-class LinuxIowKit;
-class LinuxSystemCalls;
-
 // The one place that picks the backend of the interface library port, for the window program and
 // tk570 alike: the real interfaces through the system's driver, or the simulated gateway kept in a
-// state file. It owns what it made; a Windows backend would be chosen here too.
+// state file. It owns what it made.
 class IowKitFactory {
 public:
     IowKitFactory();
@@ -30,8 +27,8 @@ public:
     const std::string& statePath() const { return statePath_; }
 
 private:
-    std::unique_ptr<LinuxSystemCalls> systemCalls_;
-    std::unique_ptr<LinuxIowKit> realInterfaces_;
+    struct RealInterfaces;  // the system's backend and what it stands on
+    std::unique_ptr<RealInterfaces> realInterfaces_;
     std::unique_ptr<SimulatorSession> simulator_;
     std::string statePath_;
 };

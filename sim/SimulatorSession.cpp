@@ -138,6 +138,8 @@ std::string defaultSimulatorStatePath() {
     std::filesystem::path base;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
         base = data;
+    } else if (const char* local = std::getenv("LOCALAPPDATA"); local && *local) {
+        base = local;  // Windows
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         base = std::filesystem::path(home) / ".local" / "share";
     } else {

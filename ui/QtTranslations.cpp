@@ -16,8 +16,11 @@ bool use(const Language& language) {
     if (!language.isGerman()) {
         return true;
     }
+    // Beside the program where it carries its own (Windows), else Qt's installed ones.
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QString name = QStringLiteral("qtbase_de");
+    if (!translator->load(name, QCoreApplication::applicationDirPath() + QStringLiteral("/translations")) &&
+        !translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         return false;  // Qt's texts stay English
     }
     QCoreApplication::installTranslator(translator.get());
