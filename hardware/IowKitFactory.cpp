@@ -1,6 +1,9 @@
 #include "hardware/IowKitFactory.h"
 
 #ifdef _WIN32
+#include <timeapi.h>
+#include <windows.h>
+
 #include "device/SystemClock.h"
 #include "sim/SimulatedIowKit.h"
 #else
@@ -20,9 +23,22 @@ struct IowKitFactory::RealInterfaces {
 };
 #endif
 
+#ifdef _WIN32
+// Windows lets a thread sleep in steps of its timer, 15.6 ms unless a program asks for finer ones:
+// each of the bus's waits of a few milliseconds would take a whole step, and the EEPROM's
+// acknowledge asks would miss their moment. For as long as the program runs, the step is 1 ms.
+IowKitFactory::IowKitFactory() {
+    timeBeginPeriod(1);
+}
+
+IowKitFactory::~IowKitFactory() {
+    timeEndPeriod(1);
+}
+#else
 IowKitFactory::IowKitFactory() = default;
 
 IowKitFactory::~IowKitFactory() = default;
+#endif
 
 IowKit& IowKitFactory::realInterfaces() {
     if (!realInterfaces_) {
