@@ -13,7 +13,6 @@
 #include <system_error>
 
 #include "cli/SleepingClock.h"
-#include "cli/StopSignals.h"
 #include "cli/TerminalUserPort.h"
 #include "config/ConfigurationDifferences.h"
 #include "config/ConfigurationWriter.h"
@@ -31,6 +30,7 @@
 #include "gateway/SettingsFolder.h"
 #include "gateway/WriteJournal.h"
 #include "hardware/IowKitFactory.h"
+#include "hardware/StopSignals.h"
 #include "model/ConfigurationFile.h"
 #include "report/HandoverSheet.h"
 #include "sim/SimFaultOption.h"
@@ -377,7 +377,9 @@ int CommandLineTool::run(const QStringList& arguments) {
         }
     }
     if (stop_ && stop_->requested()) {
-        err_ << texts.text(TextId::CliInterrupted).arg(StopSignals::nameOf(stop_->signalNumber())) << "\n"
+        err_ << texts.text(TextId::CliInterrupted)
+                    .arg(QString::fromStdString(StopSignals::nameOf(stop_->signalNumber())))
+             << "\n"
              << texts.text(transferLeftOpen_ ? TextId::CliInterruptedTransferKept
                                              : TextId::CliInterruptedNothingOpen)
              << Qt::endl;

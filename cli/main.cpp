@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "cli/CommandLineTool.h"
-#include "cli/StopSignals.h"
 #include "device/StopRequest.h"
+#include "hardware/StopSignals.h"
 #include "texts/TextCatalog.h"
 
 namespace {

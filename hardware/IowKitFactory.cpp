@@ -1,8 +1,9 @@
 #include "hardware/IowKitFactory.h"
 
 #ifdef _WIN32
-#include <timeapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <timeapi.h>
 
 #include "device/SystemClock.h"
 #include "sim/SimulatedIowKit.h"

@@ -100,10 +100,15 @@ def files_in(folder):
 
 
 def source_folders():
-    """Top-level folders that hold sources at any depth; build trees do not count."""
+    """Top-level folders that hold sources at any depth; build trees, and folders of build trees
+    (build-windows/ holds two), do not count."""
+    def build_tree(folder):
+        return (folder / "CMakeCache.txt").exists() or any(
+            (sub / "CMakeCache.txt").exists() for sub in folder.iterdir() if sub.is_dir())
+
     found = set()
     for folder in root.iterdir():
-        if folder.is_dir() and not folder.name.startswith(".") and not (folder / "CMakeCache.txt").exists():
+        if folder.is_dir() and not folder.name.startswith(".") and not build_tree(folder):
             if any(p.suffix in SOURCES for p in files_in(folder)):
                 found.add(folder.name)
     return found

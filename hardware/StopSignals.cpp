@@ -1,4 +1,4 @@
-#include "cli/StopSignals.h"
+#include "hardware/StopSignals.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -34,23 +34,26 @@ void StopSignals::install(StopRequest& stop) {
         sigaction(signalNumber, &action, nullptr);
     }
 #else
-    for (int signalNumber : {SIGINT, SIGTERM}) {
+    for (int signalNumber : {SIGINT, SIGTERM, SIGBREAK}) {
         std::signal(signalNumber, askToStop);
     }
 #endif
 }
 
-QString StopSignals::nameOf(int signalNumber) {
+std::string StopSignals::nameOf(int signalNumber) {
     switch (signalNumber) {
         case SIGINT:
-            return QStringLiteral("SIGINT");
+            return "SIGINT";
         case SIGTERM:
-            return QStringLiteral("SIGTERM");
-#ifndef _WIN32
+            return "SIGTERM";
+#ifdef _WIN32
+        case SIGBREAK:
+            return "SIGBREAK";
+#else
         case SIGHUP:
-            return QStringLiteral("SIGHUP");
+            return "SIGHUP";
 #endif
         default:
-            return QStringLiteral("signal %1").arg(signalNumber);
+            return "signal " + std::to_string(signalNumber);
     }
 }
