@@ -1,15 +1,51 @@
 #include "hardware/IowKitFactory.h"
 
+#include <algorithm>
+
+#include "hardware/HidIowKit.h"
+#include "hardware/HidapiCalls.h"
 #include "hardware/LinuxIowKit.h"
 #include "hardware/LinuxSystemCalls.h"
+
+namespace {
+
+// A chip's special-mode interface that the HID backend would drive is listed.
+bool hidListsAChip(HidCalls& calls) {
+    const std::vector<HidInterfaceInfo> listed = calls.enumerate(HidIowKit::Vendor);
+    return std::any_of(listed.begin(), listed.end(), [](const HidInterfaceInfo& info) {
+        return info.interfaceNumber == HidIowKit::SpecialModeInterface &&
+               HidIowKit::reportSizeOf(info.product) > 0;
+    });
+}
+
+}  // namespace
 
 IowKitFactory::IowKitFactory() = default;
 
 IowKitFactory::~IowKitFactory() = default;
 
-IowKit& IowKitFactory::realInterfaces() {
-    if (!realInterfaces_) {
-        systemCalls_ = std::make_unique<LinuxSystemCalls>();
+IowKit& IowKitFactory::realInterfaces(bool hidAsked) {
+    if (realInterfaces_) {
+        return *realInterfaces_;
+    }
+    systemCalls_ = std::make_unique<LinuxSystemCalls>();
+    bool useHid = hidAsked;
+    if (!useHid && systemCalls_->deviceNodes().empty()) {
+        hidCalls_ = std::make_unique<HidapiCalls>();
+        useHid = hidListsAChip(*hidCalls_);
+    }
+    if (useHid) {
+        if (!hidCalls_) {
+            hidCalls_ = std::make_unique<HidapiCalls>();
+        }
+        realBackend_ = RealBackend::Hid;
+        realInterfaces_ = std::make_unique<HidIowKit>(*hidCalls_);
+    } else {
+        if (hidCalls_) {
+            hidCalls_->finish();  // only asked
+            hidCalls_.reset();
+        }
+        realBackend_ = RealBackend::KernelDriver;
         realInterfaces_ = std::make_unique<LinuxIowKit>(*systemCalls_);
     }
     return *realInterfaces_;
