@@ -103,6 +103,12 @@ chosen=("$@")
 scenario main-job-24 "iow.pid=1501 iow.interval=1 iow.run=main-job" \
     "SCENARIO main-job PASS" "VM-RESULT 0"
 scenario main-job-56 "iow.pid=1503 iow.run=main-job" "SCENARIO main-job PASS" "VM-RESULT 0"
+# The same job through the HID backend: the driver unbound from the chip, hidapi over libusb
+# reaching it through usbfs.
+scenario hid-main-job-24 "iow.pid=1501 iow.interval=1 iow.around=unbind iow.run=hid-main-job" "VM-UNBOUND" \
+    "ok: no driver node: the HID backend was chosen" "SCENARIO hid-main-job PASS" "VM-RESULT 0"
+scenario hid-main-job-56 "iow.pid=1503 iow.around=unbind iow.run=hid-main-job" "VM-UNBOUND" \
+    "ok: no driver node: the HID backend was chosen" "SCENARIO hid-main-job PASS" "VM-RESULT 0"
 # Hot-plug with udevd running and the program's own device watch: no chip at the start (told), the
 # 24 and the 56 plugged and the 56 chosen by its serial number, the unused 24 pulled (nothing
 # changes), the 56 pulled while idle (told, and the end within a second).
