@@ -31,6 +31,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool simulate = false;
+    bool hid = false;  // the real interfaces through the HID library
     QString statePath;
     std::vector<SimFaultOption> faults;  // for the simulated gateway
     QString problem;                     // a usage error, in the user's language
@@ -43,7 +44,8 @@ Options parseOptions(const QStringList& arguments, const Texts& texts) {
     const QCommandLineOption simulate(QStringLiteral("simulate"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption simulateFault(QStringLiteral("simulate-fault"), QString(),
                                            QStringLiteral("KIND@N"));
-    parser.addOptions({help, version, simulate, simulateFault});
+    const QCommandLineOption hid(QStringLiteral("hid"));
+    parser.addOptions({help, version, simulate, simulateFault, hid});
     // "--simulate" alone means the default state file.
     QStringList given = arguments;
     for (QString& argument : given) {
@@ -57,6 +59,7 @@ Options parseOptions(const QStringList& arguments, const Texts& texts) {
     options.version = parser.isSet(version);
     options.simulate = parser.isSet(simulate);
     options.statePath = parser.value(simulate);
+    options.hid = parser.isSet(hid);
     std::vector<std::string> faultTexts;
     for (const QString& fault : parser.values(simulateFault)) {
         faultTexts.push_back(fault.toStdString());
@@ -71,6 +74,8 @@ Options parseOptions(const QStringList& arguments, const Texts& texts) {
         options.problem = texts.text(TextId::AppUnexpectedArgument).arg(parser.positionalArguments().first());
     } else if (parser.isSet(simulateFault) && !options.simulate) {
         options.problem = texts.text(TextId::CliSimulateOnly).arg(QStringLiteral("--simulate-fault"));
+    } else if (options.hid && options.simulate) {
+        options.problem = texts.text(TextId::CliNotWithSimulate).arg(QStringLiteral("--hid"));
     } else if (refusedFault) {
         const QString given = QString::fromStdString(refusedFault->given);
         options.problem = refusedFault->twice ? texts.text(TextId::CliSimulateFaultTwice).arg(given)
@@ -93,7 +98,8 @@ QString helpText(const Texts& texts) {
            optionLine(QStringLiteral("--simulate[=%1]").arg(texts.text(TextId::CliFileValue)),
                       texts.text(TextId::AppSimulateOption)) +
            optionLine(QStringLiteral("--simulate-fault=%1").arg(texts.text(TextId::CliFaultValue)),
-                      texts.text(TextId::CliSimulateFaultOption));
+                      texts.text(TextId::CliSimulateFaultOption)) +
+           optionLine(QStringLiteral("--hid"), texts.text(TextId::CliHidOption));
 }
 
 // The help and the version need no display: asked for, the program starts no window system.
@@ -172,7 +178,7 @@ int main(int argc, char** argv) {
             fault.arm(simulator->kit().simInterface(0).faults());
         }
     } else {
-        kit = &backends.realInterfaces();
+        kit = &backends.realInterfaces(options.hid);
     }
 
     MainWindow window(*kit, clock, texts, log, languageId);

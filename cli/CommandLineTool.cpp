@@ -232,7 +232,8 @@ QString CommandLineTool::helpText() const {
                       texts.text(TextId::CliCompleteUnfinishedOption)) +
            optionLine(QStringLiteral("--json"), texts.text(TextId::CliJsonOption)) +
            optionLine(QStringLiteral("--fixed-timing"), texts.text(TextId::CliFixedTimingOption)) +
-           QStringLiteral("\n") + texts.text(TextId::CliCommands) + QStringLiteral("\n");
+           optionLine(QStringLiteral("--hid"), texts.text(TextId::CliHidOption)) + QStringLiteral("\n") +
+           texts.text(TextId::CliCommands) + QStringLiteral("\n");
 }
 
 int CommandLineTool::run(const QStringList& arguments) {
@@ -258,8 +259,9 @@ int CommandLineTool::run(const QStringList& arguments) {
     const QCommandLineOption simulateFault(QStringLiteral("simulate-fault"), QString(),
                                            QStringLiteral("KIND@N"));
     const QCommandLineOption simulateLatency(QStringLiteral("simulate-latency"));
+    const QCommandLineOption hid(QStringLiteral("hid"));
     parser.addOptions({help, version, simulate, simulateFault, simulateLatency, interfaceOption, language,
-                       yes, completeUnfinished, json, fixedTiming});
+                       yes, completeUnfinished, json, fixedTiming, hid});
 
     // "--simulate" alone means the default state file.
     QStringList given = arguments;
@@ -298,6 +300,9 @@ int CommandLineTool::run(const QStringList& arguments) {
         if (!simulated && parser.isSet(*simulatorOnly)) {
             return usage(texts.text(TextId::CliSimulateOnly).arg("--" + simulatorOnly->names().first()));
         }
+    }
+    if (simulated && parser.isSet(hid)) {
+        return usage(texts.text(TextId::CliNotWithSimulate).arg(QStringLiteral("--hid")));
     }
     std::vector<std::string> faultTexts;
     for (const QString& fault : parser.values(simulateFault)) {
@@ -367,7 +372,7 @@ int CommandLineTool::run(const QStringList& arguments) {
             fault.arm(simulator->kit().simInterface(0).faults());
         }
     } else {
-        kit = &backends.realInterfaces();
+        kit = &backends.realInterfaces(parser.isSet(hid));
     }
     const int status = runCommand(positional, *kit, clock);
     if (simulator) {

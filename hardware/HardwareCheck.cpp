@@ -82,7 +82,7 @@ bool checkInterface(GatewayLink& link) {
     const bool all = probe.complete();
     const bool readsOk = all && printFunctions(link);
     link.i2c().setI2cMode(0);
-    // The driver forgets a chip whose node reported it gone.
+    // The backend forgets a chip whose transfers reported it gone.
     if (link.productId() == 0) {
         std::printf("  interface gone\n");
         return false;
@@ -91,12 +91,13 @@ bool checkInterface(GatewayLink& link) {
 }
 
 // --help, --version and usage errors: the exit status when the arguments ask for anything but the
-// check, which takes none.
-std::optional<int> answerArguments() {
+// check, which takes no argument and one option, --hid (sets hidAsked).
+std::optional<int> answerArguments(bool& hidAsked) {
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({help, version});
+    const QCommandLineOption hid(QStringLiteral("hid"));
+    parser.addOptions({help, version, hid});
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && (parser.isSet(help) || parser.isSet(version))) {
         const char* text =
@@ -109,9 +110,12 @@ std::optional<int> answerArguments() {
                   "Options:\n"
                   "  -h, --help     Displays this help.\n"
                   "  -v, --version  Displays the version.\n"
+                  "  --hid          Reaches the interfaces through the HID library (hidapi) instead\n"
+                  "                 of the kernel's iowarrior driver.\n"
                 : "tk570-hardware-check " TK570_VERSION "\n";
         return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     }
+    hidAsked = parsed && parser.isSet(hid);
     const QStringList extra = parser.positionalArguments();
     const QString problem = !parsed ? parser.errorText()
                             : extra.isEmpty()
@@ -132,11 +136,14 @@ int main(int argc, char** argv) {
     // Each line reaches a pipe or log as soon as it is printed, so that whoever watches the check
     // sees how far it got, also when the chip goes away in the middle.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (const std::optional<int> status = answerArguments()) {
+    bool hidAsked = false;
+    if (const std::optional<int> status = answerArguments(hidAsked)) {
         return *status;
     }
     IowKitFactory backends;
-    IowKit& kit = backends.realInterfaces();
+    IowKit& kit = backends.realInterfaces(hidAsked);
+    const bool hid = backends.realBackend() == IowKitFactory::RealBackend::Hid;
+    std::printf("through %s\n", hid ? "the HID library (hidapi)" : "the kernel's iowarrior driver");
     SystemClock clock;
     GatewayLink link(kit, clock);
     if (!link.openAll()) {
@@ -144,11 +151,18 @@ int main(int argc, char** argv) {
         const FailureCause cause = link.openFailure().cause;
         const std::string words =
             cause == FailureCause::NoInterface ? std::string() : std::string(" (") + wordsFor(cause) + ")";
-        std::printf("No IO-Warrior interface found%s.%s%s\n", words.c_str(),
-                    kit.openProblemText().empty() ? "" : " ", kit.openProblemText().c_str());
+        const std::string problem = kit.openProblemText();
+        std::printf("No IO-Warrior interface found%s.%s%s\n", words.c_str(), problem.empty() ? "" : " ",
+                    problem.c_str());
+#ifdef _WIN32
+        std::printf("Is it plugged in, and does the Device Manager list it under Human Interface Devices?\n");
+#else
         std::printf(
-            "Is it plugged in, is the iowarrior driver loaded (lsmod | grep iowarrior), and may you use\n"
-            "/dev/usb/iowarrior* (see the README, real hardware)?\n");
+            hid ? "Is it plugged in, and may you use its USB device in /dev/bus/usb (see the README,\n"
+                  "real hardware)?\n"
+                : "Is it plugged in, is the iowarrior driver loaded (lsmod | grep iowarrior), and may "
+                  "you use\n/dev/usb/iowarrior* (see the README, real hardware)?\n");
+#endif
         return 1;
     }
     bool allOk = true;

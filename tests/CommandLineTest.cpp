@@ -300,7 +300,8 @@ TEST_F(CommandLine, SimulatedFaultsFromTheCommandLineTakeEffect) {
         << both.err.toStdString();
 }
 
-// The simulator's options are refused when wrong, or without --simulate, before anything is done.
+// The simulator's options are refused when wrong, or without --simulate, and --hid with it, before
+// anything is done.
 TEST_F(CommandLine, WrongSimulatorOptionsAreUsageErrors) {
     const struct {
         QStringList arguments;
@@ -309,6 +310,7 @@ TEST_F(CommandLine, WrongSimulatorOptionsAreUsageErrors) {
     } cases[] = {
         {{"--simulate-fault=nack@3", "show"}, false, "tk570: --simulate-fault works only with --simulate\n"},
         {{"--simulate-latency", "show"}, false, "tk570: --simulate-latency works only with --simulate\n"},
+        {{"--hid", "show"}, true, "tk570: --hid does not work with --simulate\n"},
         {{"--simulate-fault=nack@0", "show"},
          true,
          "tk570: --simulate-fault \"nack@0\": expected KIND@N, KIND unplug, nack, invert or silent, N a "

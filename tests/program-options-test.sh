@@ -52,6 +52,12 @@ case_ 2 "tk570-konfigurator: --simulate-fault: invert is given twice" C.UTF-8 "$
 case_ 2 "tk570-konfigurator: --simulate-fault „sometimes“: erwartet ART@N, ART unplug, nack, invert oder silent, N eine ganze Zahl ab 1" \
     de_DE.UTF-8 "$window" -platform offscreen --simulate=/nonexistent/gateway.txt --simulate-fault=sometimes
 
+# --hid takes the HID library for the real interfaces: no simulated gateway behind it.
+case_ 0 "  --hid                             Reach the interfaces through the HID library (hidapi) instead of the kernel's iowarrior driver." \
+    C.UTF-8 "$window" --help
+case_ 2 "tk570-konfigurator: --hid geht nicht mit --simulate" de_DE.UTF-8 "$window" -platform offscreen \
+    --simulate=/nonexistent/gateway.txt --hid
+case_ 0 "  --hid          Reaches the interfaces through the HID library (hidapi) instead" C.UTF-8 "$check" --help
 case_ 0 "tk570-hardware-check $version" C.UTF-8 "$check" --version
 case_ 0 "Usage: tk570-hardware-check [options]" C.UTF-8 "$check" --help
 case_ 2 "tk570-hardware-check: Unknown option 'all'." C.UTF-8 "$check" --all

@@ -482,6 +482,10 @@ const QHash<int, QString>& germanTexts() {
                                                        u"nack, invert oder silent, N eine ganze Zahl ab 1")},
         {TextId::CliSimulateFaultTwice, QStringLiteral(u"--simulate-fault: %1 ist zweimal angegeben")},
         {TextId::CliSimulateOnly, QStringLiteral(u"%1 geht nur mit --simulate")},
+        {TextId::CliHidOption,
+         QStringLiteral(u"Spricht die Interfaces über die HID-Bibliothek (hidapi) an statt "
+                        u"über den iowarrior-Treiber des Kernels.")},
+        {TextId::CliNotWithSimulate, QStringLiteral(u"%1 geht nicht mit --simulate")},
         {TextId::CliFaultValue, QStringLiteral(u"ART@N")},
         {TextId::StepProbe, QStringLiteral(u"Anwesenheit prüfen")},
         {TextId::StepSelectRegister, QStringLiteral(u"Register 0x%1 wählen")},
@@ -872,6 +876,10 @@ const QHash<int, QString>& englishWindowTexts() {
                         u"whole number from 1")},
         {TextId::CliSimulateFaultTwice, QStringLiteral(u"--simulate-fault: %1 is given twice")},
         {TextId::CliSimulateOnly, QStringLiteral(u"%1 works only with --simulate")},
+        {TextId::CliHidOption,
+         QStringLiteral(u"Reach the interfaces through the HID library (hidapi) instead of "
+                        u"the kernel's iowarrior driver.")},
+        {TextId::CliNotWithSimulate, QStringLiteral(u"%1 does not work with --simulate")},
         {TextId::CliFaultValue, QStringLiteral(u"KIND@N")},
         {TextId::StepProbe, QStringLiteral(u"checking its presence")},
         {TextId::StepSelectRegister, QStringLiteral(u"selecting register 0x%1")},

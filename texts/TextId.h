@@ -289,6 +289,9 @@ enum class TextId : int {
     CliSimulateFaultTwice = 493,
     CliSimulateOnly = 494,
     CliFaultValue = 495,
+    // The HID backend asked for on the command line.
+    CliHidOption = 496,
+    CliNotWithSimulate = 497,
     // The step that failed, and what happened.
     StepProbe = 500,
     StepSelectRegister = 501,

@@ -53,5 +53,7 @@ tk570 functions import |building table.dli
 tk570 functions export table.dli |
 tk570 show --j|--json
 tk570 --co|--complete-unfinished
+tk570 --h|--help --hid
+tk570 --hid |backup factory-reset functions list report restore show
 CASES
 exit $failed

@@ -15,12 +15,16 @@
 // What the driver expects (learned against it): the 24 sends requests as SET_REPORT on interface
 // 1, the 56 through an interrupt-OUT endpoint; answers go out on interface 1's interrupt-IN
 // endpoint; the virtual controller ignores bInterval, so the gadget paces itself.
+// Both interfaces are HID interfaces, as on the real chips, each with its HID descriptor and a
+// report descriptor of unnumbered reports of the interface's size: a HID library over libusb
+// lists and opens them once the driver is unbound, and speaks the same requests.
 #include <endian.h>
 #include <fcntl.h>
 #include <linux/usb/ch9.h>
 #include <linux/usb/functionfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -47,6 +51,9 @@ namespace {
 constexpr std::uint8_t SetReport = 0x09;
 constexpr std::uint8_t SetIdle = 0x0A;
 constexpr std::uint8_t GetReport = 0x01;
+constexpr std::uint8_t GetDescriptor = 0x06;
+constexpr std::uint8_t HidDescriptorType = 0x21;
+constexpr std::uint8_t ReportDescriptorType = 0x22;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -130,8 +137,27 @@ void request(const std::uint8_t* data, std::size_t length) {
     chip.answerReady.notify_all();
 }
 
+// The report size of an interface: the pins' 4 or 8 bytes, the special modes' 8 or 64.
+std::uint8_t reportSizeOf(int interface, bool wide) {
+    return interface == 0 ? (wide ? 8 : 4) : (wide ? 64 : 8);
+}
+
+// A vendor-defined collection with one input and one output report of `size` bytes, no report id.
+Bytes reportDescriptor(std::uint8_t size) {
+    return {0x06, 0x00, 0xFF,                    // usage page: vendor defined
+            0x09, 0x01,                          // usage 1
+            0xA1, 0x01,                          // collection: application
+            0x15, 0x00,                          // logical minimum 0
+            0x26, 0xFF, 0x00,                    // logical maximum 255
+            0x75, 0x08,                          // report size: 8 bits
+            0x95, size, 0x09, 0x01, 0x81, 0x02,  // `size` of them, usage 1, input (data, variable)
+            0x95, size, 0x09, 0x01, 0x91, 0x02,  // the same as output
+            0xC0};
+}
+
 // The descriptors of both interfaces at full and high speed: interface 0 (pins) and interface 1
-// (special modes) each with an interrupt-IN endpoint, and on the 56 an interrupt-OUT one too.
+// (special modes) each a HID interface with an interrupt-IN endpoint, and on the 56 an
+// interrupt-OUT one too.
 Bytes descriptors(std::uint16_t product, int intervalMs) {
     const bool wide = product == Wire::IoWarrior56;
     Bytes out;
@@ -143,7 +169,7 @@ Bytes descriptors(std::uint16_t product, int intervalMs) {
     head.magic = htole32(FUNCTIONFS_DESCRIPTORS_MAGIC_V2);
     head.flags = htole32(FUNCTIONFS_HAS_FS_DESC | FUNCTIONFS_HAS_HS_DESC);
     put(&head, sizeof head);
-    const std::uint32_t perSpeed = htole32(wide ? 6 : 4);
+    const std::uint32_t perSpeed = htole32(wide ? 8 : 6);
     put(&perSpeed, 4);
     put(&perSpeed, 4);
     for (int highSpeed = 0; highSpeed < 2; ++highSpeed) {
@@ -154,14 +180,21 @@ Bytes descriptors(std::uint16_t product, int intervalMs) {
             id.bDescriptorType = USB_DT_INTERFACE;
             id.bInterfaceNumber = interface;
             id.bNumEndpoints = wide ? 2 : 1;
-            id.bInterfaceClass = USB_CLASS_VENDOR_SPEC;
+            id.bInterfaceClass = USB_CLASS_HID;
             put(&id, sizeof id);
+            const std::size_t reportLength = reportDescriptor(reportSizeOf(interface, wide)).size();
+            const auto low = static_cast<std::uint8_t>(reportLength & 0xFF);
+            const auto high = static_cast<std::uint8_t>(reportLength >> 8);
+            // The HID descriptor: HID 1.10, no country code, one report descriptor.
+            const std::uint8_t hid[9] = {9, HidDescriptorType,    0x10, 0x01, 0,
+                                         1, ReportDescriptorType, low,  high};
+            put(hid, sizeof hid);
             usb_endpoint_descriptor_no_audio ep{};
             ep.bLength = sizeof ep;
             ep.bDescriptorType = USB_DT_ENDPOINT;
             ep.bEndpointAddress = USB_DIR_IN | endpoint++;
             ep.bmAttributes = USB_ENDPOINT_XFER_INT;
-            ep.wMaxPacketSize = htole16(interface == 0 ? (wide ? 8 : 4) : (wide ? 64 : 8));
+            ep.wMaxPacketSize = htole16(reportSizeOf(interface, wide));
             ep.bInterval = static_cast<std::uint8_t>(highSpeed ? 4 : intervalMs);
             put(&ep, sizeof ep);
             if (wide) {
@@ -235,8 +268,9 @@ int openEndpoint(const std::string& path) {
 }
 
 // Answers the control requests on ep0: SET_REPORT carries the 24's requests for interface 1;
-// SET_IDLE is acknowledged; GET_REPORT reads the pins (all high); anything else is stalled.
-void serveControl(int ep0) {
+// SET_IDLE is acknowledged; GET_REPORT reads the pins (all high); GET_DESCRIPTOR gives an
+// interface's report descriptor; anything else is stalled.
+void serveControl(int ep0, bool wide) {
     usb_functionfs_event events[4];
     for (;;) {
         const ssize_t n = read(ep0, events, sizeof events);
@@ -265,6 +299,12 @@ void serveControl(int ep0) {
                 }
             } else if (classInterface && !in && setup.bRequest == SetIdle) {
                 (void)!read(ep0, nullptr, 0);
+            } else if (in && setup.bRequest == GetDescriptor &&
+                       (setup.bRequestType & (USB_TYPE_MASK | USB_RECIP_MASK)) == USB_RECIP_INTERFACE &&
+                       le16toh(setup.wValue) >> 8 == ReportDescriptorType && index < 2) {
+                Bytes report = reportDescriptor(reportSizeOf(index, wide));
+                report.resize(std::min<std::size_t>(report.size(), length));
+                (void)!write(ep0, report.data(), report.size());
             } else if (classInterface && in && setup.bRequest == GetReport) {
                 const Bytes pins(length, 0xFF);
                 (void)!write(ep0, pins.data(), pins.size());
@@ -336,6 +376,6 @@ int main(int argc, char** argv) {
     }
     std::printf("READY\n");
     std::fflush(stdout);
-    serveControl(ep0);
+    serveControl(ep0, wide);
     return 1;
 }

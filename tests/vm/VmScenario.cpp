@@ -7,6 +7,8 @@
 //   main-job        connect, full read, transfer changed names and key functions, read back and
 //                   compare, a transfer with nothing changed (no EEPROM write reaches the gadget),
 //                   functions-window write, factory reset; the fast EEPROM timing holds throughout
+//   hid-main-job    the main job through the HID backend (hidapi over libusb), the kernel's
+//                   driver unbound from the chip: the programs choose that backend by themselves
 //   slow-eeprom     an EEPROM slower than its rated write cycle: the transfer falls back to the
 //                   fixed waits (logged), completes and reads back
 //   choose-second   two chips: both offered by serial number, the second one chosen and used
@@ -50,8 +52,7 @@
 #include "gateway/GatewaySession.h"
 #include "gateway/WriteJournal.h"
 #include "hardware/DeviceWatch.h"
-#include "hardware/LinuxIowKit.h"
-#include "hardware/LinuxSystemCalls.h"
+#include "hardware/IowKitFactory.h"
 #include "model/ChannelTable.h"
 #include "tests/ScriptedUserPort.h"
 #include "texts/LogFile.h"
@@ -166,7 +167,7 @@ private:
     long requests_ = 0;
 };
 
-// The program: the real interface library over the driver's nodes, on real time.
+// The program: the real interface library, on real time.
 struct Program {
     explicit Program(const QString& languages)
         : texts(languages), session(cutting, clock, user, log, texts, Language::GermanId) {
@@ -180,8 +181,10 @@ struct Program {
     bool online() { return session.link().hasInterface(); }
 
     const QString logPath = QStringLiteral("/tmp/tk570-log.txt");
-    LinuxSystemCalls calls;
-    LinuxIowKit kit{calls};
+    // The backend as the programs choose it: the driver's nodes when it shows any, the HID
+    // library when it does not and finds a chip.
+    IowKitFactory backends;
+    IowKit& kit = backends.realInterfaces();
     CuttingKit cutting{kit};
     SystemClock clock;
     VmUser user;
@@ -277,6 +280,21 @@ void mainJob(Program& p) {
     check(!logHas(p.logPath, FixedTimingNote), "the fast EEPROM timing held");
 }
 
+void kernelMainJob(Program& p) {
+    check(p.backends.realBackend() == IowKitFactory::RealBackend::KernelDriver,
+          "the driver's nodes: the kernel-driver backend was chosen");
+    mainJob(p);
+}
+
+// The main job through the HID library, the driver unbound from the chip.
+void hidMainJob(Program& p) {
+    check(p.backends.realBackend() == IowKitFactory::RealBackend::Hid,
+          "no driver node: the HID backend was chosen");
+    mainJob(p);
+    check(p.session.interfaceSerial() == QStringLiteral("00001A2B"),
+          "the serial number through the HID library: " + p.session.interfaceSerial().toStdString());
+}
+
 void slowEeprom(Program& p) {
     p.connect();
     check(p.online() && p.user.messages.empty(), "connect, messages: " + texts(p.user));
@@ -332,7 +350,7 @@ void noInterface(Program& p) {
     check(p.user.messageTextIds() == std::vector<std::vector<TextId>>{{TextId::NoConnection}},
           "told: " + texts(p.user));
     check(logHas(p.logPath, QStringLiteral("Kein USB-Interface gefunden")), "logged");
-    std::printf("  problem: %s\n", p.kit.lastProblem().c_str());
+    std::printf("  problem: %s\n", p.kit.openProblemText().c_str());
 }
 
 // A connect reads everything in long reads: every block must arrive whole, however busy the
@@ -591,10 +609,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::map<std::string, std::function<void(Program&)>> scenarios = {
-        {"main-job", mainJob},       {"choose-second", chooseSecond}, {"device-missing", deviceMissing},
+        {"main-job", kernelMainJob},       {"choose-second", chooseSecond}, {"device-missing", deviceMissing},
         {"lost-answer", lostAnswer}, {"no-interface", noInterface},   {"unplug", unplug},
         {"full-read", fullRead},     {"slow-eeprom", slowEeprom},     {"hot-plug", hotPlug},
-        {"interrupt", interrupt},
+        {"interrupt", interrupt},    {"hid-main-job", hidMainJob},
     };
     const auto scenario = scenarios.find(argv[1]);
     if (scenario == scenarios.end()) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the test machine's initramfs: busybox, udev's daemon, the USB modules of the unpacked Debian kernel,
-# the gadget, the scenario program and the hardware check with the shared libraries they need,
-# and the language files.
+# the gadget, the scenario program and the hardware check with the shared libraries they need
+# (libhidapi-libusb and libusb-1.0 among them), and the language files.
 # Usage: make-initramfs.sh <kernel-tree> <busybox> <udevadm> <build-dir> <source-dir> <out.cpio.gz>
 set -euo pipefail
 ktree=$1 busybox=$2 udevadm=$3 build=$4 source=$5 out=$6
@@ -34,6 +34,12 @@ with_libraries() {
 with_libraries "$build/tests/vm/tk570-vm-gadget"
 with_libraries "$build/tests/vm/tk570-vm-scenario"
 with_libraries "$build/hardware/tk570-hardware-check"
+# The HID library turns the chips' USB strings (serial numbers) with iconv, whose UTF-16 converter
+# is a module of the C library.
+gconv=$(echo /usr/lib/*/gconv/UTF-16.so | xargs dirname)
+mkdir -p "$root$gconv"
+cp "$gconv"/gconv-modules "$gconv"/gconv-modules.cache "$gconv"/UTF-16.so "$root$gconv/"
+[[ -d "$gconv/gconv-modules.d" ]] && cp -r "$gconv/gconv-modules.d" "$root$gconv/"
 # udevadm is udev's daemon when called by that name.
 with_libraries "$udevadm" /lib/systemd/systemd-udevd
 cp "$source"/resources/lang/*.txt "$root/opt/tk570/lang/"

@@ -103,6 +103,12 @@ chosen=("$@")
 scenario main-job-24 "iow.pid=1501 iow.interval=1 iow.run=main-job" \
     "SCENARIO main-job PASS" "VM-RESULT 0"
 scenario main-job-56 "iow.pid=1503 iow.run=main-job" "SCENARIO main-job PASS" "VM-RESULT 0"
+# The same job through the HID backend: the driver unbound from the chip, hidapi over libusb
+# reaching it through usbfs.
+scenario hid-main-job-24 "iow.pid=1501 iow.interval=1 iow.driver=unbound iow.run=hid-main-job" "VM-UNBOUND" \
+    "ok: no driver node: the HID backend was chosen" "SCENARIO hid-main-job PASS" "VM-RESULT 0"
+scenario hid-main-job-56 "iow.pid=1503 iow.driver=unbound iow.run=hid-main-job" "VM-UNBOUND" \
+    "ok: no driver node: the HID backend was chosen" "SCENARIO hid-main-job PASS" "VM-RESULT 0"
 # Hot-plug with udevd running and the program's own device watch: no chip at the start (told), the
 # 24 and the 56 plugged and the 56 chosen by its serial number, the unused 24 pulled (nothing
 # changes), the 56 pulled while idle (told, and the end within a second).
@@ -121,6 +127,9 @@ scenario slow-eeprom "iow.pid=1503 iow.write_cycle=12 iow.run=slow-eeprom" \
     "SCENARIO slow-eeprom PASS" "VM-RESULT 0"
 scenario hardware-check-24 "iow.pid=1501 iow.run=check" \
     "IO-Warrior24 SN: 00001A2B (report size 8)" "EIN/AUS 2-Tast-Bedienung Alle" "VM-RESULT 0"
+# --hid with the driver bound: the HID library takes the chip from the driver while it holds it.
+scenario hardware-check-hid-56 "iow.pid=1503 iow.run=check-hid" "through the HID library (hidapi)" \
+    "IO-Warrior56 SN: 00001A2B (report size 64)" "EIN/AUS 2-Tast-Bedienung Alle" "VM-RESULT 0"
 scenario two-chips "iow.pid=1501 iow.pid2=1503 iow.interval=1 iow.run=choose-second" \
     "offered: IO-Warrior24 SN: 00001A2B | IO-Warrior56 SN: 0000BEEF" "SCENARIO choose-second PASS" "VM-RESULT 0"
 scenario eeprom-missing "iow.pid=1501 iow.missing=A0 iow.run=device-missing" \
@@ -134,6 +143,9 @@ scenario node-busy "iow.pid=1501 iow.around=busy iow.run=no-interface" \
 scenario no-access "iow.pid=1501 iow.around=nonroot iow.run=no-interface" \
     "problem: /dev/usb/iowarrior0: Permission denied" "SCENARIO no-interface PASS" "VM-RESULT 0"
 scenario unplug "iow.pid=1503 iow.around=unplug iow.run=unplug" \
+    "VM-UNPLUGGED" "SCENARIO unplug PASS" "VM-RESULT 0"
+# The same through the HID backend: hidapi's transfers fail once the chip is gone.
+scenario hid-unplug "iow.pid=1503 iow.driver=unbound iow.around=unplug iow.run=unplug" "VM-UNBOUND" \
     "VM-UNPLUGGED" "SCENARIO unplug PASS" "VM-RESULT 0"
 # The chip goes once the check has probed the bus (the transceiver's line is the marker).
 scenario check-unplug "iow.pid=1501 iow.around=unplug iow.run=check" \

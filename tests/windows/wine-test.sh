@@ -58,6 +58,11 @@ check "registers version $version for uninstalling" \
     grep -q "$version" <(wine reg query "$uninstall_key" /v DisplayVersion 2>/dev/null)
 tk570="C:\\Program Files\\TK570 Konfigurator\\tk570.exe"
 check "tk570.exe --version" grep -qx "tk570 $version" <(wine "$tk570" --version | tr -d '\r')
+# Wine has no interface to give; the HID library's Windows form looks through its HID devices.
+check "the hardware check looks through the HID library and finds no interface" bash -c '
+    output=$("$0" "$1"); status=$?
+    [[ $status -eq 1 && $output == *"through the HID library"* && $output == *"No IO-Warrior interface found."* ]]' \
+    "$wine_program" "C:\\Program Files\\TK570 Konfigurator\\tk570-hardware-check.exe"
 
 echo "The command line, against the Linux program's:"
 python3 "$root/tools/crafted-gateway.py" "$work/gateway.txt" 1503
