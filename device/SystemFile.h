@@ -78,6 +78,13 @@ public:
     static void removeFile(const std::filesystem::path& path);
     // Syncs a descriptor that another owns (a Qt file's handle): 0, or the error number.
     static int syncDescriptor(int descriptor);
+    // Whether a Qt file's handle is such a descriptor. On Windows Qt keeps a native handle, which
+    // QSaveFile::commit() flushes to the disk itself.
+#ifdef _WIN32
+    static constexpr bool QtHandlesAreDescriptors = false;
+#else
+    static constexpr bool QtHandlesAreDescriptors = true;
+#endif
     // Puts from in the place of to in one step: a reader sees the old file or the new one.
     static bool replace(const std::filesystem::path& from, const std::filesystem::path& to, int& error);
     // Makes a rename in the folder durable where the system needs that; failures are ignored.

@@ -51,16 +51,13 @@ FileWriteResult AtomicFile::write(const QString& path, const QByteArray& content
     }
     written = written && file.flush();
     QString cause = file.errorString();
-#ifdef Q_OS_UNIX
-    // commit() syncs too, but without telling whether it worked. (On Windows Qt's handle is no
-    // descriptor of the C library; there commit() flushes the file's buffers to the disk.)
-    if (written) {
+    // commit() syncs too, but without telling whether it worked.
+    if (written && SystemFile::QtHandlesAreDescriptors) {
         if (const int error = SystemFile::syncDescriptor(file.handle()); error != 0) {
             written = false;
             cause = QString::fromStdString(SystemFile::errorText(error));
         }
     }
-#endif
     if (!written) {
         file.cancelWriting();
         static_cast<void>(file.commit());  // removes the temporary file

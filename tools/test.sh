@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test; the plain form then cross-compiles the
-# Qt-free layers for Windows (tools/cross-windows.sh) and builds the Debian package and tests it
-# (tools/package-test.sh). --sanitize: under AddressSanitizer and UndefinedBehaviorSanitizer, in
+# Installs what is missing, builds and runs every test; the plain form then builds the Windows
+# programs and proves them under wine (tools/cross-windows.sh) and builds the Debian package and
+# tests it (tools/package-test.sh). --sanitize: under AddressSanitizer and UndefinedBehaviorSanitizer, in
 # build-sanitize/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +22,7 @@ fi
 # Side by side on every core; the tests that time a hand or the driver run alone (RUN_SERIAL).
 ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)"
 if [[ "${1:-}" != "--sanitize" ]]; then
-    # The layers without Qt compile for Windows: MinGW-w64 into build-windows/.
+    # The Windows programs and their installer, MinGW-w64 into build-windows/, under wine.
     bash "$root/tools/cross-windows.sh"
     TMPDIR=/tmp bash "$root/tools/package-test.sh" "$dir"
 fi
