@@ -8,7 +8,8 @@
 #      shows its transmitters, takes a changed key name typed as a hand types it, writes it
 #      (Ctrl+W, OK) and ends (Ctrl+B): the gateway's EEPROM then holds the new name, and a
 #      screenshot of the window is kept;
-#   4. the uninstaller removes silently what the installer put there.
+#   4. the uninstaller removes silently what the installer put there;
+# and the device watch hears the device-change message as Windows broadcasts it.
 # tests/windows/wine-test.sh PROGRAMS [LINUX_TK570]: PROGRAMS is the Windows build folder (with
 # bin/ and the setup), LINUX_TK570 the Linux build's tk570 (build/cli/tk570 by default).
 set -euo pipefail
@@ -63,6 +64,12 @@ check "the hardware check looks through the HID library and finds no interface" 
     output=$("$0" "$1"); status=$?
     [[ $status -eq 1 && $output == *"through the HID library"* && $output == *"No IO-Warrior interface found."* ]]' \
     "$wine_program" "C:\\Program Files\\TK570 Konfigurator\\tk570-hardware-check.exe"
+
+# The device watch, with the device-change message as Windows sends it. A program with windows
+# needs a wine session started on a display: the one of the programs before has ended first.
+"$wineserver" -w
+check "the device watch hears the device-change message" \
+    xvfb-run -a env LANG=de_DE.UTF-8 "$wine_program" "$programs/bin/tk570-device-watch-check.exe"
 
 echo "The command line, against the Linux program's:"
 python3 "$root/tools/crafted-gateway.py" "$work/gateway.txt" 1503
@@ -176,6 +183,7 @@ echo "the window program did not end" >&2
 exit 1
 SH
 chmod +x "$work/drive.sh"
+"$wineserver" -w
 check "the window program connects, writes a key name and ends" \
     xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
 check "the gateway's EEPROM holds the new key name" grep -q "2;Küche;Wandlicht;Theke;;" \
