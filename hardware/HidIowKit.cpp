@@ -28,16 +28,7 @@ std::size_t HidIowKit::reportSizeOf(std::uint16_t product) {
     }
 }
 
-HidIowKit::Chip* HidIowKit::find(IowHandle handle) {
-    for (Chip& chip : chips_) {
-        if (chip.handle == handle.value() && chip.present) {
-            return &chip;
-        }
-    }
-    return nullptr;
-}
-
-void HidIowKit::forget(Chip& chip) {
+void HidIowKit::forget(HidChip& chip) {
     if (chip.device != 0) {
         calls_.close(chip.device);
         chip.device = 0;
@@ -49,18 +40,10 @@ void HidIowKit::forget(Chip& chip) {
 // rescan after a device change can tell whether the interface in use is still there.
 void HidIowKit::scan() {
     const std::vector<HidInterfaceInfo> listed = calls_.enumerate(Vendor);
-    for (Chip& chip : chips_) {
-        const bool stillListed =
-            std::any_of(listed.begin(), listed.end(),
-                        [&chip](const HidInterfaceInfo& info) { return info.path == chip.path; });
-        if (chip.present && !stillListed) {
-            forget(chip);  // unplugged since the last look
-        }
-    }
-    chips_.erase(std::remove_if(chips_.begin(), chips_.end(), [](const Chip& chip) { return !chip.present; }),
-                 chips_.end());
-    problemText_.clear();
-    problem_ = FailureCause::None;
+    dropGone([&listed](const HidChip& chip) {
+        return std::any_of(listed.begin(), listed.end(),
+                           [&chip](const HidInterfaceInfo& info) { return info.path == chip.path; });
+    });
     for (std::size_t position = 0; position < listed.size(); ++position) {
         const HidInterfaceInfo& info = listed[position];
         const std::size_t reportSize = reportSizeOf(info.product);
@@ -68,66 +51,26 @@ void HidIowKit::scan() {
             continue;  // the pin interface, or a product this backend does not drive
         }
         const auto held = std::find_if(chips_.begin(), chips_.end(),
-                                       [&info](const Chip& chip) { return chip.path == info.path; });
+                                       [&info](const HidChip& chip) { return chip.path == info.path; });
         if (held != chips_.end()) {
             held->position = position;
             continue;
         }
         const HidCalls::Device device = calls_.open(info.path);
         if (device == 0) {
-            problemText_ = info.path + ": " + calls_.lastError();
-            problem_ = FailureCause::SystemError;
+            setProblem(FailureCause::SystemError, info.path + ": " + calls_.lastError());
             continue;
         }
-        Chip chip;
-        chip.handle = nextHandle_++;
+        HidChip chip;
         chip.device = device;
         chip.path = info.path;
         chip.serial = calls_.serialNumber(device).substr(0, SerialLength);
         chip.product = info.product;
         chip.reportSize = reportSize;
-        chip.position = position;
-        chips_.push_back(chip);
+        chip.position = position;  // in the library's list of interfaces
+        add(chip);
     }
-    // Interface numbers follow the library's order of the interfaces.
-    std::stable_sort(chips_.begin(), chips_.end(),
-                     [](const Chip& a, const Chip& b) { return a.position < b.position; });
-}
-
-IowHandle HidIowKit::openAll() {
-    scan();
-    return chips_.empty() ? IowHandle() : IowHandle(chips_.front().handle);
-}
-
-void HidIowKit::close(IowHandle) {
-    for (Chip& chip : chips_) {
-        forget(chip);
-    }
-    chips_.clear();
-}
-
-unsigned HidIowKit::count() {
-    return static_cast<unsigned>(chips_.size());
-}
-
-IowHandle HidIowKit::interfaceByNumber(unsigned number) {
-    return number >= 1 && number <= chips_.size() ? IowHandle(chips_[number - 1].handle) : IowHandle();
-}
-
-std::uint16_t HidIowKit::productId(IowHandle handle) {
-    const Chip* chip = find(handle);
-    return chip ? chip->product : 0;
-}
-
-std::string HidIowKit::serialNumber(IowHandle handle) {
-    const Chip* chip = find(handle);
-    return chip ? chip->serial : std::string();
-}
-
-void HidIowKit::setReadTimeout(IowHandle handle, unsigned milliseconds) {
-    if (Chip* chip = find(handle)) {
-        chip->readTimeoutMs = milliseconds;
-    }
+    sortByPosition();
 }
 
 void HidIowKit::setWriteTimeout(IowHandle, unsigned) {
@@ -136,7 +79,7 @@ void HidIowKit::setWriteTimeout(IowHandle, unsigned) {
 
 std::size_t HidIowKit::writeReport(IowHandle handle, int pipe, const std::uint8_t* buffer,
                                    std::size_t length) {
-    Chip* chip = find(handle);
+    HidChip* chip = find(handle);
     if (!chip || pipe != SpecialModePipe || length != chip->reportSize) {
         return 0;  // the chip takes exactly one report of its size
     }
@@ -148,7 +91,7 @@ std::size_t HidIowKit::writeReport(IowHandle handle, int pipe, const std::uint8_
 }
 
 std::size_t HidIowKit::readReport(IowHandle handle, int pipe, std::uint8_t* buffer, std::size_t length) {
-    Chip* chip = find(handle);
+    HidChip* chip = find(handle);
     if (!chip || pipe != SpecialModePipe) {
         return 0;
     }

@@ -9,16 +9,7 @@ LinuxIowKit::~LinuxIowKit() {
     close({});
 }
 
-LinuxIowKit::Chip* LinuxIowKit::find(IowHandle handle) {
-    for (Chip& chip : chips_) {
-        if (chip.handle == handle.value() && chip.present) {
-            return &chip;
-        }
-    }
-    return nullptr;
-}
-
-void LinuxIowKit::forget(Chip& chip) {
+void LinuxIowKit::forget(LinuxChip& chip) {
     if (chip.specialNode >= 0) {
         calls_.closeNode(chip.specialNode);
         chip.specialNode = -1;
@@ -30,18 +21,12 @@ void LinuxIowKit::forget(Chip& chip) {
 // node; chips already open keep their handle, so a rescan after a device change can tell
 // whether the interface in use is still there.
 void LinuxIowKit::scan() {
-    for (Chip& chip : chips_) {
+    dropGone([this](const LinuxChip& chip) {
         IowarriorNodeInfo info;
-        if (chip.present && calls_.info(chip.specialNode, info) != 0) {
-            forget(chip);  // unplugged since the last look
-        }
-    }
-    chips_.erase(std::remove_if(chips_.begin(), chips_.end(), [](const Chip& chip) { return !chip.present; }),
-                 chips_.end());
-    lastProblem_.clear();
-    problem_ = FailureCause::None;
+        return calls_.info(chip.specialNode, info) == 0;
+    });
     std::map<std::string, std::size_t> firstNode;  // serial -> position of its first node
-    std::vector<Chip> found;
+    std::vector<LinuxChip> found;
     std::size_t position = 0;
     for (const std::string& path : calls_.deviceNodes()) {
         ++position;
@@ -52,9 +37,8 @@ void LinuxIowKit::scan() {
             const FailureCause cause = node == -EACCES || node == -EPERM ? FailureCause::PermissionDenied
                                        : node == -EBUSY                  ? FailureCause::InterfaceBusy
                                                                          : FailureCause::SystemError;
-            if ((node != -EBUSY || chips_.empty()) && problem_ != FailureCause::PermissionDenied) {
-                lastProblem_ = path + ": " + std::strerror(-node);
-                problem_ = cause;
+            if ((node != -EBUSY || chips_.empty()) && openProblem() != FailureCause::PermissionDenied) {
+                setProblem(cause, path + ": " + std::strerror(-node));
             }
             continue;
         }
@@ -68,57 +52,18 @@ void LinuxIowKit::scan() {
             calls_.closeNode(node);  // the pin interface is not needed
             continue;
         }
-        Chip chip;
+        LinuxChip chip;
         chip.serial = info.serial;
         chip.product = static_cast<std::uint16_t>(info.product);
         chip.reportSize = info.reportSize;
         chip.specialNode = node;
         found.push_back(chip);
     }
-    for (Chip& chip : found) {
-        chip.handle = nextHandle_++;
-        chip.position = firstNode[chip.serial];
-        chips_.push_back(chip);
+    for (LinuxChip& chip : found) {
+        chip.position = firstNode[chip.serial];  // of the chip's first node among all nodes
+        add(chip);
     }
-    // Interface numbers follow the order of the chips' first nodes.
-    std::stable_sort(chips_.begin(), chips_.end(),
-                     [](const Chip& a, const Chip& b) { return a.position < b.position; });
-}
-
-IowHandle LinuxIowKit::openAll() {
-    scan();
-    return chips_.empty() ? IowHandle() : IowHandle(chips_.front().handle);
-}
-
-void LinuxIowKit::close(IowHandle) {
-    for (Chip& chip : chips_) {
-        forget(chip);
-    }
-    chips_.clear();
-}
-
-unsigned LinuxIowKit::count() {
-    return static_cast<unsigned>(chips_.size());
-}
-
-IowHandle LinuxIowKit::interfaceByNumber(unsigned number) {
-    return number >= 1 && number <= chips_.size() ? IowHandle(chips_[number - 1].handle) : IowHandle();
-}
-
-std::uint16_t LinuxIowKit::productId(IowHandle handle) {
-    const Chip* chip = find(handle);
-    return chip ? chip->product : 0;
-}
-
-std::string LinuxIowKit::serialNumber(IowHandle handle) {
-    const Chip* chip = find(handle);
-    return chip ? chip->serial : std::string();
-}
-
-void LinuxIowKit::setReadTimeout(IowHandle handle, unsigned milliseconds) {
-    if (Chip* chip = find(handle)) {
-        chip->readTimeoutMs = milliseconds;
-    }
+    sortByPosition();
 }
 
 void LinuxIowKit::setWriteTimeout(IowHandle, unsigned) {
@@ -127,7 +72,7 @@ void LinuxIowKit::setWriteTimeout(IowHandle, unsigned) {
 
 std::size_t LinuxIowKit::writeReport(IowHandle handle, int pipe, const std::uint8_t* buffer,
                                      std::size_t length) {
-    Chip* chip = find(handle);
+    LinuxChip* chip = find(handle);
     if (!chip || pipe != SpecialModePipe || length != chip->reportSize) {
         return 0;  // the driver takes exactly one report of the report size
     }
@@ -139,7 +84,7 @@ std::size_t LinuxIowKit::writeReport(IowHandle handle, int pipe, const std::uint
 }
 
 std::size_t LinuxIowKit::readReport(IowHandle handle, int pipe, std::uint8_t* buffer, std::size_t length) {
-    Chip* chip = find(handle);
+    LinuxChip* chip = find(handle);
     if (!chip || pipe != SpecialModePipe) {
         return 0;
     }
