@@ -30,13 +30,17 @@ core="$dir/core"
 cmake -S "$root/tools/windows-core" -B "$core" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/tools/mingw-w64.cmake" >/dev/null
 cmake --build "$core"
 
-# A wine prefix of its own beside the build (made at the first run, about 10 s), without wine's
-# own messages. Debian's wine64 package puts its loader outside the PATH.
-export WINEPREFIX="$core/wine-prefix" WINEDEBUG=-all
+# A wine prefix and a home of their own beside the build (made at the first run, about 10 s),
+# without wine's own messages, and without menu entries or file types written for the desktop:
+# wine's desktop integration (winemenubuilder) would leave an uncompiled MIME folder in the user's
+# home, which slows every Qt file dialog there. Debian's wine64 package puts its loader outside
+# the PATH.
+mkdir -p "$core/home"
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 # The death test's child must share its parent's folder, but Windows starts the child afresh, and
 # the fixture names a folder of its own for every process.
-"$wine" "$core/tk570_device_tests.exe" --gtest_brief=1 \
+HOME="$core/home" WINEPREFIX="$core/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d \
+    "$wine" "$core/tk570_device_tests.exe" --gtest_brief=1 \
     --gtest_filter=-SimulatorSessionDeathTest.AProgramThatDiedLeavesTheFileFree
 step "device-layer tests"
 

@@ -23,7 +23,8 @@ version=$(sed -n 's/^project(tk570_konfigurator VERSION \([0-9.]*\).*/\1/p' "$ro
 setup="$programs/tk570-konfigurator-$version-setup.exe"
 
 # A home of its own: wine links the documents folder (where the settings folder goes) to it.
-export HOME="$work/home" WINEPREFIX="$work/prefix" WINEDEBUG=-all
+# No menu entries or file types for the desktop (winemenubuilder): they stay out of the test too.
+export HOME="$work/home" WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 # German, as most installers have it (wine takes the language from LANG).
 wine() { LANG=de_DE.UTF-8 "$wine_program" "$@"; }
 wine_program=$(command -v wine64 || echo /usr/lib/wine/wine64)
@@ -126,7 +127,7 @@ cat >"$work/drive.sh" <<SH
 #!/usr/bin/env bash
 # Runs under xvfb-run: a window manager, the installed program, and a hand's keys.
 set -u
-export HOME="$HOME" WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all LANG=de_DE.UTF-8
+export HOME="$HOME" WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d LANG=de_DE.UTF-8
 openbox >/dev/null 2>&1 &
 sleep 1
 "$wine_program" "C:\\\\Program Files\\\\TK570 Konfigurator\\\\tk570-konfigurator.exe" \
