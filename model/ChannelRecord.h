@@ -15,6 +15,7 @@ struct ChannelRecord {
     KeyCodes keyCodes{};              // function number * 2, + 1 on the second key of a two-key function
     std::array<std::uint8_t, 4> keyMarks{};  // 1: the key's function was changed in the functions window
     int channelMark = 0;                     // 1 when any key mark is set
+    friend bool operator==(const ChannelRecord&, const ChannelRecord&) = default;
 };
 
 // Index 0..31 for channels 1..32.

@@ -27,3 +27,13 @@ GatewayConfiguration ConfigurationModel::configuration(bool saved) const {
 int ConfigurationModel::unsavedChanges() const {
     return countUnsavedChanges(channels, savedChannels) + (functionTable != savedFunctionTable ? 1 : 0);
 }
+
+bool ConfigurationModel::hasUnsavedChanges(int channelIndex) const {
+    if (channelIndex < 0 || channelIndex >= static_cast<int>(channels.size())) {
+        return false;
+    }
+    const ChannelRecord& now = channels[static_cast<std::size_t>(channelIndex)];
+    const ChannelRecord& then = savedChannels[static_cast<std::size_t>(channelIndex)];
+    return now.transmitterName != then.transmitterName || now.keyNames != then.keyNames ||
+           now.keyCodes != then.keyCodes;
+}

@@ -29,4 +29,6 @@ struct ConfigurationModel {
     GatewayConfiguration configuration(bool saved) const;
     // The unsaved changes: those of the channel table, and one for a changed function table.
     int unsavedChanges() const;
+    // Whether the channel (index 0..31) differs from what was last read or written.
+    bool hasUnsavedChanges(int channelIndex) const;
 };

@@ -16,7 +16,6 @@
 #include "MainWindowSetup.h"
 #include "hardware/LinuxIowKit.h"
 #include "model/ChannelTable.h"
-#include "ui/InputDropper.h"
 #include "ui/MainWindow.h"
 #include "ui/NameEdit.h"
 #include "ui/NoticeBubble.h"
@@ -178,7 +177,8 @@ private Q_SLOTS:
         QTemporaryDir noLanguageFiles;
         Setup s(2057, noLanguageFiles.path());
         QCOMPARE(s.window->menuBar()->actions().first()->text(), QStringLiteral("&File"));
-        QCOMPARE(s.window->menuBar()->actions().at(1)->text(), QStringLiteral("&Settings"));
+        QCOMPARE(s.window->menuBar()->actions().at(1)->text(), QStringLiteral("&Edit"));
+        QCOMPARE(s.window->menuBar()->actions().at(2)->text(), QStringLiteral("&Settings"));
         QCOMPARE(s.window->findChild<QLabel*>("keyLabelA")->text(), QStringLiteral("Taste A"));
         QCOMPARE(s.window->statusText()->text(), QStringLiteral("Offline"));
     }
@@ -527,24 +527,142 @@ private Q_SLOTS:
         QVERIFY(answerer.texts.isEmpty());
     }
 
-    // What the program's clock does before and while it waits: pending input goes.
-    void pendingEventsHandledDuringACommandDropTheInputGivenBeforeThem() {
+    // While a command runs, the window's fields and commands are disabled and look it: a
+    // shortcut given meanwhile starts nothing, then or afterwards. Outside a command it works.
+    void whileACommandRunsTheWindowsFieldsAndCommandsAreDisabled() {
         DialogAnswerer answerer;
         Setup s;
         s.connect();
         s.activate();
         int reads = 0;
         connect(s.action("readConfigurationAction"), &QAction::triggered, [&reads] { ++reads; });
-        {
-            const BusyWindow commandRuns(s.window.get());  // as while a command runs in it
+        bool ran = s.window->runner().run([&] {
+            QVERIFY(!s.window->channelList()->isEnabled());
+            QVERIFY(!s.window->keyPanel().nameField(0)->isEnabled());
+            QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::ReadConfiguration));
+            QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::About));
             postCtrlR(s.window.get());
-            InputDropper::processPendingEvents();
-        }
+            QCoreApplication::processEvents();
+        });
+        QVERIFY(ran);
         QCoreApplication::processEvents();
         QCOMPARE(reads, 0);
-        postCtrlR(s.window.get());  // outside a wait, the key works
+        QVERIFY(s.window->channelList()->isEnabled());
+        QVERIFY(s.window->commands().isMenuEnabled(CommandSet::ReadConfiguration));
+        postCtrlR(s.window.get());  // outside a command, the key works
         QCoreApplication::processEvents();
         QCOMPARE(reads, 1);
+    }
+
+    // Every way in to the gateway goes through one door: closing the window, a device change
+    // and a second shortcut given while a read runs start nothing inside it; the device change
+    // is looked at once the read is over. Closing runs the leave sequence through the same
+    // door, so a shortcut given during it starts no read either.
+    void noSecondCommandStartsWhileOneRuns() {
+        DialogAnswerer answerer;
+        Setup s;
+        s.connect();
+        s.activate();
+        s.window->show();
+        int started = 0;
+        connect(&s.window->runner(), &CommandRunner::busyChanged, [&started](bool busy) { started += busy; });
+        bool given = false;
+        s.clock.afterWait = [&] {
+            if (!given) {
+                given = true;
+                QVERIFY(!s.window->close());
+                s.window->deviceChanged();
+                postCtrlR(s.window.get());
+                QCoreApplication::processEvents();
+            }
+        };
+        s.window->run(CommandSet::ReadConfiguration);
+        s.clock.afterWait = nullptr;
+        QVERIFY(given);
+        QCOMPARE(started, 2);  // the read, then the device change's look once it was over
+        QVERIFY(s.window->isVisible());
+        QVERIFY(answerer.texts.isEmpty());
+
+        started = 0;
+        given = false;
+        s.clock.afterWait = [&] {
+            if (!given) {
+                given = true;
+                postCtrlR(s.window.get());
+                // A second close, as the window manager's close button gives it.
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    s.window->windowHandle());
+                QCoreApplication::processEvents();
+            }
+        };
+        QVERIFY(s.window->close());
+        s.clock.afterWait = nullptr;
+        QVERIFY(given);
+        QCOMPARE(started, 1);
+        QVERIFY(!s.window->session().link().hasInterface());
+    }
+
+    // Edits since the last transfer are shown (a "*" in the title, their number in the status
+    // line, the channel's row bold) and undone and redone one by one: typing a name is one step,
+    // a function with its two-key partner one, a rename one. A transfer ends the history.
+    void editsAreShownUndoneAndRedoneUntilATransfer() {
+        DialogAnswerer answerer;
+        Setup s;
+        s.connect();
+        s.activate();
+        s.selectRow(0);  // channel 02
+        const ChannelRecord read = s.record(1);
+        auto* unsaved = s.window->findChild<QLabel*>(QStringLiteral("unsavedChanges"));
+        auto rowBold = [&] { return s.window->channelList()->topLevelItem(0)->font(2).bold(); };
+        QVERIFY(!s.window->isWindowModified() && unsaved->text().isEmpty() && !rowBold());
+        QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::Undo));
+
+        NameEdit* field = s.window->keyPanel().nameField(2);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Neu"));
+        s.choose(0, 1);  // function 2, two-key: key B follows
+        answerer.dialogActions = {[](QWidget* dialog) {
+            auto* names = qobject_cast<TransmitterNameDialog*>(dialog);
+            names->field()->setText(QStringLiteral("Diele"));
+            QTest::keyClick(names->field(), Qt::Key_Return);
+        }};
+        s.window->run(CommandSet::RenameTransmitter);
+        const ChannelRecord edited = s.record(1);
+        QCOMPARE(edited.keyNames[2], read.keyNames[2] + QStringLiteral("Neu"));
+        QCOMPARE(edited.transmitterName, QStringLiteral("Diele"));
+        QVERIFY(s.window->isWindowModified());
+        QCOMPARE(unsaved->text(), QStringLiteral("3 Änderungen nicht übertragen"));
+        QVERIFY(rowBold());
+
+        // Ctrl+Z in a name field is the window's undo, not the field's own.
+        s.activate();  // the name dialog took the activation, and shortcuts need it back
+        s.window->keyPanel().nameField(2)->setFocus();
+        QTest::keyClick(s.window->keyPanel().nameField(2), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.record(1).transmitterName, read.transmitterName);
+        QCOMPARE(s.window->channelList()->topLevelItem(0)->text(2), read.transmitterName);
+        QCOMPARE(s.record(1).keyCodes, edited.keyCodes);
+        s.window->run(CommandSet::Undo);
+        QCOMPARE(s.record(1).keyCodes, read.keyCodes);
+        QVERIFY(s.combo(1)->isEnabled());
+        QCOMPARE(s.record(1).keyNames[2], edited.keyNames[2]);
+        s.window->run(CommandSet::Undo);
+        QVERIFY(s.record(1) == read);
+        QCOMPARE(field->text(), read.keyNames[2]);
+        QVERIFY(!s.window->isWindowModified() && unsaved->text().isEmpty() && !rowBold());
+        QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::Undo));
+
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(s.window.get(), Qt::Key_Y, Qt::ControlModifier);
+        }
+        QVERIFY(s.record(1) == edited);
+        QCOMPARE(s.window->channelList()->topLevelItem(0)->text(2), QStringLiteral("Diele"));
+        QCOMPARE(unsaved->text(), QStringLiteral("3 Änderungen nicht übertragen"));
+
+        s.window->run(CommandSet::WriteConfiguration);  // the question and the notice answered with OK
+        QVERIFY(!s.window->isWindowModified() && unsaved->text().isEmpty() && !rowBold());
+        QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::Undo));
+        QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::Redo));
+        QVERIFY(textAt(s.gateway(), 0x0000, 200).contains(QStringLiteral("2;Diele;")));
     }
 
     // The remove question names the transmitter and its channel; Cancel keeps it.

@@ -86,6 +86,12 @@ enum class TextId : int {
     MenuSettings = 201,
     MenuLanguage = 202,
     MenuHelp = 203,
+    // The edit menu and the sign of unsaved changes.
+    MenuEdit = 620,
+    UndoItem = 621,
+    RedoItem = 622,
+    OneUnsavedChange = 623,
+    UnsavedChanges = 624,
     ConnectItem = 204,
     ConnectTip = 205,
     DisconnectItem = 206,

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <iterator>
 
 #include "ui/Pictures.h"
 
@@ -18,7 +19,7 @@ struct CommandInfo {
     TextId tip;   // the toolbar button's text and tooltip
 };
 
-const CommandInfo Commands[CommandSet::CommandCount] = {
+const CommandInfo Commands[] = {
     {"connect", "Ctrl+I", "connect", TextId::ConnectItem, TextId::ConnectTip},
     {"disconnect", "Ctrl+T", "disconnect", TextId::DisconnectItem, TextId::DisconnectTip},
     {"writeConfiguration", "Ctrl+W", "write-configuration", TextId::WriteConfigurationItem,
@@ -41,7 +42,11 @@ const CommandInfo Commands[CommandSet::CommandCount] = {
     {"replaceGateway", "", "", TextId::ReplaceGatewayItem, TextId::None},
     {"printHandoverSheet", "Ctrl+P", "", TextId::PrintHandoverItem, TextId::None},
     {"fixedTiming", "", "", TextId::FixedTimingItem, TextId::None},
+    {"undo", "Ctrl+Z", "", TextId::UndoItem, TextId::None},
+    {"redo", "Ctrl+Y", "", TextId::RedoItem, TextId::None},
 };
+
+static_assert(std::size(Commands) == CommandSet::CommandCount, "every command has its row");
 
 // Menus and their items, in order; -1 is a separator.
 struct MenuInfo {
@@ -54,6 +59,7 @@ const MenuInfo Menus[] = {
      {CommandSet::Connect, CommandSet::Disconnect, -1, CommandSet::WriteConfiguration,
       CommandSet::ReadConfiguration, -1, CommandSet::SaveConfiguration, CommandSet::LoadConfiguration,
       CommandSet::RestoreSnapshot, CommandSet::PrintHandoverSheet, -1, CommandSet::Exit}},
+    {TextId::MenuEdit, {CommandSet::Undo, CommandSet::Redo}},
     {TextId::MenuSettings,
      {CommandSet::FactorySettings, CommandSet::DaliFunctions, -1, CommandSet::AddTransmitter,
       CommandSet::RenameTransmitter, CommandSet::SearchTransmitter, CommandSet::RemoveTransmitter, -1,

@@ -39,6 +39,8 @@ public:
         ReplaceGateway,
         PrintHandoverSheet,
         FixedTiming,
+        Undo,
+        Redo,
         CommandCount
     };
 

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <thread>
 
-#include "ui/InputDropper.h"
-
 namespace {
 
 // The event loop's timers count whole milliseconds and may fire up to one late; it runs until
@@ -36,7 +34,6 @@ void EventPumpingClock::spendMs(int milliseconds) {
 }
 
 std::chrono::nanoseconds EventPumpingClock::waitUntil(Moment due) {
-    const InputDropper dropper;
     // Input that came before the wait goes too, however short the wait.
     QCoreApplication::processEvents();
     const auto left = std::chrono::floor<std::chrono::milliseconds>(due - LoopEndsBefore -
@@ -51,6 +48,5 @@ std::chrono::nanoseconds EventPumpingClock::waitUntil(Moment due) {
 }
 
 void EventPumpingClock::letEventsRun() {
-    const InputDropper dropper;
     QCoreApplication::processEvents();
 }

@@ -5,9 +5,9 @@
 #include "device/SystemClock.h"
 
 // The clock of the running program: while it waits, windows keep painting, timers keep running
-// and the dialogs of the command, the progress window and the simulator window take input; input
-// meant for the window running the command is dropped (see InputDropper), so no second command
-// can start, then or after the wait.
+// and the dialogs of the command, the progress window and the simulator window take input. The
+// window running the command has its fields and commands disabled meanwhile (see BusyLook), so
+// nothing typed there starts a second command, then or after the wait.
 class EventPumpingClock : public SystemClock {
 public:
     // Waits at least the time asked and hardly longer: a wait of 1 ms is as common as one of

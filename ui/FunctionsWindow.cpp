@@ -1,6 +1,7 @@
 #include "ui/FunctionsWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "dali/FunctionsWindowModel.h"
+#include "ui/BusyLook.h"
 #include "ui/CommandKeyGuard.h"
 #include "ui/DaliFunctionEditor.h"
 #include "ui/FixedLevelEditor.h"
-#include "ui/InputDropper.h"
 #include "ui/ListRowHeight.h"
 #include "ui/Mnemonics.h"
 #include "ui/Pictures.h"
@@ -121,10 +122,13 @@ void FunctionsWindow::runCommand(const std::function<void()>& command) {
     if (model_.busy()) {
         return;  // a transfer is running
     }
-    const BusyWindow busyWindow(this);
-    command();
-    // What was typed or clicked while the command ran is not meant for what comes after it.
-    InputDropper::processPendingEvents();
+    {
+        const BusyLook busyLook(this, findChildren<QWidget*>(Qt::FindDirectChildrenOnly),
+                                findChildren<QAction*>());
+        command();
+        // Input that came while the command ran meets the disabled window and goes.
+        QCoreApplication::processEvents();
+    }
     showRows();
 }
 

@@ -121,6 +121,7 @@ void KeyPanel::comboChosen(int key, int item) {
         messages_.show({TextId::TwoKeyNotPossible}, TextId::NoteCaption, UserMessage::Icon::Information);
     }
     apply(view_);
+    emit edited(-1);
 }
 
 void KeyPanel::nameChanged(int key, const QString& text) {
@@ -130,6 +131,7 @@ void KeyPanel::nameChanged(int key, const QString& text) {
     const QString name = text.trimmed();
     if (record && isStorableName(name) && record->keyNames[static_cast<std::size_t>(key)] != name) {
         record->keyNames[static_cast<std::size_t>(key)] = name;
+        emit edited(model_.currentChannel * 4 + key);
     }
 }
 
@@ -175,8 +177,18 @@ void KeyPanel::hideMarks() {
     }
 }
 
-// Tabbing from a key's name field to its combo opens the combo's list at once.
+// Undo and redo keys go past the fields to the window; tabbing from a key's name field to its
+// combo opens the combo's list at once.
 bool KeyPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The window's undo knows every field's edits, the field's own only its text.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            event->ignore();
+            return true;
+        }
+    }
     for (std::size_t k = 0; k < 4; ++k) {
         if (watched == names_[k] && event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {

@@ -38,6 +38,11 @@ public:
     // A left mouse press anywhere lets combos open only when clicked.
     void resetAutoOpen() { autoOpen_.fill(true); }
 
+signals:
+    // The user changed the shown channel's record: a name field (numbered channel * 4 + key)
+    // or, with -1, a key's function.
+    void edited(int field);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -29,11 +29,12 @@
 #include "transmitters/SearchSession.h"
 #include "transmitters/TransmitterCommands.h"
 #include "ui/AboutDialog.h"
+#include "ui/BusyLook.h"
 #include "ui/CommandKeyGuard.h"
+#include "ui/EditHistory.h"
 #include "ui/EntryChooser.h"
 #include "ui/FunctionsChangedNotice.h"
 #include "ui/FunctionsWindow.h"
-#include "ui/InputDropper.h"
 #include "ui/InterfaceChooser.h"
 #include "ui/KeyPanel.h"
 #include "ui/ListRowHeight.h"
@@ -58,21 +59,31 @@ MainWindow::MainWindow(IowKit& kit, Clock& clock, const TextCatalog& texts, LogF
                        QWidget* parent)
     : QMainWindow(parent),
       session_(kit, clock, *this, log, texts, languageId),
+      runner_(this),
       commands_(new CommandSet(this, [this](CommandSet::Command command) { run(command); })),
       programEnd_([](int status) { QCoreApplication::exit(status); }) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("TK570 Konfigurator"));
+    setWindowTitle(QStringLiteral("TK570 Konfigurator[*]"));
     setWindowIcon(picture(QStringLiteral("program")));
     session_.texts().setLanguage(languageId);
     QtTranslations::use(session_.texts().language());
     buildCentralArea();
     buildStatusLine();
+    history_ = new EditHistory(
+        session_.model(), [this] { showModel(); }, this);
+    connect(keyPanel_, &KeyPanel::edited, this, [this](int field) {
+        history_->edited(field);
+        showUnsavedChanges();
+    });
+    connect(&history_->stack(), &QUndoStack::canUndoChanged, this, &MainWindow::updateCommandStates);
+    connect(&history_->stack(), &QUndoStack::canRedoChanged, this, &MainWindow::updateCommandStates);
     commands_->build(session_.texts());
     commands_->setMenuChecked(CommandSet::FixedTiming, session_.fixedTimingForced());
     new CommandKeyGuard(this);
     setTexts();
     setOnline(false);
     session_.model().selectedRow = -1;
+    connect(&runner_, &CommandRunner::busyChanged, this, &MainWindow::showBusy);
     qApp->installEventFilter(this);
     resize(700, 600);
     setMinimumSize(660, 500);
@@ -116,7 +127,7 @@ void MainWindow::buildCentralArea() {
     cleanButton_->setObjectName(QStringLiteral("cleanFunctionNamesButton"));
     cleanButton_->hide();  // a service function: nothing in the program shows it
     connect(cleanButton_, &QPushButton::clicked, this,
-            [this] { FactoryResetFlow(session_).cleanFunctionNames(); });
+            [this] { runner_.run([this] { FactoryResetFlow(session_).cleanFunctionNames(); }); });
     central_->installEventFilter(this);
 }
 
@@ -137,6 +148,9 @@ void MainWindow::buildStatusLine() {
     statusActivity_ = new QLabel(this);
     statusActivity_->setObjectName(QStringLiteral("commandActivity"));
     statusBar()->addWidget(statusActivity_, 1);
+    statusUnsaved_ = new QLabel(this);
+    statusUnsaved_->setObjectName(QStringLiteral("unsavedChanges"));
+    statusBar()->addPermanentWidget(statusUnsaved_);
     statusBar()->setSizeGripEnabled(true);
 }
 
@@ -149,6 +163,7 @@ void MainWindow::setTexts() {
     statusTitle_->setText(session_.texts().text(TextId::ConnectionStatus));
     statusState_->setText(
         session_.texts().text(session_.link().hasInterface() ? TextId::Online : TextId::Offline));
+    showUnsavedChanges();
 }
 
 void MainWindow::layoutCentralArea() {
@@ -163,25 +178,37 @@ void MainWindow::layoutCentralArea() {
 }
 
 void MainWindow::run(CommandSet::Command command) {
-    if (busy_) {
+    if (command == CommandSet::Exit) {
+        close();  // the leave sequence runs through the runner, see closeEvent()
+        return;
+    }
+    if (!runner_.run([this, command] { runCommand(command); })) {
         return;  // one command at a time
     }
-    busy_ = true;
-    // Input meant for this window is dropped until the command is over; its dialogs, the
-    // progress window and the simulator window keep listening.
-    const BusyWindow busyWindow(this);
+    if (afterCommand_) {
+        afterCommand_();
+    }
+    // A command that found the interface gone (a learn, say) is followed by the loss's own
+    // message, also when the system's device notice came late or not at all.
+    if (deviceChangePending_ || session_.link().interfaceInUseGone()) {
+        deviceChangePending_ = false;
+        deviceChanged();
+    }
+}
+
+void MainWindow::runCommand(CommandSet::Command command) {
     if (CommandSet::talksToGateway(command) && command != CommandSet::Connect) {
         // A sign of life at once: a command may spend a while on the gateway (mode changes,
         // reads) before it shows a question, a dialog or its progress. Connect says so in the
         // connection state.
         statusActivity_->setText(CommandSet::activityText(session_.texts(), command));
-        InputDropper::processPendingEvents();
+        QCoreApplication::processEvents();
     }
     switch (command) {
         case CommandSet::Connect:
             // A sign of life at once: opening the interface and probing the bus take a while.
             statusState_->setText(session_.texts().text(TextId::Connecting));
-            InputDropper::processPendingEvents();
+            QCoreApplication::processEvents();
             ConnectionFlow(session_).connectGateway();
             showConnectionState(online_);
             break;
@@ -241,38 +268,71 @@ void MainWindow::run(CommandSet::Command command) {
         case CommandSet::ReplaceGateway:
             ReplaceGatewayFlow(session_).replaceGatewayCommand();
             break;
+        case CommandSet::Undo:
+            history_->stack().undo();
+            break;
+        case CommandSet::Redo:
+            history_->stack().redo();
+            break;
         case CommandSet::Exit:
-            busy_ = false;
-            close();
-            return;
-        default:
+        case CommandSet::CommandCount:
             break;
     }
     statusActivity_->clear();
-    // What was typed or clicked while the command ran is not meant for what comes after it.
-    InputDropper::processPendingEvents();
-    busy_ = false;
-    if (afterCommand_) {
-        afterCommand_();
-    }
-    // A command that found the interface gone (a learn, say) is followed by the loss's own
-    // message, also when the system's device notice came late or not at all.
-    if (deviceChangePending_ || session_.link().interfaceInUseGone()) {
-        deviceChangePending_ = false;
-        deviceChanged();
-    }
+    // Input that came while the command ran meets its disabled fields and commands and goes.
+    QCoreApplication::processEvents();
 }
 
 void MainWindow::deviceChanged() {
-    if (busy_) {
+    if (runner_.isBusy()) {
         deviceChangePending_ = true;  // looked at once the running command is over
         return;
     }
-    busy_ = true;
-    const BusyWindow busyWindow(this);
-    ConnectionFlow(session_).onDeviceChange();
-    InputDropper::processPendingEvents();
-    busy_ = false;
+    runner_.run([this] {
+        ConnectionFlow(session_).onDeviceChange();
+        QCoreApplication::processEvents();
+    });
+}
+
+void MainWindow::showBusy(bool busy) {
+    if (busy) {
+        history_->commandStarting();
+        busyLook_ = std::make_unique<BusyLook>(this, QList<QWidget*>{central_});
+    } else {
+        busyLook_.reset();
+        history_->commandEnded();
+        showUnsavedChanges();
+    }
+    updateCommandStates();
+}
+
+void MainWindow::showUnsavedChanges() {
+    const int count = session_.model().unsavedChanges();
+    setWindowModified(count > 0);
+    const Texts& texts = session_.texts();
+    statusUnsaved_->setText(count == 0   ? QString()
+                            : count == 1 ? texts.text(TextId::OneUnsavedChange)
+                                         : texts.text(TextId::UnsavedChanges).arg(count));
+    // The rows of changed channels are bold.
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list_->topLevelItem(i);
+        const bool changed = session_.model().hasUnsavedChanges(item->data(0, Qt::UserRole).toInt());
+        for (int column : {1, 2}) {
+            QFont font = item->font(column);
+            font.setBold(changed);
+            item->setFont(column, font);
+        }
+    }
+}
+
+void MainWindow::showModel() {
+    const ConfigurationModel& model = session_.model();
+    keyPanel_->fillFunctions(model.functions);
+    showChannelRows(model.listRows);
+    if (model.currentChannel >= 0) {
+        keyPanel_->showChannel(model.currentChannel);
+    }
+    showUnsavedChanges();
 }
 
 void MainWindow::selectLanguage(int languageId) {
@@ -320,33 +380,66 @@ void MainWindow::showListMenu(const QPoint& position) {
     menu->popup(list_->viewport()->mapToGlobal(position));
 }
 
-// Which commands are enabled follows from three facts: online or not, whether the rename and
-// remove items are offered (a transmitter's row is chosen), and whether their buttons are.
+// Which commands are enabled follows from four facts: whether a command runs (then none is),
+// online or not, whether the rename and remove items are offered (a transmitter's row is
+// chosen), and whether their buttons are.
 void MainWindow::updateCommandStates() {
-    for (auto command :
-         {CommandSet::Disconnect, CommandSet::WriteConfiguration, CommandSet::ReadConfiguration,
-          CommandSet::FactorySettings, CommandSet::DaliFunctions, CommandSet::AddTransmitter,
-          CommandSet::SearchTransmitter, CommandSet::SaveConfiguration, CommandSet::LoadConfiguration,
-          CommandSet::RestoreSnapshot, CommandSet::ReplaceGateway, CommandSet::PrintHandoverSheet}) {
-        commands_->setMenuEnabled(command, online_);
-        commands_->setButtonEnabled(command, online_);
-    }
-    commands_->setMenuEnabled(CommandSet::Connect, !online_);
-    for (auto command : {CommandSet::RenameTransmitter, CommandSet::RemoveTransmitter}) {
-        commands_->setMenuEnabled(command, transmitterItemsOn_);
-        commands_->setButtonEnabled(command, transmitterButtonsOn_);
+    const bool idle = !runner_.isBusy();
+    for (int c = 0; c < CommandSet::CommandCount; ++c) {
+        const auto command = static_cast<CommandSet::Command>(c);
+        commands_->setMenuEnabled(command, idle && isEnabledWhenIdle(command, false));
+        if (command != CommandSet::Connect) {
+            commands_->setButtonEnabled(command, idle && isEnabledWhenIdle(command, true));
+        }
     }
     // The connect and disconnect buttons follow when the event queue is next empty.
     updatePending_ = true;
     QMetaObject::invokeMethod(this, &MainWindow::updateConnectionButtons, Qt::QueuedConnection);
 }
 
+bool MainWindow::isEnabledWhenIdle(CommandSet::Command command, bool button) const {
+    switch (command) {
+        case CommandSet::Connect:
+            return !online_;
+        case CommandSet::Disconnect:
+        case CommandSet::WriteConfiguration:
+        case CommandSet::ReadConfiguration:
+        case CommandSet::FactorySettings:
+        case CommandSet::DaliFunctions:
+        case CommandSet::AddTransmitter:
+        case CommandSet::SearchTransmitter:
+        case CommandSet::SaveConfiguration:
+        case CommandSet::LoadConfiguration:
+        case CommandSet::RestoreSnapshot:
+        case CommandSet::ReplaceGateway:
+        case CommandSet::PrintHandoverSheet:
+            return online_;
+        case CommandSet::RenameTransmitter:
+        case CommandSet::RemoveTransmitter:
+            return button ? transmitterButtonsOn_ : transmitterItemsOn_;
+        case CommandSet::Undo:
+            return history_->stack().canUndo();
+        case CommandSet::Redo:
+            return history_->stack().canRedo();
+        case CommandSet::Exit:
+        case CommandSet::SelectGerman:
+        case CommandSet::SelectEnglish:
+        case CommandSet::About:
+        case CommandSet::FixedTiming:
+            return true;
+        case CommandSet::CommandCount:
+            break;
+    }
+    return false;
+}
+
 void MainWindow::updateConnectionButtons() {
     if (!updatePending_) {
         return;
     }
-    commands_->setButtonEnabled(CommandSet::Connect, !online_);
-    commands_->setButtonEnabled(CommandSet::Disconnect, online_);
+    const bool idle = !runner_.isBusy();
+    commands_->setButtonEnabled(CommandSet::Connect, idle && !online_);
+    commands_->setButtonEnabled(CommandSet::Disconnect, idle && online_);
     updatePending_ = false;
 }
 
@@ -468,6 +561,7 @@ void MainWindow::showChannelRows(const std::vector<ChannelRow>& rows) {
             item->setData(0, Qt::UserRole, row.index);
         }
     }
+    showUnsavedChanges();
     if (shownChannel < 0) {
         return;
     }
@@ -603,7 +697,11 @@ void MainWindow::showFoundKey(int channelIndex, int key) {
     updateCommandStates();
     keyPanel_->showChannel(channelIndex);
     NameEdit* field = keyPanel_->nameField(key >= 0 && key <= 3 ? key : 0);
-    field->setFocus();
+    if (busyLook_) {
+        busyLook_->focusAfterwards(field);  // a disabled field takes no focus
+    } else {
+        field->setFocus();
+    }
     field->selectAll();
     for (int k = 0; k < 4; ++k) {
         keyPanel_->nameField(k)->setColours(Qt::white, Qt::black);
@@ -698,11 +796,14 @@ void MainWindow::endProgram(int status) {
 // Events ----------------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (busy_ || !ConnectionFlow(session_).confirmLeave()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    bool leave = false;
+    // The leave sequence talks to the gateway: refused while a command runs, and nothing else
+    // starts while it runs.
+    runner_.run([this, &leave] {
+        leave = ConnectionFlow(session_).confirmLeave();
+        QCoreApplication::processEvents();
+    });
+    event->setAccepted(leave);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -714,7 +815,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !runner_.isBusy()) {
         keyPanel_->resetAutoOpen();
         if (watched == list_->viewport() &&
             !list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {

@@ -2,8 +2,10 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 #include "device/Waits.h"
+#include "gateway/CommandRunner.h"
 #include "gateway/GatewaySession.h"
 #include "gateway/UserPort.h"
 #include "texts/LogFile.h"
@@ -11,6 +13,8 @@
 #include "ui/CommandSet.h"
 #include "ui/ProgressWindow.h"
 
+class BusyLook;
+class EditHistory;
 class KeyPanel;
 class QLabel;
 class QPushButton;
@@ -31,11 +35,14 @@ public:
     QTreeWidget* channelList() const { return list_; }
     KeyPanel& keyPanel() const { return *keyPanel_; }
     QLabel* statusText() const { return statusState_; }
+    EditHistory& editHistory() const { return *history_; }
     // How the program ends after the interface was lost (the process exits by default).
     void setProgramEnd(std::function<void(int)> end) { programEnd_ = std::move(end); }
     // Runs after every command, for instance to keep a simulated gateway's file current.
     void setAfterCommand(std::function<void()> after) { afterCommand_ = std::move(after); }
-    bool isBusy() const { return busy_; }
+    bool isBusy() const { return runner_.isBusy(); }
+    // The door every gateway command of this window goes through.
+    CommandRunner& runner() { return runner_; }
     // The settings folder: where function files are looked for first.
     // Unfinished transfers are kept there too.
     void setSettingsFolder(const QString& folder) {
@@ -103,9 +110,21 @@ private:
     // The window a dialog opens above: an open dialog such as the functions window, else this.
     QWidget* dialogParent();
     void updateConnectionButtons();
+    // Whether the command's menu item, or its toolbar button, is enabled while no command runs.
+    bool isEnabledWhenIdle(CommandSet::Command command, bool button) const;
+    // Runs the command's work; the runner has taken it.
+    void runCommand(CommandSet::Command command);
+    // Follows the runner: disables the window's fields and commands while a command runs.
+    void showBusy(bool busy);
+    // The sign of changes not yet transferred: "*" in the title, their number in the status line.
+    void showUnsavedChanges();
+    // Shows the model again after an undo or redo.
+    void showModel();
     void showConnectionState(bool online);
 
     GatewaySession session_;
+    CommandRunner runner_;
+    std::unique_ptr<BusyLook> busyLook_;
     CommandSet* commands_;
     QWidget* central_ = nullptr;
     QTreeWidget* list_ = nullptr;
@@ -117,13 +136,14 @@ private:
     QLabel* statusPicture_ = nullptr;
     QLabel* statusState_ = nullptr;
     QLabel* statusActivity_ = nullptr;  // what the running command does
+    QLabel* statusUnsaved_ = nullptr;
+    EditHistory* history_ = nullptr;
     ProgressWindow progress_{this};
     std::function<void(int)> programEnd_;
     std::function<void()> afterCommand_;
     int waitCursors_ = 0;
     int dialogTickMs_ = Waits::DialogTickMs;
     QString settingsFolder_;
-    bool busy_ = false;
     bool deviceChangePending_ = false;
     // What decides which commands are enabled (see updateCommandStates).
     bool online_ = false;

@@ -1,6 +1,7 @@
 #include "ui/ProgressDialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/InputDropper.h"
 #include "ui/Pictures.h"
 #include "ui/TitleWidth.h"
 
@@ -63,12 +63,12 @@ void ProgressDialog::setRange(int maximum, int step, int start) {
 void ProgressDialog::setPosition(int position) {
     bar_->setValue(std::clamp(position, bar_->value(), bar_->maximum()));
     // Paint now; user input meanwhile is dropped, never replayed once the operation is over.
-    InputDropper::processPendingEvents();
+    QCoreApplication::processEvents();
 }
 
 void ProgressDialog::advance(int steps) {
     bar_->setValue(std::clamp(bar_->value() + step_ * steps, bar_->value(), bar_->maximum()));
-    InputDropper::processPendingEvents();
+    QCoreApplication::processEvents();
 }
 
 void ProgressDialog::keyPressEvent(QKeyEvent* event) {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "ui/InputDropper.h"
 #include "ui/ProgressDialog.h"
 
 ProgressWindow::~ProgressWindow() {
@@ -32,7 +31,7 @@ void ProgressWindow::begin(int maximum) {
     dialog_->move(frame.topLeft());
     dialog_->show();
     dialog_->raise();
-    InputDropper::processPendingEvents();
+    QCoreApplication::processEvents();
 }
 
 void ProgressWindow::set(int position) {
