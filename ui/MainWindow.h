@@ -12,13 +12,15 @@
 #include "texts/Texts.h"
 #include "ui/CommandSet.h"
 #include "ui/ProgressWindow.h"
+#include "ui/WindowDialogs.h"
 
 class BusyLook;
+class ChannelArea;
 class EditHistory;
 class KeyPanel;
 class QLabel;
-class QPushButton;
 class QTreeWidget;
+class StatusLine;
 
 // The main window: the channel list, the key panel, menus, toolbar and status line. It runs the
 // core's commands and is the core's user port: every question, message and progress goes
@@ -32,9 +34,9 @@ public:
 
     GatewaySession& session() { return session_; }
     CommandSet& commands() { return *commands_; }
-    QTreeWidget* channelList() const { return list_; }
-    KeyPanel& keyPanel() const { return *keyPanel_; }
-    QLabel* statusText() const { return statusState_; }
+    QTreeWidget* channelList() const;
+    KeyPanel& keyPanel() const;
+    QLabel* statusText() const;
     EditHistory& editHistory() const { return *history_; }
     // How the program ends after the interface was lost (the process exits by default).
     void setProgramEnd(std::function<void(int)> end) { programEnd_ = std::move(end); }
@@ -49,20 +51,20 @@ public:
         settingsFolder_ = folder;
         session_.setSettingsFolder(folder);
     }
-    // Shows a dialog of the functions window before it runs, for tests; none by default.
-    std::function<void(QDialog&)> beforeFunctionsWindow;
     // The period of the learn and search dialogs' timer; tests make it 0.
-    void setDialogTickMs(int milliseconds) { dialogTickMs_ = milliseconds; }
+    void setDialogTickMs(int milliseconds) { dialogs_.setDialogTickMs(milliseconds); }
 
     // The operating system reports that devices came or went.
     void deviceChanged();
     void run(CommandSet::Command command);
 
-    // UserPort
-    UserAnswer showMessage(const UserMessage& message) override;
+    // UserPort: the dialogs are the WindowDialogs', the views this window's.
+    UserAnswer showMessage(const UserMessage& message) override { return dialogs_.showMessage(message); }
     Progress& progressWindow(const ProgressTexts& texts) override;
-    void setWaitCursor(bool on) override;
-    std::optional<int> chooseInterface(const QStringList& interfaceTexts) override;
+    void setWaitCursor(bool on) override { dialogs_.setWaitCursor(on); }
+    std::optional<int> chooseInterface(const QStringList& interfaceTexts) override {
+        return dialogs_.chooseInterface(interfaceTexts);
+    }
     void showChannelRows(const std::vector<ChannelRow>& rows) override;
     void clearKeyPanel() override;
     void emptyKeyPanel() override;
@@ -72,17 +74,29 @@ public:
     void hideKeyMarks() override;
     void setOnline(bool online) override;
     void enableTransmitterButtons(bool on) override;
-    LearnResult runLearnDialog(LearnSession& learn) override;
-    SearchResult runSearchDialog(SearchSession& search) override;
-    std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) override;
-    bool confirmRemoval(const QString& transmitterName, int channelNumber) override;
+    LearnResult runLearnDialog(LearnSession& learn) override { return dialogs_.runLearnDialog(learn); }
+    SearchResult runSearchDialog(SearchSession& search) override { return dialogs_.runSearchDialog(search); }
+    std::optional<QString> askTransmitterName(const QString& startText, bool renameForm) override {
+        return dialogs_.askTransmitterName(startText, renameForm);
+    }
+    bool confirmRemoval(const QString& transmitterName, int channelNumber) override {
+        return dialogs_.confirmRemoval(transmitterName, channelNumber);
+    }
     void selectListRow(int row) override;
     void showFoundKey(int channelIndex, int key) override;
-    bool runFunctionsWindow(FunctionsWindowModel& window) override;
-    void showFunctionsNotice() override;
-    std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) override;
-    std::optional<QString> chooseConfigurationFile(bool save, const QString& startFolder) override;
-    std::optional<int> chooseEntry(const QString& caption, const QStringList& entries) override;
+    bool runFunctionsWindow(FunctionsWindowModel& window) override {
+        return dialogs_.runFunctionsWindow(window);
+    }
+    void showFunctionsNotice() override { dialogs_.showFunctionsNotice(); }
+    std::optional<QString> chooseFunctionFile(bool save, const QString& startFolder) override {
+        return dialogs_.chooseFunctionFile(save, startFolder);
+    }
+    std::optional<QString> chooseConfigurationFile(bool save, const QString& startFolder) override {
+        return dialogs_.chooseConfigurationFile(save, startFolder);
+    }
+    std::optional<int> chooseEntry(const QString& caption, const QStringList& entries) override {
+        return dialogs_.chooseEntry(caption, entries);
+    }
     void debugTrace(const QString& line) override;
     void endProgram(int status) override;
 
@@ -92,23 +106,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildCentralArea();
-    void buildStatusLine();
     void selectLanguage(int languageId);
     void setTexts();
-    void layoutCentralArea();
     void rowSelected();
-    // The channel of the selected row, or -1.
-    int selectedChannel() const;
     void showListMenu(const QPoint& position);
     // Enables each command as the state says; called whenever the state changes.
     void updateCommandStates();
     void printHandoverSheet();
-    // A file to save or open, starting in the folder; none when cancelled.
-    std::optional<QString> chooseFile(bool save, const QString& startFolder, const QString& filter,
-                                      const QString& suffix);
-    // The window a dialog opens above: an open dialog such as the functions window, else this.
-    QWidget* dialogParent();
     void updateConnectionButtons();
     // Whether the command's menu item, or its toolbar button, is enabled while no command runs.
     bool isEnabledWhenIdle(CommandSet::Command command, bool button) const;
@@ -120,29 +124,19 @@ private:
     void showUnsavedChanges();
     // Shows the model again after an undo or redo.
     void showModel();
-    void showConnectionState(bool online);
 
     GatewaySession session_;
+    WindowDialogs dialogs_;
     CommandRunner runner_;
     std::unique_ptr<BusyLook> busyLook_;
     CommandSet* commands_;
-    QWidget* central_ = nullptr;
-    QTreeWidget* list_ = nullptr;
-    QLabel* listTitle_ = nullptr;
-    QLabel* keysTitle_ = nullptr;
-    QPushButton* cleanButton_ = nullptr;
+    ChannelArea* area_ = nullptr;
     KeyPanel* keyPanel_ = nullptr;
-    QLabel* statusTitle_ = nullptr;
-    QLabel* statusPicture_ = nullptr;
-    QLabel* statusState_ = nullptr;
-    QLabel* statusActivity_ = nullptr;  // what the running command does
-    QLabel* statusUnsaved_ = nullptr;
+    StatusLine* status_ = nullptr;
     EditHistory* history_ = nullptr;
     ProgressWindow progress_{this};
     std::function<void(int)> programEnd_;
     std::function<void()> afterCommand_;
-    int waitCursors_ = 0;
-    int dialogTickMs_ = Waits::DialogTickMs;
     QString settingsFolder_;
     bool deviceChangePending_ = false;
     // What decides which commands are enabled (see updateCommandStates).
