@@ -602,6 +602,29 @@ private Q_SLOTS:
         QVERIFY(!s.window->session().link().hasInterface());
     }
 
+    // An interface pulled while a command runs is shown in the status line at once; the loss's
+    // reaction (its message, the window offline) follows once the command is over.
+    void anInterfacePulledDuringACommandIsShownAtOnce() {
+        DialogAnswerer answerer;
+        Setup s;
+        s.connect();
+        QString shownDuring;
+        bool pulled = false;
+        s.clock.afterWait = [&] {
+            if (!pulled) {
+                pulled = true;
+                s.kit.unplug(0);
+                s.window->deviceChanged();
+                shownDuring = s.window->statusText()->text();
+            }
+        };
+        s.window->run(CommandSet::ReadConfiguration);
+        s.clock.afterWait = nullptr;
+        QCOMPARE(shownDuring, QStringLiteral("Offline"));
+        QVERIFY(!s.window->session().link().hasInterface());
+        QCOMPARE(s.window->statusText()->text(), QStringLiteral("Offline"));
+    }
+
     // Edits since the last transfer are shown (a "*" in the title, their number in the status
     // line, the channel's row bold) and undone and redone one by one: typing a name is one step,
     // a function with its two-key partner one, a rename one. A transfer ends the history.

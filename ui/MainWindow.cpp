@@ -201,7 +201,11 @@ void MainWindow::runCommand(CommandSet::Command command) {
 
 void MainWindow::deviceChanged() {
     if (runner_.isBusy()) {
-        deviceChangePending_ = true;  // looked at once the running command is over
+        // Looked at once the running command is over; the status line tells the loss at once.
+        deviceChangePending_ = true;
+        if (session_.link().interfaceInUseGone()) {
+            status_->showConnectionState(false);
+        }
         return;
     }
     runner_.run([this] {
