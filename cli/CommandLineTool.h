@@ -4,14 +4,12 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "cli/CommandLineOptions.h"
 #include "device/DeviceResult.h"
 
 class Clock;
 class StopRequest;
-class GatewaySession;
 class IowKit;
-class LogFile;
-class TerminalUserPort;
 class TextCatalog;
 class Texts;
 
@@ -21,9 +19,6 @@ class CommandLineTool {
 public:
     // NoInterface: no interface is attached, or the user may not open it.
     enum Status { Success = 0, Failure = 1, UsageError = 2, NoInterface = 3 };
-    // A function file holds eight short lines, a few hundred bytes; the window's import reads no
-    // more than this, and a larger file is refused by its size.
-    static constexpr qint64 MaxFunctionFileBytes = 2046;
 
     CommandLineTool(const TextCatalog& catalog, QTextStream& out);
 
@@ -34,23 +29,17 @@ public:
     void setStopRequest(const StopRequest* stop) { stop_ = stop; }
 
 private:
-    // Refuses the files of a command before anything is done: inputs that are not regular files
-    // or cannot be read, targets that exist but are not regular files, and a function file that
-    // is not one (which is read here, at most MaxFunctionFileBytes of it). Gives Success or Failure.
-    int checkFiles(const QStringList& positional);
-    int checkFunctionFile(const QString& path, const Texts& texts);
-    int runCommand(const QStringList& positional, IowKit& kit, Clock& clock);
+    // Opens the simulated gateway or the real interfaces, runs the command on them, keeps the
+    // simulated gateway's state and tells a stop.
+    int runOnBackend(const Texts& texts);
+    int runCommand(IowKit& kit, Clock& clock);
+    // Whether the interface --interface names is attached; tells it when it is not.
+    int checkInterfaceSerial(IowKit& kit, Clock& clock);
     int list(IowKit& kit, Clock& clock);
-    int show(GatewaySession& session, TerminalUserPort& user, const QStringList& positional);
-    int backup(GatewaySession& session, TerminalUserPort& user, const QString& path);
-    int restore(GatewaySession& session, TerminalUserPort& user, const QString& path);
-    int functions(GatewaySession& session, TerminalUserPort& user, const QStringList& positional);
-    int factoryReset(GatewaySession& session, TerminalUserPort& user);
-    int report(GatewaySession& session, TerminalUserPort& user, const QString& path);
     // Tells a usage error on one line and where the help is; gives UsageError.
     int usage(const QString& problem);
-    // The help in the language of the texts: usage, options, commands.
-    QString helpText() const;
+    // Tells what a stop left undone; gives 128 + the signal's number.
+    int interrupted(const Texts& texts);
 
     // Tells that no interface could be opened, and why; gives NoInterface.
     int noInterface(const DeviceResult& failure, const QString& systemText);
@@ -59,12 +48,7 @@ private:
     QTextStream& out_;
     QTextStream err_;
     int languageId_ = 0;
-    bool assumeYes_ = false;
-    bool completeUnfinished_ = false;
-    bool fixedTiming_ = false;
-    bool json_ = false;
-    QString interface_;
-    QString settingsFolder_;
+    CommandLineOptions options_;
     QByteArray functionFileBytes_;  // the checked function file to import
     const StopRequest* stop_ = nullptr;
     bool transferLeftOpen_ = false;  // when stopped: a transfer's journal was left behind
