@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStyleOptionButton>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QtTest>
 #include <deque>
 #include <functional>
@@ -19,7 +20,9 @@
 
 #include "../CoreFixture.h"
 #include "ui/EventPumpingClock.h"
+#include "ui/KeyPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/NameEdit.h"
 #include "ui/SimulatorWindow.h"
 #include "ui/WindowPlacement.h"
 
@@ -518,6 +521,136 @@ private Q_SLOTS:
                   c.what, quick, rounds, SignBudgetMs, slowest, caseTime.elapsed());
             QCOMPARE(quick, rounds);
         }
+    }
+
+    // Right after a connect shows its list, and right after a read's progress window closed, a
+    // click on a row and a key typed into a name field arrive, or meet a list or field that is
+    // disabled and looks it: nothing given to a field that looks live is lost.
+    void inputRightAfterACommandArrivesOrMeetsADisabledField_data() { interfaceClasses_data(); }
+    void inputRightAfterACommandArrivesOrMeetsADisabledField() {
+        QFETCH(int, productId);
+        RunningProgram program(static_cast<std::uint16_t>(productId));
+        QTreeWidget* list = program.window->channelList();
+        NameEdit* field = program.window->keyPanel().nameField(0);
+        // What was given to the list and the field, and whether each was enabled then. A
+        // disabled field has no focus, so a key given to it found it enabled.
+        struct InputWatch : QObject {
+            QWidget* viewport = nullptr;
+            QWidget* field = nullptr;
+            int livePresses = 0;
+            int disabledPresses = 0;
+            int liveKeys = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (watched == viewport && event->type() == QEvent::MouseButtonPress) {
+                    ++(viewport->isEnabled() ? livePresses : disabledPresses);
+                } else if (watched == field && event->type() == QEvent::KeyPress &&
+                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_X) {
+                    ++liveKeys;
+                }
+                return false;
+            }
+        } watch;
+        watch.viewport = list->viewport();
+        watch.field = field;
+        // On the application, installed last: it sees each event before any other filter could
+        // take it away.
+        qApp->installEventFilter(&watch);
+        auto clickRow = [&] {
+            QTreeWidgetItem* item = list->topLevelItem(0);
+            const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(item).center());
+            xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1", "sleep",
+                     QString::number(HeldMs / 1000.0), "mouseup", "1"});
+        };
+        // When the hand starts: the connect's list shown (the connect still runs), the read's
+        // progress window closed (the read still ends), or the read over.
+        enum class Moment { ListShown, ProgressClosed, CommandOver };
+        struct Case {
+            const char* what;
+            CommandSet::Command command;
+            Moment moment;
+        };
+        for (const Case& c :
+             {Case{"after the connect's list", CommandSet::Connect, Moment::ListShown},
+              Case{"after the read's progress", CommandSet::ReadConfiguration, Moment::ProgressClosed},
+              Case{"after the read", CommandSet::ReadConfiguration, Moment::CommandOver}}) {
+            int arrived = 0;
+            int disabled = 0;
+            for (int i = 0; i < Tries; ++i) {
+                if (c.command == CommandSet::Connect && program.window->session().link().hasInterface()) {
+                    Hand leave;  // the typed key is a change the disconnect asks about
+                    leave.then(acceptWhatOpens(program));
+                    program.window->run(CommandSet::Disconnect);
+                }
+                if (c.command != CommandSet::Connect && !program.window->session().link().hasInterface()) {
+                    QVERIFY(program.connect());
+                }
+                // The read before the moment runs without the latency (the 24's takes 15 s with it);
+                // from the moment on, while the hand acts, the latency is on.
+                program.kit.setLatencyOn(false);
+                program.window->activateWindow();
+                QVERIFY(waitFor([&] { return QApplication::activeWindow() == program.window.get(); }, 2000));
+                watch.livePresses = watch.disabledPresses = watch.liveKeys = 0;
+                QString nameBefore;
+                QElapsedTimer since;
+                bool progressSeen = false;
+                Hand answers;  // the read asks first when the key typed before is not transferred
+                answers.then(acceptWhatOpens(program));
+                Hand hand;
+                hand.then([&] {
+                    if (c.moment == Moment::ListShown) {
+                        return list->topLevelItemCount() > 0;
+                    }
+                    QWidget* progress = nullptr;
+                    for (QWidget* window : QApplication::topLevelWidgets()) {
+                        if (window->objectName() == QStringLiteral("progressDialog") && window->isVisible()) {
+                            progress = window;
+                        }
+                    }
+                    progressSeen = progressSeen || progress;
+                    return progressSeen && !progress &&
+                           (c.moment == Moment::ProgressClosed || !program.window->isBusy());
+                });
+                hand.then([&] {
+                    program.kit.setLatencyOn(true);
+                    clickRow();
+                    since.start();
+                    return true;
+                });
+                hand.then([&] {
+                    if (since.elapsed() < HeldMs + 30) {
+                        return false;
+                    }
+                    clickAtHandSpeed(field);
+                    since.start();
+                    return true;
+                });
+                hand.then([&] {
+                    if (since.elapsed() < HeldMs + 30) {
+                        return false;
+                    }
+                    nameBefore = program.window->session().model().channels[0].keyNames[0];
+                    pressKeysAtHandSpeed(QStringLiteral("x"));
+                    return true;
+                });
+                program.window->run(c.command);
+                spend(3 * HeldMs + 600);  // the hand's presses land, also after the command
+                const bool rowArrived = watch.livePresses == 0 || !list->selectedItems().isEmpty();
+                const bool keyArrived =
+                    watch.liveKeys == 0 || program.window->session().model().channels[0].keyNames[0] ==
+                                               nameBefore + QStringLiteral("x");
+                qInfo("%s %d: row %s (%d live, %d disabled presses), key %s", c.what, i + 1,
+                      rowArrived ? "arrived" : "LOST", watch.livePresses, watch.disabledPresses,
+                      watch.liveKeys == 0 ? "met a disabled field"
+                      : keyArrived        ? "arrived"
+                                          : "LOST");
+                arrived += rowArrived && keyArrived ? 1 : 0;
+                disabled += watch.livePresses == 0 ? 1 : 0;
+            }
+            qInfo("%s: %d of %d arrived or met a disabled list (%d of them disabled)", c.what, arrived, Tries,
+                  disabled);
+            QCOMPARE(arrived, Tries);
+        }
+        qApp->removeEventFilter(&watch);
     }
 
     // The simulator window's switches act while the program talks to the gateway: a device
