@@ -22,7 +22,7 @@ DeviceResult ConfigurationWriter::writeConfiguration() {
 DeviceResult ConfigurationWriter::plannedSteps(std::vector<WriteStep>& steps) {
     const QString text = buildChannelNamesText(model_.channels);
     steps = VerifiedWrite::eepromSteps(EepromMap::ChannelNames.start, text);
-    for (const ChannelRow& row : model_.listRows) {
+    for (const ChannelRow& row : model_.rows()) {
         ChannelRecord& record = model_.channels.at(static_cast<std::size_t>(row.index));
         record.packed = packKeyCodes(record.keyCodes);
         steps.push_back(VerifiedWrite::keyBytesStep(row.index, record.packed));
@@ -108,11 +108,8 @@ void ConfigurationWriter::transferConfigurationCommand() {
         // connection): the module's mode, the waits and the list's new reading would serve nothing.
         stepsWritten_ = 0;
         messages_.show({TextId::NothingToTransfer}, TextId::NoteCaption, Icon::Information);
-        markSaved();
-        for (ChannelRow& row : model_.listRows) {
-            row.marked = false;
-        }
-        user_.showChannelRows(model_.listRows);
+        markSaved();  // the marks go with it
+        user_.showChannelRows(model_.rows());
         return;
     }
     ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");

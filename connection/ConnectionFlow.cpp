@@ -306,8 +306,8 @@ void ConnectionFlow::resetToOffline() {
     resetChannelTable(model_.channels);
     resetChannelTable(model_.savedChannels);
     clearFunctionList(model_.functions);
-    model_.listRows.clear();
-    user_.showChannelRows(model_.listRows);
+    model_.listed = {};
+    user_.showChannelRows({});
 }
 
 void ConnectionFlow::setOnlineState() {

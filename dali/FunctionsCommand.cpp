@@ -5,10 +5,10 @@
 
 void FunctionsCommand::showFunctionsWindow() {
     ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
-    FunctionsWindowModel window(s_, settingsFolder_, usageCounts(model_.channels, model_.listRows));
+    FunctionsWindowModel window(s_, settingsFolder_, usageCounts(model_.channels, model_.rows()));
     if (user_.runFunctionsWindow(window)) {
         const bool notice = applyFunctionTable(
-            model_.channels, model_.listRows, model_.functions, model_.savedFunctions, window.table(),
+            model_.channels, model_.rows(), model_.functions, model_.savedFunctions, window.table(),
             window.defaultsRestored(), messages_.text(TextId::FunctionNotAssigned));
         user_.showFunctionList(model_.functions);
         s_.clearKeyPanel();

@@ -67,15 +67,10 @@ DeviceResult GatewaySession::refreshChannelList(bool quiet) {
         messages_.showFailure({TextId::ReadError}, TextId::ErrorCaption, UserMessage::Icon::Error, read);
         return read;
     }
-    model_.listRows.clear();
     for (std::size_t i = 0; i < occupied.size(); ++i) {
-        if (occupied[i] != 0) {
-            const ChannelRecord& record = model_.channels[i];
-            model_.listRows.push_back(
-                {static_cast<int>(i), record.channelNumber, record.transmitterName, record.channelMark == 1});
-        }
+        model_.listed[i] = occupied[i] != 0;
     }
-    user_.showChannelRows(model_.listRows);
+    user_.showChannelRows(model_.rows());
     if (count == 0 && !quiet) {
         messages_.show({TextId::NoTransmittersFound}, TextId::NoteCaption, UserMessage::Icon::Information);
     }
@@ -85,8 +80,9 @@ DeviceResult GatewaySession::refreshChannelList(bool quiet) {
 void GatewaySession::restoreModel(const ConfigurationModel& saved) {
     model_ = saved;
     user_.showFunctionList(model_.functions);
-    user_.showChannelRows(model_.listRows);
-    if (saved.selectedRow >= 0 && saved.selectedRow < static_cast<int>(model_.listRows.size())) {
+    const std::vector<ChannelRow> rows = model_.rows();
+    user_.showChannelRows(rows);
+    if (saved.selectedRow >= 0 && saved.selectedRow < static_cast<int>(rows.size())) {
         selectRow(saved.selectedRow);
         model_.currentChannel = saved.currentChannel;
     } else {
@@ -101,11 +97,12 @@ void GatewaySession::clearKeyPanel() {
 }
 
 void GatewaySession::selectRow(int row) {
-    if (row < 0 || row >= static_cast<int>(model_.listRows.size())) {
+    const std::vector<ChannelRow> rows = model_.rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
         return;
     }
     model_.selectedRow = row;
-    model_.currentChannel = model_.listRows[static_cast<std::size_t>(row)].index;
+    model_.currentChannel = rows[static_cast<std::size_t>(row)].index;
     user_.selectListRow(row);
 }
 

@@ -49,7 +49,7 @@ bool GuardedTransfer::fits(const std::vector<WriteStep>& steps) {
 
 bool GuardedTransfer::begin(const std::vector<WriteStep>& steps) {
     std::uint32_t occupied = 0;
-    for (const ChannelRow& row : model_.listRows) {
+    for (const ChannelRow& row : model_.rows()) {
         occupied |= 1u << row.index;
     }
     return begin(steps, occupied);

@@ -37,3 +37,15 @@ bool ConfigurationModel::hasUnsavedChanges(int channelIndex) const {
     return now.transmitterName != then.transmitterName || now.keyNames != then.keyNames ||
            now.keyCodes != then.keyCodes;
 }
+
+std::vector<ChannelRow> ConfigurationModel::rows() const {
+    std::vector<ChannelRow> rows;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (listed[i]) {
+            const ChannelRecord& record = channels[i];
+            rows.push_back(
+                {static_cast<int>(i), record.channelNumber, record.transmitterName, record.channelMark == 1});
+        }
+    }
+    return rows;
+}

@@ -21,12 +21,15 @@ struct ConfigurationModel {
     // code bytes): as it stands and as last read or written.
     DaliFunctionTable functionTable{};
     DaliFunctionTable savedFunctionTable{};
-    std::vector<ChannelRow> listRows;  // the channel list as last shown
+    // The channels the transceiver held at the last look, which the list shows.
+    std::array<bool, 32> listed{};
     int selectedRow = -1;
     int currentChannel = 0;
 
     // The learned channels and the function table, as they stand or as last read or written.
     GatewayConfiguration configuration(bool saved) const;
+    // The list's rows: each listed channel with its number, name and mark, in channel order.
+    std::vector<ChannelRow> rows() const;
     // The unsaved changes: those of the channel table, and one for a changed function table.
     int unsavedChanges() const;
     // Whether the channel (index 0..31) differs from what was last read or written.

@@ -188,7 +188,7 @@ TEST_F(Transfer, OneMisreadByteInTheListReadAfterwardsShowsTheRightRows) {
     };
     constexpr int Uncounted = 1 << 30;  // counts the bus's data bytes down without firing
     const int dataBytes = Uncounted - transfer(Uncounted);
-    const std::vector<ChannelRow> rows = f.session.model().listRows;
+    const std::vector<ChannelRow> rows = f.session.model().rows();
     ASSERT_EQ(rows.size(), 3u);
     // The last bytes: two occupancy reads of four registers (select and value each), then the
     // resting mode (register and value).
@@ -197,7 +197,7 @@ TEST_F(Transfer, OneMisreadByteInTheListReadAfterwardsShowsTheRightRows) {
         transfer(position);
         EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TransferQuestion}, {TextId::DataSaved}}))
             << "byte " << position;
-        EXPECT_EQ(f.session.model().listRows, rows) << "byte " << position;
+        EXPECT_EQ(f.session.model().rows(), rows) << "byte " << position;
     }
 }
 

@@ -57,7 +57,7 @@ struct ModelView {
     std::vector<std::tuple<QString, int, int, int>> functions;
     std::vector<ChannelRow> rows;
     int currentChannel = -1;
-    explicit ModelView(const ConfigurationModel& s) : rows(s.listRows), currentChannel(s.currentChannel) {
+    explicit ModelView(const ConfigurationModel& s) : rows(s.rows()), currentChannel(s.currentChannel) {
         for (const ChannelRecord& r : s.channels) {
             channels.emplace_back(r.channelNumber, r.transmitterName, r.keyNames, r.keyCodes);
         }
@@ -514,7 +514,7 @@ protected:
         Program q(clean.kit, clean.clock, clean.folder.path(), fixedTiming());
         ConnectionFlow(q.session).connectGateway();
         const Command& change =
-            q.session.model().listRows.size() >= 2 ? named("rename and write") : named("functions write");
+            q.session.model().rows().size() >= 2 ? named("rename and write") : named("functions write");
         change.prepare(q);
         change.run(q);
         const Configuration expected(clean.gateway());

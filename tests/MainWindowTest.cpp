@@ -438,7 +438,7 @@ private Q_SLOTS:
         Setup s;
         s.connect();
         s.selectRow(1);
-        std::vector<ChannelRow>& rows = s.window->session().model().listRows;
+        std::vector<ChannelRow> rows = s.window->session().model().rows();
         rows.erase(rows.begin() + 1);
         s.window->showChannelRows(rows);
         QVERIFY(s.window->channelList()->selectedItems().isEmpty());

@@ -353,7 +353,7 @@ TEST(SearchTransmitter, KeyCOfChannelFiveSelectsItsRowAndTheKey) {
     EXPECT_EQ(f.user.foundChannel, 4);
     EXPECT_EQ(f.user.foundKey, 2);
     EXPECT_EQ(f.user.events.filter(QStringLiteral("selectRow")), QStringList{"selectRow 3"});
-    EXPECT_EQ(f.session.model().listRows[3].channelNumber, 5);
+    EXPECT_EQ(f.session.model().rows()[3].channelNumber, 5);
     EXPECT_EQ(f.session.model().currentChannel, 4);
     EXPECT_EQ(f.mode(), 2);
 }
@@ -467,7 +467,7 @@ TEST(RenameTransmitter, OkSetsRowAndRecordCancelChangesNothing) {
     f.commands.renameTransmitter();
     EXPECT_EQ(f.user.nameDialogs.back(), (std::pair<QString, bool>{"Zwei", true}));
     EXPECT_EQ(f.session.model().channels[1].transmitterName, QStringLiteral(" Neu "));
-    EXPECT_EQ(f.session.model().listRows[1].transmitterName, QStringLiteral(" Neu "));
+    EXPECT_EQ(f.session.model().rows()[1].transmitterName, QStringLiteral(" Neu "));
     f.commands.renameTransmitter();
     EXPECT_EQ(f.session.model().channels[1].transmitterName, QStringLiteral(" Neu "));
     EXPECT_EQ(f.mode(), 2);

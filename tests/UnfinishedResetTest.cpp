@@ -115,7 +115,7 @@ TEST_P(UnfinishedReset, CutAtAnyReportIsToldAtTheNextConnectAndCompletedToTheFac
         EXPECT_EQ(world.gateway(), reset ? factory : used);
         EXPECT_FALSE(QFile::exists(world.journalPath()));
         if (reset) {
-            EXPECT_TRUE(next.session.model().listRows.empty());
+            EXPECT_TRUE(next.session.model().rows().empty());
             EXPECT_EQ(next.session.model().functions[7].name, QStringLiteral("8: SCENE 0-15 all"));
         }
     }

@@ -29,7 +29,7 @@ void TransmitterCommands::clearLearnedKeyBytes(int channelIndex) {
 }
 
 bool TransmitterCommands::listShowsLearned(int channelIndex, int occupiedBefore) const {
-    const std::vector<ChannelRow>& rows = model_.listRows;
+    const std::vector<ChannelRow> rows = model_.rows();
     const bool listed = std::any_of(rows.begin(), rows.end(), [channelIndex](const ChannelRow& row) {
         return row.index == channelIndex;
     });
@@ -88,8 +88,9 @@ void TransmitterCommands::searchTransmitter() {
     if (result == SearchSession::Found) {
         const int channel = search.foundChannel();
         int row = 0;
-        for (std::size_t r = 0; r < model_.listRows.size(); ++r) {
-            if (model_.listRows[r].channelNumber == channel + 1) {
+        const std::vector<ChannelRow> rows = model_.rows();
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r].channelNumber == channel + 1) {
                 row = static_cast<int>(r);
                 break;
             }
@@ -105,19 +106,17 @@ void TransmitterCommands::searchTransmitter() {
 
 void TransmitterCommands::renameTransmitter() {
     const int row = model_.selectedRow;
-    if (row < 0 || row >= static_cast<int>(model_.listRows.size())) {
+    const std::vector<ChannelRow> rows = model_.rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
         return;
     }
+    const ChannelRow& renamed = rows[static_cast<std::size_t>(row)];
     ignoreResult(s_.setTransceiverMode(Transceiver::Receive), "the mode write logs its failure");
-    const std::optional<QString> name =
-        user_.askTransmitterName(model_.listRows[static_cast<std::size_t>(row)].transmitterName, true);
+    const std::optional<QString> name = user_.askTransmitterName(renamed.transmitterName, true);
     if (name) {
-        model_.listRows[static_cast<std::size_t>(row)].transmitterName = *name;
-        user_.showChannelRows(model_.listRows);
+        model_.channels[static_cast<std::size_t>(renamed.index)].transmitterName = *name;
+        user_.showChannelRows(model_.rows());
         s_.selectRow(row);
-        if (model_.currentChannel >= 0 && model_.currentChannel < Transceiver::ChannelCount) {
-            model_.channels[static_cast<std::size_t>(model_.currentChannel)].transmitterName = *name;
-        }
     }
     ignoreResult(s_.setTransceiverMode(Transceiver::Resting), "the mode write logs its failure");
 }

@@ -33,14 +33,13 @@ EditHistory::EditHistory(ConfigurationModel& model, std::function<void()> show, 
     : QObject(parent), model_(model), show_(std::move(show)), stack_(this), current_(edits()) {}
 
 EditHistory::Edits EditHistory::edits() const {
-    return {model_.channels, model_.functions, model_.functionTable, model_.listRows};
+    return {model_.channels, model_.functions, model_.functionTable};
 }
 
 void EditHistory::restore(const Edits& edits) {
     model_.channels = edits.channels;
     model_.functions = edits.functions;
     model_.functionTable = edits.functionTable;
-    model_.listRows = edits.listRows;
     current_ = edits;
     show_();
 }

@@ -19,7 +19,6 @@ public:
         ChannelTable channels;
         FunctionList functions;
         DaliFunctionTable functionTable{};
-        std::vector<ChannelRow> listRows;
         friend bool operator==(const Edits&, const Edits&) = default;
     };
 

@@ -13,7 +13,6 @@
 #include "config/FactoryResetFlow.h"
 #include "connection/ConnectionFlow.h"
 #include "dali/FunctionsCommand.h"
-#include "report/HandoverSheet.h"
 #include "transmitters/ReplaceGatewayFlow.h"
 #include "transmitters/TransmitterCommands.h"
 #include "ui/AboutDialog.h"
@@ -21,6 +20,7 @@
 #include "ui/ChannelArea.h"
 #include "ui/CommandKeyGuard.h"
 #include "ui/EditHistory.h"
+#include "ui/HandoverSheetCommand.h"
 #include "ui/KeyPanel.h"
 #include "ui/NameEdit.h"
 #include "ui/Pictures.h"
@@ -176,7 +176,7 @@ void MainWindow::runCommand(CommandSet::Command command) {
             ConfigurationFileCommands(session_).restoreSnapshotCommand();
             break;
         case CommandSet::PrintHandoverSheet:
-            printHandoverSheet();
+            saveHandoverSheet(dialogs_, session_, settingsFolder_);
             break;
         case CommandSet::FixedTiming:
             session_.setFixedTimingForced(commands_->isMenuChecked(CommandSet::FixedTiming));
@@ -236,7 +236,7 @@ void MainWindow::showUnsavedChanges() {
 void MainWindow::showModel() {
     const ConfigurationModel& model = session_.model();
     keyPanel_->fillFunctions(model.functions);
-    showChannelRows(model.listRows);
+    showChannelRows(model.rows());
     if (model.currentChannel >= 0) {
         keyPanel_->showChannel(model.currentChannel);
     }
@@ -259,7 +259,8 @@ void MainWindow::selectLanguage(int languageId) {
 
 void MainWindow::rowSelected() {
     const int row = area_->selectedRow();
-    if (row < 0 || row >= static_cast<int>(session_.model().listRows.size())) {
+    const std::vector<ChannelRow> rows = session_.model().rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
         return;
     }
     keyPanel_->setEnabled(true);
@@ -267,7 +268,7 @@ void MainWindow::rowSelected() {
     transmitterButtonsOn_ = true;
     updateCommandStates();
     session_.model().selectedRow = row;
-    keyPanel_->showChannel(session_.model().listRows[static_cast<std::size_t>(row)].index);
+    keyPanel_->showChannel(rows[static_cast<std::size_t>(row)].index);
 }
 
 void MainWindow::showListMenu(const QPoint& position) {
@@ -446,23 +447,6 @@ void MainWindow::showFoundKey(int channelIndex, int key) {
     if (key >= 0 && key <= 3) {
         field->setColours(QColor(0x79, 0xCD, 0xCD), Qt::white);
     }
-}
-
-// The handover sheet of the configuration the window shows, as a PDF the user places.
-void MainWindow::printHandoverSheet() {
-    const Texts& texts = session_.texts();
-    const std::optional<QString> chosen =
-        dialogs_.chooseFile(true, settingsFolder_, texts.text(TextId::PdfFilter), QStringLiteral("pdf"));
-    if (!chosen) {
-        return;
-    }
-    const QString& path = *chosen;
-    QString cause;
-    const bool written = HandoverSheet::write(path, session_.configuration(false), texts, &cause);
-    session_.messages().showFixed(written ? texts.text(TextId::HandoverSaved).arg(path)
-                                          : texts.text(TextId::HandoverNotSaved).arg(path, cause),
-                                  texts.text(written ? TextId::NoteCaption : TextId::ErrorCaption),
-                                  written ? UserMessage::Icon::Information : UserMessage::Icon::Error);
 }
 
 void MainWindow::debugTrace(const QString& line) {

@@ -112,7 +112,6 @@ private:
     void showListMenu(const QPoint& position);
     // Enables each command as the state says; called whenever the state changes.
     void updateCommandStates();
-    void printHandoverSheet();
     void updateConnectionButtons();
     // Whether the command's menu item, or its toolbar button, is enabled while no command runs.
     bool isEnabledWhenIdle(CommandSet::Command command, bool button) const;

@@ -202,7 +202,7 @@ void checkStartConfiguration(Program& p) {
     check(t[0].keyNames[1] == QStringLiteral("Aus") && t[2].keyNames[2] == QStringLiteral("Dimmen"),
           "key names read");
     check(t[0].keyCodes == KeyCodes{2, 3, 0, 4} && t[2].keyCodes == KeyCodes{4, 0, 0, 8}, "key codes read");
-    check(p.session.model().listRows.size() == 2, "channels 01 and 03 listed");
+    check(p.session.model().rows().size() == 2, "channels 01 and 03 listed");
     check(p.session.model().functions[1].keyKind == 1 &&
               p.session.model().functions[7].name == QStringLiteral("8: SZENEN 0-15 Alle"),
           "function list read");
@@ -337,7 +337,7 @@ void lostAnswer(Program& p) {
         checkStartConfiguration(p);  // the lost answer was spent on something repeated
     } else {
         check(!p.user.messages.empty(), "a failed connect is told: " + texts(p.user));
-        check(p.session.model().listRows.empty(), "nothing half-read is shown");
+        check(p.session.model().rows().empty(), "nothing half-read is shown");
         p.connect();
         check(p.online(), "the next connect works");
         checkStartConfiguration(p);
@@ -497,11 +497,11 @@ void interrupt(Program& p) {
             check(!QFile::exists(journal), what + ": completed, the journal is gone");
             const ChannelTable& t = p.session.model().channels;
             if (reset) {
-                check(p.session.model().listRows.empty() &&
+                check(p.session.model().rows().empty() &&
                           p.session.model().functions[0].name ==
                               QStringLiteral("1: EIN/AUS 1-Tast-Bedienung Alle"),
                       what + ": the gateway is in its factory state (" +
-                          std::to_string(p.session.model().listRows.size()) + " channels, function 1 '" +
+                          std::to_string(p.session.model().rows().size()) + " channels, function 1 '" +
                           p.session.model().functions[0].name.toStdString() + "')");
             } else {
                 check(t[0].transmitterName == intended[0].transmitterName &&
@@ -609,7 +609,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::map<std::string, std::function<void(Program&)>> scenarios = {
-        {"main-job", kernelMainJob},       {"choose-second", chooseSecond}, {"device-missing", deviceMissing},
+        {"main-job", kernelMainJob}, {"choose-second", chooseSecond}, {"device-missing", deviceMissing},
         {"lost-answer", lostAnswer}, {"no-interface", noInterface},   {"unplug", unplug},
         {"full-read", fullRead},     {"slow-eeprom", slowEeprom},     {"hot-plug", hotPlug},
         {"interrupt", interrupt},    {"hid-main-job", hidMainJob},

@@ -532,29 +532,6 @@ private Q_SLOTS:
         RunningProgram program(static_cast<std::uint16_t>(productId));
         QTreeWidget* list = program.window->channelList();
         NameEdit* field = program.window->keyPanel().nameField(0);
-        // What was given to the list and the field, and whether each was enabled then. A
-        // disabled field has no focus, so a key given to it found it enabled.
-        struct InputWatch : QObject {
-            QWidget* viewport = nullptr;
-            QWidget* field = nullptr;
-            int livePresses = 0;
-            int disabledPresses = 0;
-            int liveKeys = 0;
-            bool eventFilter(QObject* watched, QEvent* event) override {
-                if (watched == viewport && event->type() == QEvent::MouseButtonPress) {
-                    ++(viewport->isEnabled() ? livePresses : disabledPresses);
-                } else if (watched == field && event->type() == QEvent::KeyPress &&
-                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_X) {
-                    ++liveKeys;
-                }
-                return false;
-            }
-        } watch;
-        watch.viewport = list->viewport();
-        watch.field = field;
-        // On the application, installed last: it sees each event before any other filter could
-        // take it away.
-        qApp->installEventFilter(&watch);
         auto clickRow = [&] {
             QTreeWidgetItem* item = list->topLevelItem(0);
             const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(item).center());
@@ -584,12 +561,16 @@ private Q_SLOTS:
                 if (c.command != CommandSet::Connect && !program.window->session().link().hasInterface()) {
                     QVERIFY(program.connect());
                 }
+                program.window->session().clearKeyPanel();  // the click is what selects the row
                 // The read before the moment runs without the latency (the 24's takes 15 s with it);
                 // from the moment on, while the hand acts, the latency is on.
                 program.kit.setLatencyOn(false);
                 program.window->activateWindow();
                 QVERIFY(waitFor([&] { return QApplication::activeWindow() == program.window.get(); }, 2000));
-                watch.livePresses = watch.disabledPresses = watch.liveKeys = 0;
+                // Whether the list and the field looked live when the hand pressed: then the press
+                // must arrive. A press on a disabled list or field may go; it looked so.
+                bool listLive = false;
+                bool fieldLive = false;
                 QString nameBefore;
                 QElapsedTimer since;
                 bool progressSeen = false;
@@ -612,6 +593,7 @@ private Q_SLOTS:
                 });
                 hand.then([&] {
                     program.kit.setLatencyOn(true);
+                    listLive = list->isEnabled();
                     clickRow();
                     since.start();
                     return true;
@@ -620,6 +602,7 @@ private Q_SLOTS:
                     if (since.elapsed() < HeldMs + 30) {
                         return false;
                     }
+                    fieldLive = field->isEnabled();
                     clickAtHandSpeed(field);
                     since.start();
                     return true;
@@ -628,29 +611,30 @@ private Q_SLOTS:
                     if (since.elapsed() < HeldMs + 30) {
                         return false;
                     }
+                    fieldLive = fieldLive && field->isEnabled();
                     nameBefore = program.window->session().model().channels[0].keyNames[0];
                     pressKeysAtHandSpeed(QStringLiteral("x"));
                     return true;
                 });
                 program.window->run(c.command);
                 spend(3 * HeldMs + 600);  // the hand's presses land, also after the command
-                const bool rowArrived = watch.livePresses == 0 || !list->selectedItems().isEmpty();
-                const bool keyArrived =
-                    watch.liveKeys == 0 || program.window->session().model().channels[0].keyNames[0] ==
-                                               nameBefore + QStringLiteral("x");
-                qInfo("%s %d: row %s (%d live, %d disabled presses), key %s", c.what, i + 1,
-                      rowArrived ? "arrived" : "LOST", watch.livePresses, watch.disabledPresses,
-                      watch.liveKeys == 0 ? "met a disabled field"
-                      : keyArrived        ? "arrived"
-                                          : "LOST");
-                arrived += rowArrived && keyArrived ? 1 : 0;
-                disabled += watch.livePresses == 0 ? 1 : 0;
+                const bool rowArrived = !list->selectedItems().isEmpty();
+                const bool keyArrived = program.window->session().model().channels[0].keyNames[0] ==
+                                        nameBefore + QStringLiteral("x");
+                qInfo("%s %d: the row %s, the key %s", c.what, i + 1,
+                      !listLive    ? "met a disabled list"
+                      : rowArrived ? "arrived"
+                                   : "was LOST",
+                      !fieldLive   ? "met a disabled field"
+                      : keyArrived ? "arrived"
+                                   : "was LOST");
+                arrived += (!listLive || rowArrived) && (!fieldLive || keyArrived) ? 1 : 0;
+                disabled += listLive ? 0 : 1;
             }
             qInfo("%s: %d of %d arrived or met a disabled list (%d of them disabled)", c.what, arrived, Tries,
                   disabled);
             QCOMPARE(arrived, Tries);
         }
-        qApp->removeEventFilter(&watch);
     }
 
     // The simulator window's switches act while the program talks to the gateway: a device
