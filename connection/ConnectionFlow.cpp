@@ -27,7 +27,7 @@ void tellUnusableFile(Messages& messages, const QString& text) {
 }  // namespace
 
 ConnectionFlow::Connect ConnectionFlow::connectGateway() {
-    model_.selectedRow = -1;
+    s_.forgetSelectedRow();
     link_.forget();
     s_.image().clear();  // another gateway, perhaps: nothing of it is known before it is read
     s_.setUnfinishedFunctionTable(std::nullopt);

@@ -1,5 +1,7 @@
 #include "gateway/GatewaySession.h"
 
+#include <algorithm>
+
 #include "gateway/ConfigurationSnapshots.h"
 #include "gateway/VerifiedWrite.h"
 #include "model/ChannelNamesBlock.h"
@@ -97,13 +99,34 @@ void GatewaySession::clearKeyPanel() {
 }
 
 void GatewaySession::selectRow(int row) {
+    const int rows = static_cast<int>(model_.rows().size());
+    if (row < 0 || row >= rows) {
+        return;
+    }
+    takeSelection(row);
+    user_.selectListRow(row);
+}
+
+void GatewaySession::takeSelection(int row) {
     const std::vector<ChannelRow> rows = model_.rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         return;
     }
     model_.selectedRow = row;
     model_.currentChannel = rows[static_cast<std::size_t>(row)].index;
-    user_.selectListRow(row);
+}
+
+void GatewaySession::forgetSelectedRow() {
+    model_.selectedRow = -1;
+}
+
+void GatewaySession::selectChannel(int channel) {
+    const std::vector<ChannelRow> rows = model_.rows();
+    const auto listed = std::find_if(rows.begin(), rows.end(), [channel](const ChannelRow& row) {
+        return row.channelNumber == channel + 1;
+    });
+    selectRow(listed == rows.end() ? 0 : static_cast<int>(listed - rows.begin()));
+    model_.currentChannel = channel;
 }
 
 DeviceResult GatewaySession::readEepromRange(std::uint8_t startPage, Progress* progress, int length,

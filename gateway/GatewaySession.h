@@ -83,6 +83,17 @@ public:
     void clearKeyPanel();
     // Selects a row of the list: it becomes the selected row and its channel the current one.
     void selectRow(int row);
+    // The user selected the row in the list, which shows it already: it becomes the selected row
+    // and its channel the current one.
+    void takeSelection(int row);
+    // No row is selected; the current channel stays (a new list is coming).
+    void forgetSelectedRow();
+    // Selects the row of the channel (index 0..31), or the first row when it is not listed; the
+    // channel becomes the current one either way.
+    void selectChannel(int channel);
+    // The selection and the current channel: this session is their one writer.
+    int selectedRow() const { return model_.selectedRow; }
+    int currentChannel() const { return model_.currentChannel; }
 
     // EEPROM transfers in the form of the interface's transfer class. For an interface of
     // neither class nothing is transferred and the result is NotTransferred.

@@ -87,16 +87,7 @@ void TransmitterCommands::searchTransmitter() {
     const SearchResult result = user_.runSearchDialog(search);
     if (result == SearchSession::Found) {
         const int channel = search.foundChannel();
-        int row = 0;
-        const std::vector<ChannelRow> rows = model_.rows();
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r].channelNumber == channel + 1) {
-                row = static_cast<int>(r);
-                break;
-            }
-        }
-        s_.selectRow(row);
-        model_.currentChannel = channel;
+        s_.selectChannel(channel);
         user_.showFoundKey(channel, search.foundKey());
     } else if (result == SearchSession::Unknown) {
         messages_.show({TextId::NotKnown}, TextId::NoteCaption, Icon::Error);
@@ -105,7 +96,7 @@ void TransmitterCommands::searchTransmitter() {
 }
 
 void TransmitterCommands::renameTransmitter() {
-    const int row = model_.selectedRow;
+    const int row = s_.selectedRow();
     const std::vector<ChannelRow> rows = model_.rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         return;
@@ -122,7 +113,7 @@ void TransmitterCommands::renameTransmitter() {
 }
 
 void TransmitterCommands::removeTransmitter() {
-    const int channel = model_.currentChannel;
+    const int channel = s_.currentChannel();
     if (channel < 0 || channel >= Transceiver::ChannelCount) {
         return;
     }

@@ -75,14 +75,14 @@ void KeyPanel::fillFunctions(const FunctionList& functions) {
 }
 
 ChannelRecord* KeyPanel::currentRecord() {
-    if (model_.currentChannel < 0 || model_.currentChannel >= static_cast<int>(model_.channels.size())) {
+    if (shownChannel_ < 0 || shownChannel_ >= static_cast<int>(model_.channels.size())) {
         return nullptr;
     }
-    return &model_.channels[static_cast<std::size_t>(model_.currentChannel)];
+    return &model_.channels[static_cast<std::size_t>(shownChannel_)];
 }
 
 void KeyPanel::showChannel(int index) {
-    model_.currentChannel = index;
+    shownChannel_ = index;
     ChannelRecord* record = currentRecord();
     if (!record) {
         return;
@@ -131,12 +131,12 @@ void KeyPanel::nameChanged(int key, const QString& text) {
     const QString name = text.trimmed();
     if (record && isStorableName(name) && record->keyNames[static_cast<std::size_t>(key)] != name) {
         record->keyNames[static_cast<std::size_t>(key)] = name;
-        emit edited(model_.currentChannel * 4 + key);
+        emit edited(shownChannel_ * 4 + key);
     }
 }
 
 void KeyPanel::clear() {
-    model_.currentChannel = -1;
+    shownChannel_ = -1;
     view_ = KeyPanelView{};
     for (std::size_t k = 0; k < 4; ++k) {
         const QSignalBlocker comboBlocker(combos_[k]);
@@ -147,7 +147,7 @@ void KeyPanel::clear() {
 }
 
 void KeyPanel::empty() {
-    model_.currentChannel = -1;
+    shownChannel_ = -1;
     setEnabled(false);
     for (std::size_t k = 0; k < 4; ++k) {
         const QSignalBlocker comboBlocker(combos_[k]);

@@ -57,6 +57,7 @@ private:
     std::array<QLabel*, 4> marks_{};
     std::array<bool, 4> autoOpen_{true, true, true, true};
     KeyPanelView view_;
+    int shownChannel_ = -1;  // the channel whose keys are shown, index 0..31
     bool enabled_ = false;
     bool filling_ = false;
 };

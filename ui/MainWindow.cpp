@@ -62,7 +62,6 @@ MainWindow::MainWindow(IowKit& kit, Clock& clock, const TextCatalog& texts, LogF
     new CommandKeyGuard(this);
     setTexts();
     setOnline(false);
-    session_.model().selectedRow = -1;
     connect(&runner_, &CommandRunner::busyChanged, this, &MainWindow::showBusy);
     qApp->installEventFilter(this);
     resize(700, 600);
@@ -237,8 +236,8 @@ void MainWindow::showModel() {
     const ConfigurationModel& model = session_.model();
     keyPanel_->fillFunctions(model.functions);
     showChannelRows(model.rows());
-    if (model.currentChannel >= 0) {
-        keyPanel_->showChannel(model.currentChannel);
+    if (session_.currentChannel() >= 0) {
+        keyPanel_->showChannel(session_.currentChannel());
     }
     showUnsavedChanges();
 }
@@ -251,7 +250,7 @@ void MainWindow::selectLanguage(int languageId) {
     commands_->setMenuChecked(CommandSet::FixedTiming, session_.fixedTimingForced());
     // The new menus and toolbar show the state as it is.
     online_ = session_.link().hasInterface();
-    const bool rowChosen = online_ && session_.model().selectedRow >= 0;
+    const bool rowChosen = online_ && session_.selectedRow() >= 0;
     transmitterItemsOn_ = rowChosen;
     transmitterButtonsOn_ = rowChosen;
     updateCommandStates();
@@ -267,7 +266,7 @@ void MainWindow::rowSelected() {
     transmitterItemsOn_ = true;
     transmitterButtonsOn_ = true;
     updateCommandStates();
-    session_.model().selectedRow = row;
+    session_.takeSelection(row);
     keyPanel_->showChannel(rows[static_cast<std::size_t>(row)].index);
 }
 
@@ -370,14 +369,13 @@ void MainWindow::showChannelRows(const std::vector<ChannelRow>& rows) {
         return row.index == shownChannel;
     });
     if (kept == rows.end()) {
-        clearKeyPanel();
+        session_.clearKeyPanel();
         return;
     }
     selectListRow(static_cast<int>(kept - rows.begin()));
 }
 
 void MainWindow::clearKeyPanel() {
-    session_.model().selectedRow = -1;
     area_->clearSelection();
     keyPanel_->clear();
     keyPanel_->setEnabled(false);
