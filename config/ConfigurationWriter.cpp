@@ -22,10 +22,10 @@ DeviceResult ConfigurationWriter::writeConfiguration() {
 DeviceResult ConfigurationWriter::plannedSteps(std::vector<WriteStep>& steps) {
     const QString text = buildChannelNamesText(model_.channels);
     steps = VerifiedWrite::eepromSteps(EepromMap::ChannelNames.start, text);
+    // Planning changes nothing: the records learn their key bytes once they were written.
     for (const ChannelRow& row : model_.rows()) {
-        ChannelRecord& record = model_.channels.at(static_cast<std::size_t>(row.index));
-        record.packed = packKeyCodes(record.keyCodes);
-        steps.push_back(VerifiedWrite::keyBytesStep(row.index, record.packed));
+        const ChannelRecord& record = model_.channels.at(static_cast<std::size_t>(row.index));
+        steps.push_back(VerifiedWrite::keyBytesStep(row.index, packKeyCodes(record.keyCodes)));
     }
     // A function table taken from a configuration file goes with the same transfer.
     if (model_.functionTable != model_.savedFunctionTable) {
@@ -130,6 +130,10 @@ void ConfigurationWriter::transferConfigurationCommand() {
 
 void ConfigurationWriter::markSaved() {
     user_.hideKeyMarks();
+    for (const ChannelRow& row : model_.rows()) {
+        ChannelRecord& record = model_.channels.at(static_cast<std::size_t>(row.index));
+        record.packed = packKeyCodes(record.keyCodes);  // as the transceiver holds them now
+    }
     clearAllMarks(model_.channels);
     saveSnapshot(model_.channels, model_.savedChannels);
     model_.savedFunctionTable = model_.functionTable;

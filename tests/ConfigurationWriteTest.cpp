@@ -137,6 +137,7 @@ TEST_F(Transfer, TheExampleBlockGoesToTheEepromInPiecesThenTheKeyBytesInListOrde
     EXPECT_EQ(keyByteWrites(),
               (std::vector<std::array<int, 3>>{{1, 0x32, 0x10}, {4, 0x04, 0x06}, {16, 0xFE, 0xFE}}));
     EXPECT_EQ(f.gateway().channels[16].customByte1, 0xFE);
+    EXPECT_EQ(f.session.model().channels[16].packed, (PackedKeys{0xFE, 0xFE})) << "as the module holds them";
 
     EXPECT_EQ(f.user.messageTextIds(), (TextIds{{TextId::TransferQuestion}, {TextId::DataSaved}}));
     EXPECT_EQ(f.session.model().channels[4].channelMark, 0);
@@ -148,8 +149,10 @@ TEST_F(Transfer, TheExampleBlockGoesToTheEepromInPiecesThenTheKeyBytesInListOrde
 TEST_F(Transfer, AnEepromThatTakesNoPieceWritesNoKeyBytesAndKeepsTheChangesUnsaved) {
     const int before = countUnsavedChanges(f.session.model().channels, f.session.model().savedChannels);
     ASSERT_GT(before, 0);
+    const PackedKeys asRead = f.session.model().channels[16].packed;
     f.sim().faults().missingDevices.insert(0xA0);
     ConfigurationWriter(f.session).transferConfigurationCommand();
+    EXPECT_EQ(f.session.model().channels[16].packed, asRead) << "planning the write changed nothing";
     // The confirming read of the changed run, before the first write, meets the missing EEPROM
     // (twice): the transfer ends there and nothing is written.
     EXPECT_EQ(f.logEntries(), (LogEntries{{"Fehler", "EEPROM konnte nicht gelesen werden"}}));
