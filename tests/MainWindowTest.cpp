@@ -637,6 +637,11 @@ private Q_SLOTS:
         const ChannelRecord read = s.record(1);
         auto* unsaved = s.window->findChild<QLabel*>(QStringLiteral("unsavedChanges"));
         auto rowBold = [&] { return s.window->channelList()->topLevelItem(0)->font(2).bold(); };
+        auto keyBold = [&](int key) {
+            return s.window->findChild<QLabel*>(QStringLiteral("keyLabel") + QChar(u'A' + key))
+                ->font()
+                .bold();
+        };
         QVERIFY(!s.window->isWindowModified() && unsaved->text().isEmpty() && !rowBold());
         QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::Undo));
 
@@ -656,6 +661,7 @@ private Q_SLOTS:
         QVERIFY(s.window->isWindowModified());
         QCOMPARE(unsaved->text(), QStringLiteral("3 Änderungen nicht übertragen"));
         QVERIFY(rowBold());
+        QVERIFY(keyBold(0) && keyBold(1) && keyBold(2) && !keyBold(3));  // B follows A's two-key function
 
         // Ctrl+Z in a name field is the window's undo, not the field's own.
         s.activate();  // the name dialog took the activation, and shortcuts need it back
@@ -672,6 +678,7 @@ private Q_SLOTS:
         QVERIFY(s.record(1) == read);
         QCOMPARE(field->text(), read.keyNames[2]);
         QVERIFY(!s.window->isWindowModified() && unsaved->text().isEmpty() && !rowBold());
+        QVERIFY(!keyBold(0) && !keyBold(1) && !keyBold(2));
         QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::Undo));
 
         for (int i = 0; i < 3; ++i) {
@@ -683,6 +690,7 @@ private Q_SLOTS:
 
         s.window->run(CommandSet::WriteConfiguration);  // the question and the notice answered with OK
         QVERIFY(!s.window->isWindowModified() && unsaved->text().isEmpty() && !rowBold());
+        QVERIFY(!keyBold(0) && !keyBold(1) && !keyBold(2));
         QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::Undo));
         QVERIFY(!s.window->commands().isMenuEnabled(CommandSet::Redo));
         QVERIFY(textAt(s.gateway(), 0x0000, 200).contains(QStringLiteral("2;Diele;")));

@@ -107,6 +107,22 @@ void KeyPanel::apply(const KeyPanelView& view) {
         names_[k]->setEnabled(enabled_ && view.enabled[k]);
         combos_[k]->setEnabled(enabled_ && view.enabled[k]);
     }
+    markChangedKeys();
+}
+
+void KeyPanel::markChangedKeys() {
+    const ChannelRecord* record = currentRecord();
+    const ChannelRecord* saved =
+        record ? &model_.savedChannels[static_cast<std::size_t>(shownChannel_)] : nullptr;
+    for (std::size_t k = 0; k < 4; ++k) {
+        // The key's label is bold while its name or function differs from what was last read or
+        // written.
+        const bool changed =
+            saved && (record->keyNames[k] != saved->keyNames[k] || record->keyCodes[k] != saved->keyCodes[k]);
+        QFont font = labels_[k]->font();
+        font.setBold(changed);
+        labels_[k]->setFont(font);
+    }
 }
 
 void KeyPanel::comboChosen(int key, int item) {
@@ -131,6 +147,7 @@ void KeyPanel::nameChanged(int key, const QString& text) {
     const QString name = text.trimmed();
     if (record && isStorableName(name) && record->keyNames[static_cast<std::size_t>(key)] != name) {
         record->keyNames[static_cast<std::size_t>(key)] = name;
+        markChangedKeys();
         emit edited(shownChannel_ * 4 + key);
     }
 }
@@ -144,6 +161,7 @@ void KeyPanel::clear() {
         const QSignalBlocker nameBlocker(names_[k]);
         names_[k]->clear();
     }
+    markChangedKeys();
 }
 
 void KeyPanel::empty() {

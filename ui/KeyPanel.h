@@ -48,6 +48,9 @@ protected:
 
 private:
     void apply(const KeyPanelView& view);
+    // The labels of the keys whose name or function differs from what was last read or written
+    // are bold.
+    void markChangedKeys();
     void comboChosen(int key, int item);
     void nameChanged(int key, const QString& text);
     ChannelRecord* currentRecord();
