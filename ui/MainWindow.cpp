@@ -69,6 +69,12 @@ MainWindow::MainWindow(IowKit& kit, Clock& clock, const TextCatalog& texts, LogF
 }
 
 MainWindow::~MainWindow() {
+    // The children go after this window has stopped being one: none may call back into it (the
+    // undo stack tells that nothing is left to undo as it goes).
+    for (QObject* child :
+         std::initializer_list<QObject*>{&history_->stack(), area_, keyPanel_, area_->list()}) {
+        disconnect(child, nullptr, this, nullptr);
+    }
     if (qApp) {
         qApp->removeEventFilter(this);
     }
